@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Json.h"
+
+namespace gb {
+
+class Node;
+class ScriptedHost;
+
+// What the driver needs from the platform it runs on.
+class DriverHost {
+public:
+    virtual ~DriverHost() = default;
+    // One frame: exactly 1/60 s headless, paced in real time with a window.
+    virtual void runFrame() = 0;
+    // The application loses / regains the foreground.
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
+    virtual bool screenshot(const std::string& path, std::string* error) = 0;
+    virtual bool contextLoss(std::string* error) = 0;
+    // The person closed the window.
+    virtual bool quitRequested() const { return false; }
+};
+
+// Runs a scenario script (see the README) against the running game.
+class Driver {
+public:
+    Driver(DriverHost& host, ScriptedHost* scriptedHost);
+
+    bool loadFile(const std::string& path, std::string* error);  // "-" is standard input
+    bool loadText(const std::string& text, std::string* error);
+    // Runs every command; false with "line N: ..." on the first one that cannot be carried
+    // out or the first failed expect.
+    bool run(std::string* error);
+
+    // The scene graph and progress values as the dump command writes them.
+    static Json dumpState();
+    static Json dumpNode(const Node& node);
+    // First node named `name`, depth first in drawing order.
+    static Node* findNode(const std::string& name);
+
+private:
+    struct Command {
+        int line;
+        std::vector<std::string> words;
+    };
+    bool execute(const Command& c, std::string* error);
+    void frames(long n);
+
+    DriverHost& host_;
+    ScriptedHost* scripted_;
+    std::vector<Command> commands_;
+    bool quit_ = false;
+};
+
+}  // namespace gb

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace gb {
+
+// One finger, in design points.
+struct Touch {
+    int id = 0;
+    Vec2 location;
+    Vec2 previousLocation;
+    Vec2 startLocation;
+
+    Vec2 getLocation() const { return location; }
+};
+
+using TouchSet = std::vector<Touch>;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+}  // namespace gb

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Math.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/schedule/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+namespace gb {
+
+class Renderer;
+
+enum class FitPolicy { ExactFit };
+
+// Runs one scene at a time and the frame loop. One frame: deliver queued input; advance
+// actions; fire timers and per-frame updates; carry out a pending scene replacement; draw.
+class SceneManager {
+public:
+    static SceneManager& instance();
+
+    // --- view ---
+    // The drawable's size in pixels.
+    void setFrameSize(Size pixels) { frameSize_ = pixels; }
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolution(Size points, FitPolicy policy);
+    // Always the design size under exact fit.
+    Size getWinSize() const { return designSize_; }
+    // View pixels (origin top-left, y down) to design points (origin bottom-left, y up).
+    Vec2 viewToDesign(Vec2 pixels) const;
+    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+    double getFrameInterval() const { return frameInterval_; }
+
+    // --- scenes ---
+    void runWithScene(std::unique_ptr<Scene> scene);
+    // Replaced at the end of the frame (at once when no frame runs); the latest request in a
+    // frame wins; a request made during a fade waits for its end.
+    void replaceScene(std::unique_ptr<Scene> scene);
+    // Through black: the outgoing scene darkens in the first half, the incoming one lightens
+    // in the second. The incoming scene is entered when the fade begins.
+    void replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds);
+    // Replaces at once, ending any fade (the driver's goto).
+    void replaceSceneNow(std::unique_ptr<Scene> scene);
+    // The incoming scene while a fade runs.
+    Scene* getRunningScene() const { return running_.get(); }
+    Scene* getOutgoingScene() const { return outgoing_.get(); }
+    bool isTransitionRunning() const { return fadeDuration_ > 0.0; }
+    // 0 to 1 through the running fade.
+    double transitionProgress() const;
+
+    // --- loop ---
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Runs one frame; false when the loop is stopped (no frame ran).
+    bool frame();
+    // Frames run so far; during a frame, that frame's number.
+    std::int64_t frameCount() const { return frameCount_; }
+    bool inFrame() const { return inFrame_; }
+    // The frame in which something started now is first advanced.
+    std::int64_t nextFrame() const { return frameCount_ + 1; }
+
+    // --- drawing ---
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Draws the current frame (fade included) through the renderer, if there is one.
+    void draw();
+    void draw(Renderer& renderer);
+
+    // --- parts ---
+    ActionManager& actions() { return actions_; }
+    Scheduler& scheduler() { return scheduler_; }
+    InputDispatcher& input() { return input_; }
+
+    // Nodes removed during a frame are destroyed at its end.
+    void releaseLater(std::unique_ptr<Node> node);
+    void drainReleasePool();
+
+    // Ends every scene, action, timer and queued input; back to a fresh state (tests, exit).
+    void reset();
+
+private:
+    SceneManager() = default;
+    struct Request {
+        std::unique_ptr<Scene> scene;
+        double fade = 0.0;
+    };
+    void request(std::unique_ptr<Scene> scene, double fade);
+    void carryOutPending();
+    void startScene(std::unique_ptr<Scene> scene, double fade);
+    void endOutgoing();
+
+    Size frameSize_{960, 640};
+    Size designSize_{960, 640};
+    double frameInterval_ = 1.0 / 60.0;
+
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<Scene> outgoing_;
+    std::unique_ptr<Request> pending_;
+    double fadeDuration_ = 0.0;
+    double fadeElapsed_ = 0.0;
+
+    bool animating_ = true;
+    bool inFrame_ = false;
+    std::int64_t frameCount_ = 0;
+
+    Renderer* renderer_ = nullptr;
+    ActionManager actions_;
+    Scheduler scheduler_;
+    InputDispatcher input_;
+    std::vector<std::unique_ptr<Node>> releasePool_;
+};
+
+}  // namespace gb

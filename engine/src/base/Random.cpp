@@ -1,0 +1,26 @@
+#include "engine/base/Random.h"
+
+#include <random>
+
+namespace gb {
+
+namespace {
+std::mt19937_64& engine() {
+    static std::mt19937_64 e{std::random_device{}()};
+    return e;
+}
+}  // namespace
+
+void Random::seed(std::uint64_t s) { engine().seed(s); }
+
+int Random::next() { return int(engine()() >> 33); }  // top 31 bits
+
+int Random::range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    std::uniform_int_distribution<int> dist(lo, hi);
+    return dist(engine());
+}
+
+double Random::unit() { return double(engine()() >> 11) * 0x1.0p-53; }
+
+}  // namespace gb

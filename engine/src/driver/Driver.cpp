@@ -1,0 +1,486 @@
+#include "engine/driver/Driver.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+
+#include "engine/driver/Registry.h"
+#include "engine/host/ScriptedHost.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+
+namespace gb {
+
+namespace {
+
+// Floats in the dump are printed as their shortest decimal; an exact compare of what a
+// person copied from a dump still needs this much slack.
+constexpr double kMinTolerance = 1e-4;
+
+bool parseNumber(const std::string& text, double& out) {
+    std::string_view t = text;
+    if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
+    if (t.empty()) return false;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
+    return res.ec == std::errc() && res.ptr == t.data() + t.size() && std::isfinite(out);
+}
+
+bool parseWhole(const std::string& text, long& out) {
+    std::string_view t = text;
+    if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
+    if (t.empty()) return false;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), out);
+    return res.ec == std::errc() && res.ptr == t.data() + t.size();
+}
+
+long secondsToFrames(double seconds) { return std::lround(seconds * 60.0); }
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Checks what can be checked before anything runs; returns the reason when the command is
+// not one the driver can carry out. Names of scenes, nodes and values are looked up when the
+// command runs, since the game may only create them on the way.
+std::string checkCommand(const std::vector<std::string>& w, bool haveScriptedHost) {
+    const std::string& name = w[0];
+    const std::size_t args = w.size() - 1;
+    const std::string cmd = quoted(name);
+
+    auto numbers = [&](std::size_t count, const char* needs) -> std::string {
+        if (args != count) return cmd + " needs " + needs;
+        for (std::size_t i = 1; i <= count; ++i) {
+            double v = 0;
+            if (!parseNumber(w[i], v)) return cmd + " needs " + needs + "; " + quoted(w[i]) + " is not a number";
+        }
+        return {};
+    };
+    auto noArgs = [&]() -> std::string { return args == 0 ? std::string() : cmd + " takes nothing after it"; };
+    auto oneWord = [&](const char* needs) -> std::string {
+        return args == 1 ? std::string() : cmd + " needs " + needs;
+    };
+
+    if (name == "wait") {
+        if (std::string e = numbers(1, "a number"); !e.empty()) return e;
+        double s = 0;
+        parseNumber(w[1], s);
+        if (s < 0) return cmd + " needs a number of seconds that is not negative";
+        return {};
+    }
+    if (name == "frames") {
+        long n = 0;
+        if (args != 1) return cmd + " needs a number";
+        if (!parseWhole(w[1], n) || n < 0) return cmd + " needs a whole number of 0 or more, not " + quoted(w[1]);
+        return {};
+    }
+    if (name == "down" || name == "move" || name == "up" || name == "tap") return numbers(2, "two numbers: X Y");
+    if (name == "drag") {
+        if (std::string e = numbers(5, "five numbers: X1 Y1 X2 Y2 S"); !e.empty()) return e;
+        double s = 0;
+        parseNumber(w[5], s);
+        if (s < 0) return cmd + " needs a number of seconds that is not negative";
+        return {};
+    }
+    if (name == "back" || name == "background" || name == "foreground" || name == "context-loss" ||
+        name == "quit")
+        return noArgs();
+    if (name == "host") {
+        if (args != 2) return cmd + " needs a method and true or false";
+        if (!haveScriptedHost) return "host commands need --host scripted";
+        if (!ScriptedHost::isKnownMethod(w[1])) return "unknown host method " + quoted(w[1]);
+        if (!ScriptedHost::isQuery(w[1]))
+            return cmd + " sets the answer of isInterstialOpen or isInterstialClosed; " + quoted(w[1]) +
+                   " answers nothing";
+        if (w[2] != "true" && w[2] != "false") return cmd + " needs true or false, not " + quoted(w[2]);
+        return {};
+    }
+    if (name == "host-missing") {
+        if (args != 1) return cmd + " needs a method name or all";
+        if (!haveScriptedHost) return "host commands need --host scripted";
+        if (w[1] != "all" && !ScriptedHost::isKnownMethod(w[1])) return "unknown host method " + quoted(w[1]);
+        return {};
+    }
+    if (name == "set") return args == 2 ? std::string() : cmd + " needs a name and a value";
+    if (name == "goto" || name == "expect-scene") return oneWord("a scene name");
+    if (name == "screenshot" || name == "dump") return oneWord("a file name");
+    if (name == "expect") {
+        if (args != 3 && args != 4) return cmd + " needs a node, a property, a value and maybe a tolerance";
+        if (args == 4) {
+            double tol = 0;
+            if (!parseNumber(w[4], tol) || tol < 0)
+                return cmd + " needs a tolerance of 0 or more, not " + quoted(w[4]);
+        }
+        return {};
+    }
+    return "unknown command " + quoted(name);
+}
+
+// How a value of the dump reads in a message: pairs and boxes as X,Y and X,Y,W,H.
+std::string describe(const Json& v) {
+    if (v.isNull()) return "null";
+    if (v.isString()) return v.asString();
+    if (v.isArray()) {
+        std::string out;
+        for (const Json& e : v.asArray()) {
+            if (!out.empty()) out += ',';
+            out += describe(e);
+        }
+        return out;
+    }
+    return v.dump();
+}
+
+enum class Verdict { Match, Mismatch, Invalid };
+
+struct Comparison {
+    Verdict verdict = Verdict::Match;
+    std::string actual;  // as the message shows it
+    std::string reason;  // when invalid
+};
+
+Comparison compareNumbers(const Json& actual, const std::string& expected, double tol) {
+    Comparison c;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = expected.find(',', start);
+        parts.push_back(expected.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::vector<double> want;
+    for (const std::string& p : parts) {
+        double v = 0;
+        if (!parseNumber(p, v)) {
+            c.verdict = Verdict::Invalid;
+            c.reason = quoted(expected) + " is not a number";
+            if (parts.size() > 1) c.reason = quoted(expected) + " is not a list of numbers";
+            return c;
+        }
+        want.push_back(v);
+    }
+
+    std::vector<double> have;
+    if (actual.isNumber()) {
+        have.push_back(actual.asNumber());
+    } else {
+        for (const Json& e : actual.asArray()) {
+            if (!e.isNumber()) {
+                c.verdict = Verdict::Invalid;
+                c.reason = "this property cannot be compared";
+                return c;
+            }
+            have.push_back(e.asNumber());
+        }
+    }
+    c.actual = describe(actual);
+
+    // One number against a pair means both, as for a uniform scale.
+    const bool uniform = want.size() == 1 && have.size() > 1;
+    if (!uniform && want.size() != have.size()) {
+        c.verdict = Verdict::Invalid;
+        c.reason = "the value has " + std::to_string(have.size()) + " numbers, " + quoted(expected) + " has " +
+                   std::to_string(want.size());
+        return c;
+    }
+    for (std::size_t i = 0; i < have.size(); ++i) {
+        const double w = uniform ? want[0] : want[i];
+        if (std::fabs(have[i] - w) > tol) c.verdict = Verdict::Mismatch;
+    }
+    if (uniform && std::all_of(have.begin(), have.end(), [&](double h) { return h == have[0]; }))
+        c.actual = Json(have[0]).dump();
+    return c;
+}
+
+Comparison compare(const Json& actual, const std::string& expected, double tol) {
+    Comparison c;
+    if (actual.isNumber() || (actual.isArray() && !actual.asArray().empty() && actual.asArray()[0].isNumber()))
+        return compareNumbers(actual, expected, tol);
+    c.actual = describe(actual);
+    if (actual.isBool()) {
+        if (expected != "true" && expected != "false") {
+            c.verdict = Verdict::Invalid;
+            c.reason = "needs true or false, not " + quoted(expected);
+        } else if ((expected == "true") != actual.asBool()) {
+            c.verdict = Verdict::Mismatch;
+        }
+        return c;
+    }
+    if (actual.isNull()) {
+        if (expected != "null") c.verdict = Verdict::Mismatch;
+        return c;
+    }
+    if (actual.isString()) {
+        if (expected != actual.asString()) c.verdict = Verdict::Mismatch;
+        return c;
+    }
+    c.verdict = Verdict::Invalid;
+    c.reason = "this property cannot be compared";
+    return c;
+}
+
+Json rectJson(const Rect& r) {
+    return Json::array({Json(r.origin.x), Json(r.origin.y), Json(r.size.width), Json(r.size.height)});
+}
+
+Node* findIn(Node& node, const std::string& name) {
+    if (node.getName() == name) return &node;
+    for (const auto& child : node.getChildren())
+        if (Node* found = findIn(*child, name)) return found;
+    return nullptr;
+}
+
+bool writeFile(const std::string& path, const std::string& text, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        if (error) *error = "cannot write " + quoted(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!ok || !closed) {
+        if (error) *error = "cannot write " + quoted(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Driver::Driver(DriverHost& host, ScriptedHost* scriptedHost) : host_(host), scripted_(scriptedHost) {}
+
+bool Driver::loadFile(const std::string& path, std::string* error) {
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            if (error) *error = "cannot read the script from standard input";
+            return false;
+        }
+        return loadText(text, error);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        if (error) *error = "cannot read script " + quoted(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    // A directory opens fine and only fails on reading.
+    const bool failed = std::ferror(f) != 0;
+    const int readErrno = errno;
+    std::fclose(f);
+    if (failed) {
+        if (error) *error = "cannot read script " + quoted(path) + ": " + std::strerror(readErrno);
+        return false;
+    }
+    return loadText(text, error);
+}
+
+bool Driver::loadText(const std::string& text, std::string* error) {
+    commands_.clear();
+    quit_ = false;
+    std::vector<Command> parsed;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::vector<std::string> words = splitWords(line);
+        if (words.empty()) continue;
+        if (std::string why = checkCommand(words, scripted_ != nullptr); !why.empty()) {
+            if (error) *error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        parsed.push_back({number, std::move(words)});
+    }
+    commands_ = std::move(parsed);
+    return true;
+}
+
+bool Driver::run(std::string* error) {
+    quit_ = false;
+    for (const Command& c : commands_) {
+        if (quit_ || host_.quitRequested()) break;
+        std::string why;
+        if (!execute(c, &why)) {
+            if (error) *error = "line " + std::to_string(c.line) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Driver::frames(long n) {
+    for (long i = 0; i < n; ++i) {
+        if (host_.quitRequested()) {
+            quit_ = true;
+            return;
+        }
+        host_.runFrame();
+    }
+}
+
+bool Driver::execute(const Command& c, std::string* error) {
+    const std::vector<std::string>& w = c.words;
+    const std::string& cmd = w[0];
+    SceneManager& sm = SceneManager::instance();
+    InputDispatcher& input = sm.input();
+    auto number = [&](std::size_t i) {
+        double v = 0;
+        parseNumber(w[i], v);
+        return v;
+    };
+    auto point = [&](std::size_t i) { return Vec2(float(number(i)), float(number(i + 1))); };
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+
+    if (cmd == "wait") {
+        frames(secondsToFrames(number(1)));
+    } else if (cmd == "frames") {
+        long n = 0;
+        parseWhole(w[1], n);
+        frames(n);
+    } else if (cmd == "down") {
+        input.queueTouch(TouchPhase::Began, 0, point(1));
+    } else if (cmd == "move") {
+        input.queueTouch(TouchPhase::Moved, 0, point(1));
+    } else if (cmd == "up") {
+        input.queueTouch(TouchPhase::Ended, 0, point(1));
+    } else if (cmd == "tap") {
+        input.queueTouch(TouchPhase::Began, 0, point(1));
+        input.queueTouch(TouchPhase::Ended, 0, point(1));
+    } else if (cmd == "drag") {
+        const Vec2 from = point(1);
+        const Vec2 to = point(3);
+        const long n = std::max(1L, secondsToFrames(number(5)));
+        input.queueTouch(TouchPhase::Began, 0, from);
+        for (long i = 1; i <= n; ++i) {
+            const float f = float(double(i) / double(n));
+            input.queueTouch(TouchPhase::Moved, 0, from + (to - from) * f);
+            frames(1);
+            if (quit_) return true;
+        }
+        input.queueTouch(TouchPhase::Ended, 0, to);
+        frames(1);
+    } else if (cmd == "back") {
+        input.queueBack();
+    } else if (cmd == "background") {
+        host_.enterBackground();
+    } else if (cmd == "foreground") {
+        host_.enterForeground();
+    } else if (cmd == "host") {
+        scripted_->setAnswer(w[1], w[2] == "true");
+    } else if (cmd == "host-missing") {
+        if (w[1] == "all") scripted_->removeAll();
+        else scripted_->removeMethod(w[1]);
+    } else if (cmd == "set") {
+        std::string why;
+        if (!ProgressRegistry::set(w[1], w[2], &why)) return fail(why);
+    } else if (cmd == "goto") {
+        const SceneRegistry::Factory factory = SceneRegistry::find(w[1]);
+        if (!factory) return fail("unknown scene " + quoted(w[1]));
+        std::unique_ptr<Scene> scene = factory();
+        if (!scene) return fail("scene " + quoted(w[1]) + " could not be created");
+        sm.replaceSceneNow(std::move(scene));
+    } else if (cmd == "screenshot") {
+        std::string why;
+        if (!host_.screenshot(w[1], &why)) return fail(why.empty() ? "screenshot failed" : why);
+    } else if (cmd == "context-loss") {
+        std::string why;
+        if (!host_.contextLoss(&why)) return fail(why.empty() ? "context-loss failed" : why);
+    } else if (cmd == "dump") {
+        return writeFile(w[1], dumpState().dump() + "\n", error);
+    } else if (cmd == "expect-scene") {
+        const Scene* running = sm.getRunningScene();
+        if (!running) return fail("expect-scene: expected " + w[1] + ", but no scene is running");
+        if (running->getName() != w[1]) return fail("expect-scene: expected " + w[1] + ", got " + running->getName());
+    } else if (cmd == "expect") {
+        const std::string& nodeName = w[1];
+        const std::string& property = w[2];
+        const Node* node = findNode(nodeName);
+        if (!node) return fail("no node named " + quoted(nodeName));
+        const Json dumped = dumpNode(*node);
+        const Json* actual = dumped.find(property);
+        if (!actual || property == "children")
+            return fail("node " + quoted(nodeName) + " has no property " + quoted(property));
+        double tol = 0;
+        if (w.size() > 4) parseNumber(w[4], tol);
+        const Comparison result = compare(*actual, w[3], std::max(tol, kMinTolerance));
+        const std::string what = "expect " + nodeName + " " + property + ": ";
+        if (result.verdict == Verdict::Invalid) return fail(what + result.reason);
+        if (result.verdict == Verdict::Mismatch) return fail(what + "expected " + w[3] + ", got " + result.actual);
+    } else if (cmd == "quit") {
+        quit_ = true;
+    }
+    return true;
+}
+
+Json Driver::dumpState() {
+    const Scene* running = SceneManager::instance().getRunningScene();
+    Json::Object out;
+    out.emplace_back("frame", Json(static_cast<long long>(SceneManager::instance().frameCount())));
+    out.emplace_back("scene", running ? Json(running->getName()) : Json());
+    out.emplace_back("progress", ProgressRegistry::values());
+    out.emplace_back("root", running ? dumpNode(*running) : Json());
+    return Json(std::move(out));
+}
+
+Json Driver::dumpNode(const Node& node) {
+    Json::Object o;
+    const std::string texture = node.texturePath();
+    const Vec2 pos = node.getPosition();
+    const Vec2 anchor = node.getAnchorPoint();
+    const Size size = node.getContentSize();
+    o.emplace_back("name", Json(node.getName()));
+    o.emplace_back("type", Json(node.typeName()));
+    o.emplace_back("texture", texture.empty() ? Json() : Json(texture));
+    o.emplace_back("pos", Json::array({Json(pos.x), Json(pos.y)}));
+    o.emplace_back("anchor", Json::array({Json(anchor.x), Json(anchor.y)}));
+    o.emplace_back("size", Json::array({Json(size.width), Json(size.height)}));
+    o.emplace_back("scale", Json::array({Json(node.getScaleX()), Json(node.getScaleY())}));
+    o.emplace_back("rotation", Json(node.getRotation()));
+    o.emplace_back("z", Json(node.getLocalZOrder()));
+    o.emplace_back("visible", Json(node.isVisible()));
+    o.emplace_back("opacity", Json(int(node.getOpacity())));
+    o.emplace_back("flipX", Json(node.isFlippedX()));
+    o.emplace_back("bbox", rectJson(node.getBoundingBox()));
+    o.emplace_back("world", rectJson(node.getWorldBoundingBox()));
+    o.emplace_back("actions", Json(static_cast<unsigned long>(node.getNumberOfRunningActions())));
+    node.dumpExtra(o);
+    Json::Array children;
+    children.reserve(node.getChildren().size());
+    for (const auto& child : node.getChildren()) children.push_back(dumpNode(*child));
+    o.emplace_back("children", Json(std::move(children)));
+    return Json(std::move(o));
+}
+
+Node* Driver::findNode(const std::string& name) {
+    Scene* running = SceneManager::instance().getRunningScene();
+    return running ? findIn(*running, name) : nullptr;
+}
+
+}  // namespace gb

@@ -1,0 +1,141 @@
+#include "engine/input/InputDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/base/Trace.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+
+namespace gb {
+
+namespace {
+
+const char* phaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Ended: return "ended";
+        case TouchPhase::Cancelled: return "cancelled";
+    }
+    return "?";
+}
+
+// Topmost first: reverse drawing order.
+template <class T, class Fn>
+void collectTopFirst(Node* node, std::vector<T*>& out, Fn accept) {
+    const auto& kids = node->getChildren();
+    std::size_t i = kids.size();
+    // Children drawn after the node (z >= 0) are above it.
+    for (; i > 0 && kids[i - 1]->getLocalZOrder() >= 0; --i) collectTopFirst<T>(kids[i - 1].get(), out, accept);
+    if (auto* t = dynamic_cast<T*>(node); t && accept(t)) out.push_back(t);
+    for (; i > 0; --i) collectTopFirst<T>(kids[i - 1].get(), out, accept);
+}
+
+}  // namespace
+
+void InputDispatcher::queueTouch(TouchPhase phase, int id, Vec2 designPoint) {
+    queue_.push_back({Event::Kind::Touch, phase, id, designPoint});
+}
+
+void InputDispatcher::queueBack() { queue_.push_back({Event::Kind::Back, TouchPhase::Began, 0, {}}); }
+
+void InputDispatcher::clear() {
+    queue_.clear();
+    fingers_.clear();
+    menuTouches_.clear();
+}
+
+void InputDispatcher::deliver(Scene* scene, bool blocked) {
+    if (queue_.empty()) return;
+    // Handlers may queue more input; that waits for the next frame.
+    delivering_.swap(queue_);
+    for (const Event& e : delivering_) {
+        if (e.kind == Event::Kind::Back) {
+            if (Trace::active()) Trace::event("back", blocked ? Json::Object{{"dropped", Json(true)}} : Json::Object{});
+            if (!blocked && scene) deliverBack(scene);
+            continue;
+        }
+        if (Trace::active()) {
+            Json::Object f{{"phase", Json(phaseName(e.phase))},
+                           {"id", Json(e.id)},
+                           {"x", Json(e.point.x)},
+                           {"y", Json(e.point.y)}};
+            if (blocked) f.emplace_back("dropped", Json(true));
+            Trace::event("touch", std::move(f));
+        }
+        if (blocked || !scene) {
+            // A finger that goes down during a fade belongs to nobody.
+            if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
+                fingers_.erase(e.id);
+                menuTouches_.erase(e.id);
+            }
+            continue;
+        }
+        deliverTouch(scene, e);
+    }
+    delivering_.clear();
+}
+
+void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
+    Touch t;
+    t.id = e.id;
+    t.location = e.point;
+    auto known = fingers_.find(e.id);
+    if (e.phase == TouchPhase::Began || known == fingers_.end()) {
+        t.previousLocation = e.point;
+        t.startLocation = e.point;
+    } else {
+        t.previousLocation = known->second.location;
+        t.startLocation = known->second.startLocation;
+    }
+    const bool lifts = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
+    if (lifts) fingers_.erase(e.id);
+    else fingers_[e.id] = t;
+
+    // Menus first: a touch that begins on an item is theirs until it lifts.
+    if (e.phase == TouchPhase::Began) {
+        menuTouches_.erase(e.id);
+        std::vector<Menu*> menus;
+        collectTopFirst<Menu>(scene, menus, [](Menu* m) { return m->isRunning(); });
+        for (Menu* m : menus)
+            if (m->touchBegan(t)) {
+                menuTouches_[e.id] = m;
+                return;
+            }
+    } else if (auto it = menuTouches_.find(e.id); it != menuTouches_.end()) {
+        Menu* m = it->second;
+        if (lifts) menuTouches_.erase(it);
+        // The menu may have left the scene since; it is then no longer in the tree.
+        std::vector<Menu*> menus;
+        collectTopFirst<Menu>(scene, menus, [m](Menu* x) { return x == m; });
+        if (menus.empty()) return;
+        if (e.phase == TouchPhase::Moved) m->touchMoved(t);
+        else if (e.phase == TouchPhase::Ended) m->touchEnded(t);
+        else m->touchCancelled(t);
+        return;
+    }
+
+    std::vector<Layer*> layers;
+    collectTopFirst<Layer>(scene, layers, [](Layer* l) { return l->isTouchEnabled() && l->isRunning(); });
+    const TouchSet set{t};
+    for (Layer* l : layers) {
+        // An earlier handler may have removed this layer.
+        if (!l->isRunning()) continue;
+        switch (e.phase) {
+            case TouchPhase::Began: l->onTouchesBegan(set); break;
+            case TouchPhase::Moved: l->onTouchesMoved(set); break;
+            case TouchPhase::Ended: l->onTouchesEnded(set); break;
+            case TouchPhase::Cancelled: l->onTouchesCancelled(set); break;
+        }
+    }
+}
+
+void InputDispatcher::deliverBack(Scene* scene) {
+    std::vector<Layer*> layers;
+    collectTopFirst<Layer>(scene, layers, [](Layer* l) { return l->isBackKeyEnabled() && l->isRunning(); });
+    for (Layer* l : layers)
+        if (l->isRunning()) l->onBackKey();
+}
+
+}  // namespace gb

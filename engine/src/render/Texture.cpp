@@ -1,0 +1,115 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+
+namespace gb {
+
+Texture::Texture(std::string path, int width, int height, std::vector<std::uint8_t> pixels, bool placeholder)
+    : path_(std::move(path)), width_(width), height_(height), pixels_(std::move(pixels)), placeholder_(placeholder) {}
+
+namespace {
+
+std::string& assetRoot() {
+    static std::string root = "assets";
+    return root;
+}
+
+std::unordered_set<std::string>& reported() {
+    static std::unordered_set<std::string> s;
+    return s;
+}
+
+// Magenta and black checks: impossible to miss, and clearly not art.
+std::vector<std::uint8_t> placeholderPixels() {
+    const int n = TextureCache::kPlaceholderSize;
+    std::vector<std::uint8_t> px(std::size_t(n * n * 4));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const bool on = ((x / 8) + (y / 8)) % 2 == 0;
+            std::uint8_t* p = &px[std::size_t((y * n + x) * 4)];
+            p[0] = on ? 255 : 0;
+            p[1] = 0;
+            p[2] = on ? 255 : 0;
+            p[3] = 255;
+        }
+    return px;
+}
+
+std::unique_ptr<Texture> decode(const std::string& path, const std::string& full) {
+    SDL_Surface* loaded = IMG_Load(full.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return nullptr;
+    const int w = rgba->w;
+    const int h = rgba->h;
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch);
+        std::copy(row, row + std::size_t(w) * 4, px.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(w) * 4));
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return std::make_unique<Texture>(path, w, h, std::move(px), false);
+}
+
+}  // namespace
+
+void Assets::setRoot(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    assetRoot() = std::move(dir);
+}
+
+const std::string& Assets::root() { return assetRoot(); }
+
+std::string Assets::fullPath(const std::string& relative) {
+    if (relative.empty() || relative.front() == '/') return relative;
+    return assetRoot() + "/" + relative;
+}
+
+bool Assets::exists(const std::string& relative) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fullPath(relative), ec);
+}
+
+void Assets::reportMissing(const std::string& relative) {
+    if (!reported().insert(relative).second) return;
+    Trace::event("missing-asset", {{"path", Json(relative)}});
+    logLine("missing asset: " + fullPath(relative));
+}
+
+void Assets::resetReported() { reported().clear(); }
+
+TextureCache& TextureCache::instance() {
+    static TextureCache* cache = new TextureCache();
+    return *cache;
+}
+
+Texture* TextureCache::find(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+Texture* TextureCache::get(const std::string& path) {
+    if (Texture* t = find(path)) return t;
+    std::unique_ptr<Texture> t = decode(path, Assets::fullPath(path));
+    if (!t) {
+        Assets::reportMissing(path);
+        t = std::make_unique<Texture>(path, kPlaceholderSize, kPlaceholderSize, placeholderPixels(), true);
+    }
+    Texture* raw = t.get();
+    textures_.emplace(path, std::move(t));
+    return raw;
+}
+
+void TextureCache::clear() { textures_.clear(); }
+
+}  // namespace gb

@@ -1,0 +1,183 @@
+#include "engine/scene/SceneManager.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Trace.h"
+#include "engine/render/Renderer.h"
+
+namespace gb {
+
+SceneManager& SceneManager::instance() {
+    // Never destroyed: nodes torn down late at exit still find it.
+    static SceneManager* sm = new SceneManager();
+    return *sm;
+}
+
+void SceneManager::setDesignResolution(Size points, FitPolicy) { designSize_ = points; }
+
+Vec2 SceneManager::viewToDesign(Vec2 px) const {
+    // Exact fit: x and y scale on their own.
+    const float sx = frameSize_.width / designSize_.width;
+    const float sy = frameSize_.height / designSize_.height;
+    return {px.x / sx, (frameSize_.height - px.y) / sy};
+}
+
+double SceneManager::transitionProgress() const {
+    if (fadeDuration_ <= 0.0) return 0.0;
+    return std::min(1.0, fadeElapsed_ / fadeDuration_);
+}
+
+void SceneManager::runWithScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    Trace::event("scene", {{"name", Json(scene->getName())}, {"transition", Json("none")}, {"duration", Json(0)}});
+    startScene(std::move(scene), 0.0);
+}
+
+void SceneManager::replaceScene(std::unique_ptr<Scene> scene) { request(std::move(scene), 0.0); }
+
+void SceneManager::replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds) {
+    request(std::move(scene), fadeSeconds > 0.0 ? fadeSeconds : 0.0);
+}
+
+void SceneManager::request(std::unique_ptr<Scene> scene, double fade) {
+    if (!scene) return;
+    Trace::event("scene", {{"name", Json(scene->getName())},
+                           {"transition", Json(fade > 0.0 ? "fade" : "none")},
+                           {"duration", Json(fade)}});
+    // The latest request wins; an earlier one is dropped without ever running.
+    if (pending_) releaseLater(std::move(pending_->scene));
+    pending_ = std::make_unique<Request>(Request{std::move(scene), fade});
+    if (!inFrame_ && !isTransitionRunning()) carryOutPending();
+}
+
+void SceneManager::replaceSceneNow(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    Trace::event("scene", {{"name", Json(scene->getName())}, {"transition", Json("none")}, {"duration", Json(0)}});
+    if (pending_) releaseLater(std::move(pending_->scene));
+    pending_.reset();
+    endOutgoing();
+    startScene(std::move(scene), 0.0);
+    if (!inFrame_) drainReleasePool();
+}
+
+void SceneManager::carryOutPending() {
+    if (!pending_) return;
+    std::unique_ptr<Request> r = std::move(pending_);
+    startScene(std::move(r->scene), r->fade);
+}
+
+void SceneManager::startScene(std::unique_ptr<Scene> scene, double fade) {
+    std::unique_ptr<Scene> old = std::move(running_);
+    running_ = std::move(scene);
+    if (old && old->isRunning()) old->onExit();
+    if (fade > 0.0 && old) {
+        // The old scene stays to be drawn under the first half of the fade.
+        endOutgoing();
+        outgoing_ = std::move(old);
+        fadeDuration_ = fade;
+        fadeElapsed_ = 0.0;
+    } else {
+        fadeDuration_ = 0.0;
+        fadeElapsed_ = 0.0;
+        if (old) releaseLater(std::unique_ptr<Node>(std::move(old)));
+    }
+    running_->onEnter();
+    Trace::event("scene-entered", {{"name", Json(running_->getName())}});
+}
+
+void SceneManager::endOutgoing() {
+    if (outgoing_) releaseLater(std::unique_ptr<Node>(std::move(outgoing_)));
+    fadeDuration_ = 0.0;
+    fadeElapsed_ = 0.0;
+}
+
+bool SceneManager::frame() {
+    if (!animating_) return false;
+    ++frameCount_;
+    Trace::setFrame(frameCount_);
+    inFrame_ = true;
+    const double dt = frameInterval_;
+
+    input_.deliver(running_.get(), isTransitionRunning());
+    actions_.update(dt, frameCount_);
+    scheduler_.update(dt, frameCount_);
+
+    if (isTransitionRunning()) {
+        fadeElapsed_ += dt;
+        if (fadeElapsed_ + 1e-6 >= fadeDuration_) endOutgoing();
+    }
+    if (!isTransitionRunning()) carryOutPending();
+
+    inFrame_ = false;
+    if (renderer_) draw(*renderer_);
+    drainReleasePool();
+    return true;
+}
+
+void SceneManager::draw() {
+    if (renderer_) draw(*renderer_);
+}
+
+void SceneManager::draw(Renderer& renderer) {
+    const AffineTransform identity;
+    if (!isTransitionRunning()) {
+        if (running_) running_->visit(renderer, identity);
+        return;
+    }
+    // Through black: darken the old scene, then lighten the new one.
+    const double p = transitionProgress();
+    double alpha;
+    if (p < 0.5) {
+        if (outgoing_) outgoing_->visit(renderer, identity);
+        alpha = p * 2.0;
+    } else {
+        if (running_) running_->visit(renderer, identity);
+        alpha = (1.0 - p) * 2.0;
+    }
+    SpriteDraw black;
+    black.size = designSize_;
+    black.textureRect = {0, 0, designSize_.width, designSize_.height};
+    black.color = {0, 0, 0, static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0))};
+    renderer.drawSprite(black);
+}
+
+void SceneManager::releaseLater(std::unique_ptr<Node> node) {
+    if (node) releasePool_.push_back(std::move(node));
+}
+
+void SceneManager::drainReleasePool() {
+    // Destroying a node may release more (a scene's teardown); keep going until empty.
+    while (!releasePool_.empty()) {
+        std::vector<std::unique_ptr<Node>> batch;
+        batch.swap(releasePool_);
+        batch.clear();
+    }
+}
+
+void SceneManager::reset() {
+    pending_.reset();
+    if (outgoing_) outgoing_.reset();
+    if (running_) {
+        if (running_->isRunning()) running_->onExit();
+        running_.reset();
+    }
+    drainReleasePool();
+    actions_.clear();
+    scheduler_.clear();
+    input_.clear();
+    fadeDuration_ = 0.0;
+    fadeElapsed_ = 0.0;
+    animating_ = true;
+    inFrame_ = false;
+    frameCount_ = 0;
+    Trace::setFrame(0);
+    frameInterval_ = 1.0 / 60.0;
+    frameSize_ = {960, 640};
+    designSize_ = {960, 640};
+}
+
+}  // namespace gb

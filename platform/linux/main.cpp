@@ -1,0 +1,256 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "DemoApp.h"
+#include "DemoScene.h"
+#include "DesktopHost.h"
+#include "engine/base/Random.h"
+#include "engine/base/Trace.h"
+#include "engine/driver/Driver.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/ScriptedHost.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: gearbay [--assets DIR] [--headless] [--script FILE|-] [--trace FILE] [--seed N]\n"
+    "               [--host desktop|scripted|none] [--window WxH] [--fullscreen]\n"
+    "\n"
+    "  --assets DIR      asset folder (default: assets next to the program)\n"
+    "  --headless        no window; every frame is exactly 1/60 s, run as fast as possible\n"
+    "  --script FILE|-   run the commands of FILE (- for standard input), then exit\n"
+    "  --trace FILE      write every event as one JSON object per line\n"
+    "  --seed N          seed of the random source (default: from the clock)\n"
+    "  --host KIND       desktop (default with a window), scripted (default headless) or none\n"
+    "  --window WxH      window size in pixels\n"
+    "  --fullscreen      use the whole screen\n"
+    "  --help            show this\n";
+
+enum class HostKind { Desktop, Scripted, None };
+
+struct Options {
+    std::string assets;
+    bool headless = false;
+    std::optional<std::string> script;
+    std::optional<std::string> trace;
+    std::optional<std::uint64_t> seed;
+    std::optional<HostKind> host;
+    std::optional<gb::Size> window;
+    bool fullscreen = false;
+};
+
+template <class T>
+bool parseUnsigned(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), out);
+    return res.ec == std::errc() && res.ptr == text.data() + text.size();
+}
+
+std::optional<gb::Size> parseWindow(std::string_view text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    unsigned w = 0;
+    unsigned h = 0;
+    if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h) || w == 0 || h == 0)
+        return std::nullopt;
+    return gb::Size(float(w), float(h));
+}
+
+// Returns the exit code to stop with, or nothing to go on.
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+    auto bad = [](const std::string& why) {
+        std::fprintf(stderr, "gearbay: %s\n\n%s", why.c_str(), kUsage);
+        return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--assets" || arg == "--script" || arg == "--trace" || arg == "--seed" ||
+                   arg == "--host" || arg == "--window") {
+            const char* v = value();
+            if (!v) return bad(arg + " needs a value");
+            const std::string text = v;
+            if (arg == "--assets") {
+                o.assets = text;
+            } else if (arg == "--script") {
+                o.script = text;
+            } else if (arg == "--trace") {
+                o.trace = text;
+            } else if (arg == "--seed") {
+                std::uint64_t s = 0;
+                if (!parseUnsigned(text, s)) return bad("--seed needs a whole number, not '" + text + "'");
+                o.seed = s;
+            } else if (arg == "--host") {
+                if (text == "desktop") o.host = HostKind::Desktop;
+                else if (text == "scripted") o.host = HostKind::Scripted;
+                else if (text == "none") o.host = HostKind::None;
+                else return bad("--host is desktop, scripted or none, not '" + text + "'");
+            } else {
+                o.window = parseWindow(text);
+                if (!o.window) return bad("--window needs WIDTHxHEIGHT, for example 1280x800, not '" + text + "'");
+            }
+        } else {
+            return bad("unknown option '" + arg + "'");
+        }
+    }
+    return std::nullopt;
+}
+
+// The folder the program was started from, through /proc so that it does not depend on
+// the working directory.
+std::string programDir() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string path(buf, std::size_t(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void onStopSignal(int) { stopRequested = 1; }
+
+void installSignalHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Adds what main knows to the platform's frames: real-time pacing when a person watches,
+// and stopping on Ctrl-C or a termination request.
+class LoopHost final : public gb::DriverHost {
+public:
+    LoopHost(gb::DriverHost& inner, bool realTime) : inner_(inner), realTime_(realTime) {}
+
+    void runFrame() override {
+        if (realTime_) pace();
+        inner_.runFrame();
+    }
+    void enterBackground() override { inner_.enterBackground(); }
+    void enterForeground() override { inner_.enterForeground(); }
+    bool screenshot(const std::string& path, std::string* error) override { return inner_.screenshot(path, error); }
+    bool contextLoss(std::string* error) override { return inner_.contextLoss(error); }
+    bool quitRequested() const override { return stopRequested != 0 || inner_.quitRequested(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void pace() {
+        const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+            gb::SceneManager::instance().getFrameInterval()));
+        const auto now = Clock::now();
+        if (!started_) {
+            started_ = true;
+            deadline_ = now;
+        }
+        // After a long stall (a debugger, a suspended laptop) start afresh rather than race.
+        if (now - deadline_ > interval * 10) deadline_ = now;
+        std::this_thread::sleep_until(deadline_);
+        deadline_ += interval;
+    }
+
+    gb::DriverHost& inner_;
+    bool realTime_;
+    bool started_ = false;
+    Clock::time_point deadline_;
+};
+
+int run(const Options& o) {
+    gb::Random::seed(o.seed ? *o.seed
+                            : std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+
+    if (o.trace && !gb::Trace::open(*o.trace)) {
+        std::fprintf(stderr, "gearbay: cannot write the trace to '%s': %s\n", o.trace->c_str(), std::strerror(errno));
+        return 1;
+    }
+
+    gb::Assets::setRoot(o.assets.empty() ? programDir() + "/" + GEARBAY_DEFAULT_ASSETS : o.assets);
+
+    const HostKind hostKind = o.host.value_or(o.headless ? HostKind::Scripted : HostKind::Desktop);
+    gb::ScriptedHost* scripted = nullptr;
+    switch (hostKind) {
+        case HostKind::Desktop: gb::HostBridge::setBackend(std::make_unique<DesktopHost>()); break;
+        case HostKind::None: gb::HostBridge::setBackend(std::make_unique<gb::NoHostBackend>()); break;
+        case HostKind::Scripted: {
+            auto host = std::make_unique<gb::ScriptedHost>();
+            scripted = host.get();
+            gb::HostBridge::setBackend(std::move(host));
+            break;
+        }
+    }
+
+    if (o.window) gb::SceneManager::instance().setFrameSize(*o.window);
+    if (!o.headless)
+        std::fprintf(stderr,
+                     "gearbay: this build has no window yet (it arrives with the renderer); "
+                     "running the game in real time without one\n");
+
+    registerDemo();
+    DemoApp app;
+    gb::HeadlessPlatform platform(app);
+    LoopHost loop(platform, !o.headless);
+    gb::Driver driver(loop, scripted);
+
+    // A script that cannot be read or has a bad line fails before the game starts.
+    if (o.script) {
+        std::string error;
+        if (!driver.loadFile(*o.script, &error)) {
+            std::fprintf(stderr, "gearbay: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    if (!app.onLaunched()) {
+        std::fprintf(stderr, "gearbay: the game could not start\n");
+        return 1;
+    }
+
+    if (o.script) {
+        std::string error;
+        if (!driver.run(&error)) {
+            std::fprintf(stderr, "gearbay: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    while (!loop.quitRequested()) loop.runFrame();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const std::optional<int> exitCode = parseOptions(argc, argv, options)) return *exitCode;
+    installSignalHandlers();
+    const int code = run(options);
+    gb::SceneManager::instance().reset();
+    gb::Trace::close();
+    return code;
+}

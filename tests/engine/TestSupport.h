@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Trace.h"
+#include "engine/scene/SceneManager.h"
+
+namespace gbtest {
+
+// Fresh engine state per test, and every trace event kept for inspection.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gb::SceneManager::instance().reset();
+        gb::Trace::setListener([this](const gb::Json& e) { events.push_back(e); });
+    }
+    void TearDown() override {
+        gb::SceneManager::instance().reset();
+        gb::Trace::setListener({});
+    }
+
+    static gb::SceneManager& sm() { return gb::SceneManager::instance(); }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) sm().frame();
+    }
+    // Runs a named scene with a plain layer and returns the scene.
+    static gb::Scene* runScene(const std::string& name = "Test") {
+        auto s = gb::Scene::create(name);
+        gb::Scene* raw = s.get();
+        sm().runWithScene(std::move(s));
+        return raw;
+    }
+
+    std::vector<gb::Json> eventsOf(const std::string& ev) const {
+        std::vector<gb::Json> out;
+        for (const auto& e : events)
+            if (e.find("ev")->asString() == ev) out.push_back(e);
+        return out;
+    }
+
+    std::vector<gb::Json> events;
+};
+
+}  // namespace gbtest
