@@ -66,6 +66,7 @@ constexpr int kCountedFrames = 1000;
 // A scene shaped like a busy game screen: a layer of sprites, a fifth of them nested in
 // another sprite, with looping timelines and timers at several rates.
 struct BusyScene {
+    // Keeps the draw walk (transforms, one draw call per sprite) in the frame; only GL is left out.
     gb::NullRenderer renderer;
     long callbacks = 0;
     long timerFires = 0;

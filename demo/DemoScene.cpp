@@ -65,7 +65,8 @@ void DemoScene::onTouchesBegan(const TouchSet& touches) {
         const Vec2 p = t.getLocation();
         gb::log("demo touch %.0f %.0f", double(p.x), double(p.y));
         if (boxMove) box->stopAction(boxMove);
-        boxMove = box->runAction(act::sequence(act::moveTo(0.5, p), act::call([this] { boxMove = nullptr; })));
+        boxMove =
+            box->runAction(act::sequence(act::moveTo(0.5, p), act::call([this] { boxMove = nullptr; })));
     }
 }
 

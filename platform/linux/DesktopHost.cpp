@@ -29,8 +29,10 @@ public:
     explicit LoggedMethod(std::string name) : name_(std::move(name)) {}
 
     void callVoid(const std::string* arg) override {
-        if (arg) gb::log("host: %s %s", name_.c_str(), arg->c_str());
-        else gb::log("host: %s", name_.c_str());
+        if (arg)
+            gb::log("host: %s %s", name_.c_str(), arg->c_str());
+        else
+            gb::log("host: %s", name_.c_str());
     }
     bool callBool() override {
         gb::log("host: %s", name_.c_str());

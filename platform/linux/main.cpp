@@ -103,13 +103,18 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                 if (!parseUnsigned(text, s)) return bad("--seed needs a whole number, not '" + text + "'");
                 o.seed = s;
             } else if (arg == "--host") {
-                if (text == "desktop") o.host = HostKind::Desktop;
-                else if (text == "scripted") o.host = HostKind::Scripted;
-                else if (text == "none") o.host = HostKind::None;
-                else return bad("--host is desktop, scripted or none, not '" + text + "'");
+                if (text == "desktop")
+                    o.host = HostKind::Desktop;
+                else if (text == "scripted")
+                    o.host = HostKind::Scripted;
+                else if (text == "none")
+                    o.host = HostKind::None;
+                else
+                    return bad("--host is desktop, scripted or none, not '" + text + "'");
             } else {
                 o.window = parseWindow(text);
-                if (!o.window) return bad("--window needs WIDTHxHEIGHT, for example 1280x800, not '" + text + "'");
+                if (!o.window)
+                    return bad("--window needs WIDTHxHEIGHT, for example 1280x800, not '" + text + "'");
             }
         } else {
             return bad("unknown option '" + arg + "'");
@@ -153,7 +158,9 @@ public:
     }
     void enterBackground() override { inner_.enterBackground(); }
     void enterForeground() override { inner_.enterForeground(); }
-    bool screenshot(const std::string& path, std::string* error) override { return inner_.screenshot(path, error); }
+    bool screenshot(const std::string& path, std::string* error) override {
+        return inner_.screenshot(path, error);
+    }
     bool contextLoss(std::string* error) override { return inner_.contextLoss(error); }
     bool quitRequested() const override { return stopRequested != 0 || inner_.quitRequested(); }
 
@@ -161,8 +168,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void pace() {
-        const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-            gb::SceneManager::instance().getFrameInterval()));
+        const auto interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(gb::SceneManager::instance().getFrameInterval()));
         const auto now = Clock::now();
         if (!started_) {
             started_ = true;
@@ -181,11 +188,13 @@ private:
 };
 
 int run(const Options& o) {
-    gb::Random::seed(o.seed ? *o.seed
-                            : std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    gb::Random::seed(
+        o.seed ? *o.seed
+               : std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 
     if (o.trace && !gb::Trace::open(*o.trace)) {
-        std::fprintf(stderr, "gearbay: cannot write the trace to '%s': %s\n", o.trace->c_str(), std::strerror(errno));
+        std::fprintf(stderr, "gearbay: cannot write the trace to '%s': %s\n", o.trace->c_str(),
+                     std::strerror(errno));
         return 1;
     }
 
@@ -194,8 +203,12 @@ int run(const Options& o) {
     const HostKind hostKind = o.host.value_or(o.headless ? HostKind::Scripted : HostKind::Desktop);
     gb::ScriptedHost* scripted = nullptr;
     switch (hostKind) {
-        case HostKind::Desktop: gb::HostBridge::setBackend(std::make_unique<DesktopHost>()); break;
-        case HostKind::None: gb::HostBridge::setBackend(std::make_unique<gb::NoHostBackend>()); break;
+        case HostKind::Desktop:
+            gb::HostBridge::setBackend(std::make_unique<DesktopHost>());
+            break;
+        case HostKind::None:
+            gb::HostBridge::setBackend(std::make_unique<gb::NoHostBackend>());
+            break;
         case HostKind::Scripted: {
             auto host = std::make_unique<gb::ScriptedHost>();
             scripted = host.get();

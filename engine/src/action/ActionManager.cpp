@@ -6,8 +6,8 @@ namespace gb {
 
 Action* ActionManager::add(Node* target, ActionPtr action, bool paused, std::int64_t firstFrame) {
     Action* raw = action.get();
-    raw->start(target);
-    entries_.push_back({target, std::move(action), firstFrame, paused, false});
+    // Started on its first step, so it reads the node as it is when it begins to run.
+    entries_.push_back({target, std::move(action), firstFrame, paused, false, false});
     return raw;
 }
 
@@ -60,6 +60,10 @@ void ActionManager::update(double dt, std::int64_t frame) {
     for (std::size_t i = 0; i < n; ++i) {
         if (entries_[i].dead || entries_[i].paused || entries_[i].firstFrame > frame) continue;
         Action* a = entries_[i].action.get();
+        if (!entries_[i].started) {
+            entries_[i].started = true;
+            a->start(entries_[i].target);
+        }
         a->step(dt);
         // entries_ may have grown (and moved) inside the step.
         Entry& e = entries_[i];

@@ -159,16 +159,38 @@ private:
         return number();
     }
 
+    // Strict JSON numbers: no hex, no NaN or infinity, no leading '+' or zeros.
     std::optional<Json> number() {
-        const char* begin = s_.c_str() + pos_;
-        char* end = nullptr;
-        const double v = std::strtod(begin, &end);
-        if (end == begin) {
+        const std::size_t start = pos_;
+        auto digits = [&] {
+            const std::size_t from = pos_;
+            while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_;
+            return pos_ > from;
+        };
+        if (pos_ < s_.size() && s_[pos_] == '-') ++pos_;
+        if (pos_ < s_.size() && s_[pos_] == '0') {
+            ++pos_;
+        } else if (!digits()) {
             fail("unexpected character");
             return std::nullopt;
         }
-        pos_ += std::size_t(end - begin);
-        return Json(v);
+        if (pos_ < s_.size() && s_[pos_] == '.') {
+            ++pos_;
+            if (!digits()) {
+                fail("bad number");
+                return std::nullopt;
+            }
+        }
+        if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
+            ++pos_;
+            if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
+            if (!digits()) {
+                fail("bad number");
+                return std::nullopt;
+            }
+        }
+        const std::string text = s_.substr(start, pos_ - start);
+        return Json(std::strtod(text.c_str(), nullptr));
     }
 
     static void appendUtf8(std::string& out, unsigned cp) {
@@ -208,6 +230,10 @@ private:
         while (pos_ < s_.size()) {
             const char c = s_[pos_++];
             if (c == '"') return out;
+            if (static_cast<unsigned char>(c) < 0x20) {
+                fail("control character in string");
+                return std::nullopt;
+            }
             if (c != '\\') {
                 out += c;
                 continue;
@@ -231,14 +257,17 @@ private:
                     }
                     unsigned code = *cp;
                     if (code >= 0xD800 && code < 0xDC00 && s_.compare(pos_, 2, "\\u") == 0) {
+                        const std::size_t save = pos_;
                         pos_ += 2;
                         auto lo = hex4();
-                        if (!lo) {
-                            fail("bad \\u escape");
-                            return std::nullopt;
+                        if (lo && *lo >= 0xDC00 && *lo < 0xE000) {
+                            code = 0x10000 + ((code - 0xD800) << 10) + (*lo - 0xDC00);
+                        } else {
+                            pos_ = save;  // not a pair: the next escape stands alone
                         }
-                        code = 0x10000 + ((code - 0xD800) << 10) + (*lo - 0xDC00);
                     }
+                    // A lone surrogate is not a character.
+                    if (code >= 0xD800 && code < 0xE000) code = 0xFFFD;
                     appendUtf8(out, code);
                     break;
                 }

@@ -70,11 +70,14 @@ std::string checkCommand(const std::vector<std::string>& w, bool haveScriptedHos
         if (args != count) return cmd + " needs " + needs;
         for (std::size_t i = 1; i <= count; ++i) {
             double v = 0;
-            if (!parseNumber(w[i], v)) return cmd + " needs " + needs + "; " + quoted(w[i]) + " is not a number";
+            if (!parseNumber(w[i], v))
+                return cmd + " needs " + needs + "; " + quoted(w[i]) + " is not a number";
         }
         return {};
     };
-    auto noArgs = [&]() -> std::string { return args == 0 ? std::string() : cmd + " takes nothing after it"; };
+    auto noArgs = [&]() -> std::string {
+        return args == 0 ? std::string() : cmd + " takes nothing after it";
+    };
     auto oneWord = [&](const char* needs) -> std::string {
         return args == 1 ? std::string() : cmd + " needs " + needs;
     };
@@ -89,10 +92,12 @@ std::string checkCommand(const std::vector<std::string>& w, bool haveScriptedHos
     if (name == "frames") {
         long n = 0;
         if (args != 1) return cmd + " needs a number";
-        if (!parseWhole(w[1], n) || n < 0) return cmd + " needs a whole number of 0 or more, not " + quoted(w[1]);
+        if (!parseWhole(w[1], n) || n < 0)
+            return cmd + " needs a whole number of 0 or more, not " + quoted(w[1]);
         return {};
     }
-    if (name == "down" || name == "move" || name == "up" || name == "tap") return numbers(2, "two numbers: X Y");
+    if (name == "down" || name == "move" || name == "up" || name == "tap")
+        return numbers(2, "two numbers: X Y");
     if (name == "drag") {
         if (std::string e = numbers(5, "five numbers: X1 Y1 X2 Y2 S"); !e.empty()) return e;
         double s = 0;
@@ -163,7 +168,8 @@ Comparison compareNumbers(const Json& actual, const std::string& expected, doubl
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = expected.find(',', start);
-        parts.push_back(expected.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        parts.push_back(
+            expected.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -198,8 +204,8 @@ Comparison compareNumbers(const Json& actual, const std::string& expected, doubl
     const bool uniform = want.size() == 1 && have.size() > 1;
     if (!uniform && want.size() != have.size()) {
         c.verdict = Verdict::Invalid;
-        c.reason = "the value has " + std::to_string(have.size()) + " numbers, " + quoted(expected) + " has " +
-                   std::to_string(want.size());
+        c.reason = "the value has " + std::to_string(have.size()) + " numbers, " + quoted(expected) +
+                   " has " + std::to_string(want.size());
         return c;
     }
     for (std::size_t i = 0; i < have.size(); ++i) {
@@ -213,7 +219,8 @@ Comparison compareNumbers(const Json& actual, const std::string& expected, doubl
 
 Comparison compare(const Json& actual, const std::string& expected, double tol) {
     Comparison c;
-    if (actual.isNumber() || (actual.isArray() && !actual.asArray().empty() && actual.asArray()[0].isNumber()))
+    if (actual.isNumber() ||
+        (actual.isArray() && !actual.asArray().empty() && actual.asArray()[0].isNumber()))
         return compareNumbers(actual, expected, tol);
     c.actual = describe(actual);
     if (actual.isBool()) {
@@ -379,7 +386,7 @@ bool Driver::execute(const Command& c, std::string* error) {
         const long n = std::max(1L, secondsToFrames(number(5)));
         input.queueTouch(TouchPhase::Began, 0, from);
         for (long i = 1; i <= n; ++i) {
-            const float f = float(double(i) / double(n));
+            const auto f = float(double(i) / double(n));
             input.queueTouch(TouchPhase::Moved, 0, from + (to - from) * f);
             frames(1);
             if (quit_) return true;
@@ -395,8 +402,10 @@ bool Driver::execute(const Command& c, std::string* error) {
     } else if (cmd == "host") {
         scripted_->setAnswer(w[1], w[2] == "true");
     } else if (cmd == "host-missing") {
-        if (w[1] == "all") scripted_->removeAll();
-        else scripted_->removeMethod(w[1]);
+        if (w[1] == "all")
+            scripted_->removeAll();
+        else
+            scripted_->removeMethod(w[1]);
     } else if (cmd == "set") {
         std::string why;
         if (!ProgressRegistry::set(w[1], w[2], &why)) return fail(why);
@@ -417,7 +426,8 @@ bool Driver::execute(const Command& c, std::string* error) {
     } else if (cmd == "expect-scene") {
         const Scene* running = sm.getRunningScene();
         if (!running) return fail("expect-scene: expected " + w[1] + ", but no scene is running");
-        if (running->getName() != w[1]) return fail("expect-scene: expected " + w[1] + ", got " + running->getName());
+        if (running->getName() != w[1])
+            return fail("expect-scene: expected " + w[1] + ", got " + running->getName());
     } else if (cmd == "expect") {
         const std::string& nodeName = w[1];
         const std::string& property = w[2];
@@ -432,7 +442,8 @@ bool Driver::execute(const Command& c, std::string* error) {
         const Comparison result = compare(*actual, w[3], std::max(tol, kMinTolerance));
         const std::string what = "expect " + nodeName + " " + property + ": ";
         if (result.verdict == Verdict::Invalid) return fail(what + result.reason);
-        if (result.verdict == Verdict::Mismatch) return fail(what + "expected " + w[3] + ", got " + result.actual);
+        if (result.verdict == Verdict::Mismatch)
+            return fail(what + "expected " + w[3] + ", got " + result.actual);
     } else if (cmd == "quit") {
         quit_ = true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/action/Action.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 
@@ -31,7 +32,12 @@ Node::~Node() {
 
 void Node::addChildNode(std::unique_ptr<Node> child, int z, std::string name) {
     if (!child) return;
-    if (child->parent_) return;  // a node has one parent; callers detach first
+    if (child->parent_) {
+        // Owned twice already: leak it rather than free it under its other parent.
+        GB_ASSERT(false, "addChild: node already has a parent");
+        (void)child.release();
+        return;
+    }
     child->z_ = z;
     if (!name.empty()) child->name_ = std::move(name);
     child->arrival_ = nextArrival();

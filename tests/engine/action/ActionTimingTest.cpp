@@ -113,6 +113,13 @@ TEST_F(ActionTiming, ToActionsReadTheirStartWhenTheyBegin) {
     EXPECT_NEAR(node()->getPositionX(), 100, 1e-4);
 }
 
+TEST_F(ActionTiming, AnActionReadsTheNodeWhenItFirstRunsNotWhenItIsStarted) {
+    node()->runAction(moveTo(1.0, {100, 0}));
+    node()->setPosition(40, 0);  // placed after the action was started, before it ran
+    frames(30);
+    EXPECT_NEAR(node()->getPositionX(), 70, 1e-3);
+}
+
 TEST_F(ActionTiming, StopAllActionsStopsAtOnce) {
     node()->runAction(moveBy(1.0, {60, 0}));
     node()->runAction(repeatForever(rotateBy(1.0, 60)));

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,7 +57,8 @@ public:
 private:
     static void record(gb::TouchPhase phase, const gb::TouchSet& t) {
         for (const gb::Touch& touch : t)
-            touches.push_back({phase, touch.location.x, touch.location.y, gb::SceneManager::instance().frameCount()});
+            touches.push_back(
+                {phase, touch.location.x, touch.location.y, gb::SceneManager::instance().frameCount()});
     }
 };
 std::vector<SeenTouch> ProbeLayer::touches;
@@ -98,8 +100,8 @@ public:
         ++framesRun;
         gb::SceneManager::instance().frame();
     }
-    void enterBackground() override { lifecycle.push_back("background"); }
-    void enterForeground() override { lifecycle.push_back("foreground"); }
+    void enterBackground() override { lifecycle.emplace_back("background"); }
+    void enterForeground() override { lifecycle.emplace_back("foreground"); }
     bool screenshot(const std::string&, std::string* error) override {
         *error = "no renderer here";
         return false;
@@ -130,6 +132,13 @@ std::string readFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Readable names for table cases in test listings.
+std::string caseName(const char* text) {
+    std::string out;
+    for (const char* c = text; *c; ++c) out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return out;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -193,7 +202,8 @@ TEST_F(DriverTest, ScriptRunsEndToEndWithTraceAndDump) {
         "frames 1\n"
         "set ProbeScene::count 4\n"
         "expect-scene ProbeScene\n"
-        "dump " + dumpPath + "\n";
+        "dump " +
+        dumpPath + "\n";
     ASSERT_EQ(runScript(script), "");
     gb::Trace::close();
 
@@ -236,10 +246,9 @@ TEST_F(DriverTest, ScriptRunsEndToEndWithTraceAndDump) {
     const Json& root = *dump->find("root");
     std::vector<std::string> keys;
     for (const auto& [k, v] : root.asObject()) keys.push_back(k);
-    const std::vector<std::string> expectedKeys = {"name", "type",  "texture", "pos",     "anchor",
-                                                   "size", "scale", "rotation", "z",      "visible",
-                                                   "opacity", "flipX", "bbox", "world", "actions",
-                                                   "children"};
+    const std::vector<std::string> expectedKeys = {
+        "name", "type",    "texture", "pos",   "anchor", "size",  "scale",   "rotation",
+        "z",    "visible", "opacity", "flipX", "bbox",   "world", "actions", "children"};
     EXPECT_EQ(keys, expectedKeys);
     EXPECT_EQ(root.find("type")->asString(), "Scene");
 
@@ -292,13 +301,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExpectCase{"expect marker pos 100,201", "expect marker pos: expected 100,201, got 100,200"},
         ExpectCase{"expect marker pos 100.5,199.5 0.5", ""},
         ExpectCase{"expect marker pos 100.5,199 0.5", "expect marker pos: expected 100.5,199, got 100,200"},
-        ExpectCase{"expect marker scale 0.5", ""},
-        ExpectCase{"expect marker scale 0.5,0.5", ""},
+        ExpectCase{"expect marker scale 0.5", ""}, ExpectCase{"expect marker scale 0.5,0.5", ""},
         ExpectCase{"expect marker scale 1", "expect marker scale: expected 1, got 0.5"},
         ExpectCase{"expect marker rotation 30.00001", ""},
         ExpectCase{"expect marker rotation 31", "expect marker rotation: expected 31, got 30"},
-        ExpectCase{"expect marker size 40,20", ""},
-        ExpectCase{"expect marker actions 1", ""},
+        ExpectCase{"expect marker size 40,20", ""}, ExpectCase{"expect marker actions 1", ""},
         ExpectCase{"expect marker visible true", ""},
         ExpectCase{"expect marker flipX true", "expect marker flipX: expected true, got false"},
         ExpectCase{"expect marker visible yes", "expect marker visible: needs true or false, not 'yes'"},
@@ -311,9 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExpectCase{"expect marker pos here", "expect marker pos: 'here' is not a number"},
         ExpectCase{"expect marker colour red", "node 'marker' has no property 'colour'"},
         // The first in drawing order wins: the twin under the z -1 node.
-        ExpectCase{"expect twin opacity 10", ""},
-        ExpectCase{"expect probe type Layer", ""},
-        ExpectCase{"expect x pos 1,2", "no node named 'x'"}));
+        ExpectCase{"expect twin opacity 10", ""}, ExpectCase{"expect probe type Layer", ""},
+        ExpectCase{"expect x pos 1,2", "no node named 'x'"}),
+    [](const auto& tc) { return caseName(tc.param.line); });
 
 TEST_F(DriverTest, FailedExpectStopsTheScript) {
     EXPECT_EQ(runScript("goto ProbeScene\nframes 1\nexpect marker scale 0.25\nframes 10\n"),
@@ -340,30 +347,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"unknown command", "frames 1\n\njump 3\n", "load: line 3: unknown command 'jump'"},
         BadScript{"missing number", "# first\nframes 1\nwait\n", "load: line 3: 'wait' needs a number"},
         BadScript{"not a number", "wait soon", "load: line 1: 'wait' needs a number; 'soon' is not a number"},
-        BadScript{"negative wait", "wait -1", "load: line 1: 'wait' needs a number of seconds that is not negative"},
-        BadScript{"fraction of frames", "frames 1.5", "load: line 1: 'frames' needs a whole number of 0 or more, not '1.5'"},
+        BadScript{"negative wait", "wait -1",
+                  "load: line 1: 'wait' needs a number of seconds that is not negative"},
+        BadScript{"fraction of frames", "frames 1.5",
+                  "load: line 1: 'frames' needs a whole number of 0 or more, not '1.5'"},
         BadScript{"one coordinate", "tap 10", "load: line 1: 'tap' needs two numbers: X Y"},
         BadScript{"drag short", "drag 1 2 3 4", "load: line 1: 'drag' needs five numbers: X1 Y1 X2 Y2 S"},
         BadScript{"extra word", "back now", "load: line 1: 'back' takes nothing after it"},
-        BadScript{"bad tolerance", "expect a b c d", "load: line 1: 'expect' needs a tolerance of 0 or more, not 'd'"},
+        BadScript{"bad tolerance", "expect a b c d",
+                  "load: line 1: 'expect' needs a tolerance of 0 or more, not 'd'"},
         BadScript{"host without scripted host", "host isInterstialOpen true",
                   "load: line 1: host commands need --host scripted"},
         // Bad lines later in the script stop it before anything runs.
-        BadScript{"late bad line", "frames 5\ngoto ProbeScene\nset\n", "load: line 3: 'set' needs a name and a value"},
+        BadScript{"late bad line", "frames 5\ngoto ProbeScene\nset\n",
+                  "load: line 3: 'set' needs a name and a value"},
         BadScript{"unknown scene", "frames 1\ngoto Foo\n", "run: line 2: unknown scene 'Foo'"},
-        BadScript{"scene that fails to build", "goto BrokenScene", "run: line 1: scene 'BrokenScene' could not be created"},
-        BadScript{"unknown node", "goto ProbeScene\nexpect x visible true\n", "run: line 2: no node named 'x'"},
+        BadScript{"scene that fails to build", "goto BrokenScene",
+                  "run: line 1: scene 'BrokenScene' could not be created"},
+        BadScript{"unknown node", "goto ProbeScene\nexpect x visible true\n",
+                  "run: line 2: no node named 'x'"},
         BadScript{"no scene running", "expect-scene ProbeScene",
                   "run: line 1: expect-scene: expected ProbeScene, but no scene is running"},
         BadScript{"wrong scene", "goto ProbeScene\nexpect-scene MainScene",
                   "run: line 2: expect-scene: expected MainScene, got ProbeScene"},
-        BadScript{"unknown progress value", "frames 1\nset A::b 3\n", "run: line 2: unknown progress value 'A::b'"},
+        BadScript{"unknown progress value", "frames 1\nset A::b 3\n",
+                  "run: line 2: unknown progress value 'A::b'"},
         BadScript{"progress value of the wrong type", "set ProbeScene::count 2.5",
                   "run: line 1: ProbeScene::count is a whole number; '2.5' is not"},
         BadScript{"screenshot without renderer", "screenshot a.png", "run: line 1: no renderer here"},
         BadScript{"context loss without renderer", "context-loss", "run: line 1: no context here"},
         BadScript{"dump into a missing folder", "dump /nonexistent-folder/x.json",
-                  "run: line 1: cannot write '/nonexistent-folder/x.json': No such file or directory"}));
+                  "run: line 1: cannot write '/nonexistent-folder/x.json': No such file or directory"}),
+    [](const auto& tc) { return caseName(tc.param.what); });
 
 TEST_F(DriverTest, UnreadableScriptNamesTheFile) {
     Driver driver(host, nullptr);
@@ -440,20 +455,13 @@ TEST_F(DriverTest, ProgressValuesParseByType) {
         bool ok;
         const char* shown;  // the value as the dump prints it afterwards
     } cases[] = {
-        {"ProbeScene::count", "12", true, "12"},
-        {"ProbeScene::count", "+3", true, "3"},
-        {"ProbeScene::count", "-0", true, "0"},
-        {"ProbeScene::count", "3x", false, "0"},
-        {"ProbeScene::count", "", false, "0"},
-        {"ProbeScene::count", "99999999999", false, "0"},
-        {"ProbeScene::speed", "1.5", true, "1.5"},
-        {"ProbeScene::speed", "-2", true, "-2"},
-        {"ProbeScene::speed", "0.1", true, "0.1"},
-        {"ProbeScene::speed", "fast", false, "0"},
-        {"ProbeScene::speed", "nan", false, "0"},
-        {"ProbeScene::done", "true", true, "true"},
-        {"ProbeScene::done", "1", true, "true"},
-        {"ProbeScene::done", "false", true, "false"},
+        {"ProbeScene::count", "12", true, "12"},     {"ProbeScene::count", "+3", true, "3"},
+        {"ProbeScene::count", "-0", true, "0"},      {"ProbeScene::count", "3x", false, "0"},
+        {"ProbeScene::count", "", false, "0"},       {"ProbeScene::count", "99999999999", false, "0"},
+        {"ProbeScene::speed", "1.5", true, "1.5"},   {"ProbeScene::speed", "-2", true, "-2"},
+        {"ProbeScene::speed", "0.1", true, "0.1"},   {"ProbeScene::speed", "fast", false, "0"},
+        {"ProbeScene::speed", "nan", false, "0"},    {"ProbeScene::done", "true", true, "true"},
+        {"ProbeScene::done", "1", true, "true"},     {"ProbeScene::done", "false", true, "false"},
         {"ProbeScene::done", "yes", false, "false"},
     };
     for (const Case& c : cases) {
@@ -486,8 +494,9 @@ TEST_F(DriverTest, DragDeliversBeganMovesAndEnded) {
         float x, y;
         std::int64_t frame;
     } want[] = {
-        {gb::TouchPhase::Began, 0, 0, 1},  {gb::TouchPhase::Moved, 30, 10, 1}, {gb::TouchPhase::Moved, 60, 20, 2},
-        {gb::TouchPhase::Moved, 90, 30, 3}, {gb::TouchPhase::Ended, 90, 30, 4},
+        {gb::TouchPhase::Began, 0, 0, 1},   {gb::TouchPhase::Moved, 30, 10, 1},
+        {gb::TouchPhase::Moved, 60, 20, 2}, {gb::TouchPhase::Moved, 90, 30, 3},
+        {gb::TouchPhase::Ended, 90, 30, 4},
     };
     ASSERT_EQ(ProbeLayer::touches.size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
@@ -539,8 +548,9 @@ TEST_F(DriverTest, HostCommandsDriveTheScriptedHost) {
         const char* script;
         const char* error;
     } bad[] = {
-        {"host openURL true", "load: line 1: 'host' sets the answer of isInterstialOpen or isInterstialClosed; "
-                              "'openURL' answers nothing"},
+        {"host openURL true",
+         "load: line 1: 'host' sets the answer of isInterstialOpen or isInterstialClosed; "
+         "'openURL' answers nothing"},
         {"host isInterstialOpen maybe", "load: line 1: 'host' needs true or false, not 'maybe'"},
         {"host isAdOpen true", "load: line 1: unknown host method 'isAdOpen'"},
         {"host-missing openUrl", "load: line 1: unknown host method 'openUrl'"},
@@ -555,8 +565,8 @@ TEST_F(DriverTest, HeadlessPlatformLifecycleOrder) {
     public:
         explicit App(std::vector<std::string>& c) : calls_(c) {}
         bool onLaunched() override { return true; }
-        void onEnteredBackground() override { calls_.push_back("app background"); }
-        void onWillEnterForeground() override { calls_.push_back("app foreground"); }
+        void onEnteredBackground() override { calls_.emplace_back("app background"); }
+        void onWillEnterForeground() override { calls_.emplace_back("app foreground"); }
 
     private:
         std::vector<std::string>& calls_;
@@ -570,8 +580,8 @@ TEST_F(DriverTest, HeadlessPlatformLifecycleOrder) {
         void setMusicVolume(float) override {}
         void pauseMusic() override {}
         void resumeMusic() override {}
-        void pauseAll() override { calls_.push_back("audio pause"); }
-        void resumeAll() override { calls_.push_back("audio resume"); }
+        void pauseAll() override { calls_.emplace_back("audio pause"); }
+        void resumeAll() override { calls_.emplace_back("audio resume"); }
 
     private:
         std::vector<std::string>& calls_;
@@ -581,11 +591,13 @@ TEST_F(DriverTest, HeadlessPlatformLifecycleOrder) {
     gb::HeadlessPlatform platform(app);
     Driver driver(platform, nullptr);
     std::string error;
-    ASSERT_TRUE(driver.loadText("goto ProbeScene\nframes 2\nbackground\nforeground\nscreenshot x.png\n", &error));
+    ASSERT_TRUE(
+        driver.loadText("goto ProbeScene\nframes 2\nbackground\nforeground\nscreenshot x.png\n", &error));
     EXPECT_FALSE(driver.run(&error));
     EXPECT_EQ(error, "line 5: screenshot needs the renderer, which this build does not have yet");
     EXPECT_EQ(sm().frameCount(), 2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"app background", "audio pause", "audio resume", "app foreground"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"app background", "audio pause", "audio resume", "app foreground"}));
     EXPECT_FALSE(platform.inBackground());
 
     gb::AudioEngine::instance().reset();
@@ -600,13 +612,14 @@ struct ProgramRun {
 
 ProgramRun runProgram(const std::string& args) {
     const std::string errPath = tempPath("stderr.txt");
-    const std::string cmd = std::string("'") + GEARBAY_EXE + "' " + args + " </dev/null >/dev/null 2>'" + errPath + "'";
+    const std::string cmd =
+        std::string("'") + GEARBAY_EXE + "' " + args + " </dev/null >/dev/null 2>'" + errPath + "'";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errPath)};
 }
 
 std::string writeScript(const std::string& name, const std::string& text) {
-    const std::string path = tempPath(name);
+    std::string path = tempPath(name);
     std::ofstream(path) << text;
     return path;
 }
@@ -628,7 +641,8 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
     EXPECT_NE(readFile(trace).find(R"("ev":"touch")"), std::string::npos);
 
     // A failure midway: exit 1, the message names the line, the trace holds whole lines.
-    const std::string bad = writeScript("bad.txt", "frames 3\ntap 100 100\nframes 2\nexpect-scene Nowhere\nframes 50\n");
+    const std::string bad =
+        writeScript("bad.txt", "frames 3\ntap 100 100\nframes 2\nexpect-scene Nowhere\nframes 50\n");
     r = runProgram("--headless --script '" + bad + "' --trace '" + trace + "'");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("gearbay: line 4: expect-scene: expected Nowhere, got DemoScene"), std::string::npos)
@@ -659,7 +673,8 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
     EXPECT_NE(r.err.find("usage: gearbay"), std::string::npos) << r.err;
     r = runProgram("--script");
     EXPECT_EQ(r.exitCode, 2);
-    r = runProgram("--host none --headless --script '" + writeScript("nohost.txt", "host-missing all\n") + "'");
+    r = runProgram("--host none --headless --script '" + writeScript("nohost.txt", "host-missing all\n") +
+                   "'");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("host commands need --host scripted"), std::string::npos) << r.err;
 }

@@ -33,6 +33,7 @@ private:
         std::int64_t firstFrame;
         bool paused;
         bool dead;
+        bool started;
     };
     void sweep();
 

@@ -1,0 +1,240 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gb::Assets;
+using gb::TextureCache;
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+class TextureCacheTest : public gbtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TextureCache::instance().clear();
+        Assets::resetReported();
+        oldRoot_ = Assets::root();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(GEARBAY_TEST_TMP) / "texture-cache" / info->name();
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        Assets::setRoot(root_.string());
+    }
+    void TearDown() override {
+        // No sprite may hold a texture when the cache lets go of them.
+        EngineTest::TearDown();
+        TextureCache::instance().clear();
+        Assets::resetReported();
+        Assets::setRoot(oldRoot_);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // A w x h picture: the top row in `top`, the rest in `rest`.
+    void writePng(const std::string& rel, int w, int h, Rgba top = {255, 0, 0, 255}, Rgba rest = {0, 0, 255, 255}) {
+        const fs::path full = root_ / rel;
+        fs::create_directories(full.parent_path());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        for (int y = 0; y < h; ++y) {
+            auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+            const Rgba c = y == 0 ? top : rest;
+            for (int x = 0; x < w; ++x) {
+                row[x * 4 + 0] = c.r;
+                row[x * 4 + 1] = c.g;
+                row[x * 4 + 2] = c.b;
+                row[x * 4 + 3] = c.a;
+            }
+        }
+        const int rc = IMG_SavePNG(s, full.string().c_str());
+        SDL_FreeSurface(s);
+        ASSERT_EQ(rc, 0) << SDL_GetError();
+    }
+
+    std::vector<gb::Json> missingEvents() const { return eventsOf("missing-asset"); }
+    std::vector<gb::Json> logsMentioning(const std::string& text) const {
+        std::vector<gb::Json> out;
+        for (const auto& e : eventsOf("log"))
+            if (e.find("text")->asString().find(text) != std::string::npos) out.push_back(e);
+        return out;
+    }
+
+    fs::path root_;
+    std::string oldRoot_;
+};
+
+TEST_F(TextureCacheTest, ContentSizeIsThePicturesPixelSize) {
+    writePng("wide.png", 37, 21);
+    writePng("one.png", 1, 1);
+    writePng("tall.png", 3, 130);
+    const struct {
+        const char* path;
+        int w, h;
+    } cases[] = {{"wide.png", 37, 21}, {"one.png", 1, 1}, {"tall.png", 3, 130}};
+    for (const auto& c : cases) {
+        gb::Texture* t = TextureCache::instance().get(c.path);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(t->isPlaceholder()) << c.path;
+        EXPECT_EQ(t->width(), c.w) << c.path;
+        EXPECT_EQ(t->height(), c.h) << c.path;
+        EXPECT_EQ(t->contentSize(), gb::Size(float(c.w), float(c.h))) << c.path;
+        EXPECT_EQ(t->path(), c.path);
+        EXPECT_EQ(t->pixels().size(), std::size_t(c.w * c.h * 4)) << c.path;
+    }
+    EXPECT_TRUE(missingEvents().empty());
+}
+
+// Pixels are straight-alpha RGBA with the first row at the top of the picture.
+TEST_F(TextureCacheTest, PixelsAreStraightRgbaFromTheTop) {
+    writePng("rows.png", 4, 3, {255, 0, 0, 255}, {10, 200, 30, 128});
+    gb::Texture* t = TextureCache::instance().get("rows.png");
+    ASSERT_FALSE(t->isPlaceholder());
+    const auto& px = t->pixels();
+    ASSERT_EQ(px.size(), 4u * 3u * 4u);
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+    EXPECT_EQ(px[2], 0);
+    EXPECT_EQ(px[3], 255);
+    const std::size_t last = px.size() - 4;
+    EXPECT_EQ(px[last + 0], 10);
+    EXPECT_EQ(px[last + 1], 200);
+    EXPECT_EQ(px[last + 2], 30);
+    EXPECT_EQ(px[last + 3], 128);
+}
+
+TEST_F(TextureCacheTest, EachPathIsDecodedOnce) {
+    writePng("car.png", 10, 12);
+    TextureCache& cache = TextureCache::instance();
+    EXPECT_EQ(cache.find("car.png"), nullptr);
+    gb::Texture* first = cache.get("car.png");
+    EXPECT_EQ(cache.find("car.png"), first);
+
+    // With the file gone, a second decode would give a placeholder.
+    fs::remove(root_ / "car.png");
+    EXPECT_EQ(cache.get("car.png"), first);
+    EXPECT_FALSE(first->isPlaceholder());
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_TRUE(missingEvents().empty());
+
+    // After clear() the picture on disk is read afresh.
+    cache.clear();
+    writePng("car.png", 5, 6);
+    gb::Texture* again = cache.get("car.png");
+    EXPECT_EQ(again->contentSize(), gb::Size(5, 6));
+}
+
+TEST_F(TextureCacheTest, MissingPictureGivesAPlaceholderReportedOnce) {
+    TextureCache& cache = TextureCache::instance();
+    gb::Texture* t = cache.get("gone/missing.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isPlaceholder());
+    EXPECT_EQ(t->width(), TextureCache::kPlaceholderSize);
+    EXPECT_EQ(t->height(), TextureCache::kPlaceholderSize);
+    EXPECT_EQ(t->contentSize(), gb::Size(float(TextureCache::kPlaceholderSize), float(TextureCache::kPlaceholderSize)));
+    EXPECT_EQ(t->pixels().size(), std::size_t(TextureCache::kPlaceholderSize * TextureCache::kPlaceholderSize * 4));
+    // Visible: fully opaque.
+    EXPECT_EQ(t->pixels()[3], 255);
+
+    EXPECT_EQ(cache.get("gone/missing.png"), t);
+    EXPECT_EQ(cache.get("gone/missing.png"), t);
+
+    const auto missing = missingEvents();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].find("path")->asString(), "gone/missing.png");
+    const std::string full = (root_ / "gone/missing.png").string();
+    EXPECT_EQ(logsMentioning(full).size(), 1u) << "no log line with " << full;
+
+    // Another missing path is its own report.
+    cache.get("gone/other.png");
+    ASSERT_EQ(missingEvents().size(), 2u);
+    EXPECT_EQ(missingEvents()[1].find("path")->asString(), "gone/other.png");
+}
+
+// Reported once per path even when the cache is emptied and the texture asked for again.
+TEST_F(TextureCacheTest, MissingPictureIsNotReportedAgainAfterClear) {
+    TextureCache::instance().get("gone.png");
+    TextureCache::instance().clear();
+    EXPECT_TRUE(TextureCache::instance().get("gone.png")->isPlaceholder());
+    EXPECT_EQ(missingEvents().size(), 1u);
+}
+
+TEST_F(TextureCacheTest, UnreadableFilesArePlaceholdersToo) {
+    {
+        std::ofstream f(root_ / "not-a-picture.png", std::ios::binary);
+        f << "this is text, not a PNG";
+    }
+    fs::create_directories(root_ / "a-folder.png");
+    for (const char* path : {"not-a-picture.png", "a-folder.png", ""}) {
+        gb::Texture* t = TextureCache::instance().get(path);
+        ASSERT_NE(t, nullptr) << path;
+        EXPECT_TRUE(t->isPlaceholder()) << path;
+    }
+    EXPECT_EQ(missingEvents().size(), 3u);
+}
+
+TEST_F(TextureCacheTest, SpriteTakesThePicturesSize) {
+    writePng("main page/character/body.png", 96, 140);
+    auto s = gb::Sprite::create("main page/character/body.png");
+    EXPECT_EQ(s->getContentSize(), gb::Size(96, 140));
+    EXPECT_EQ(s->getTextureRect(), gb::Rect(0, 0, 96, 140));
+    EXPECT_EQ(s->texturePath(), "main page/character/body.png");
+    EXPECT_EQ(s->getTexture(), TextureCache::instance().find("main page/character/body.png"));
+
+    // A sprite of a missing picture shows the placeholder at the placeholder's size.
+    auto m = gb::Sprite::create("nowhere.png");
+    ASSERT_NE(m->getTexture(), nullptr);
+    EXPECT_TRUE(m->getTexture()->isPlaceholder());
+    const float p = float(TextureCache::kPlaceholderSize);
+    EXPECT_EQ(m->getContentSize(), gb::Size(p, p));
+
+    // Part of a picture: the rectangle decides the size.
+    auto part = gb::Sprite::create("main page/character/body.png", {10, 20, 30, 40});
+    EXPECT_EQ(part->getContentSize(), gb::Size(30, 40));
+    EXPECT_EQ(part->getTexture(), s->getTexture());
+}
+
+TEST_F(TextureCacheTest, PathsWithSpacesAndOddSpelling) {
+    const char* paths[] = {"colors car/car 1/1.png", "engine scene/meter/meter.png",
+                           "main page/character/close-eyes 3.png", "UPPER/Mixed Case.PNG"};
+    int n = 0;
+    for (const char* path : paths) {
+        ++n;
+        writePng(path, n, n + 1);
+        gb::Texture* t = TextureCache::instance().get(path);
+        EXPECT_FALSE(t->isPlaceholder()) << path;
+        EXPECT_EQ(t->contentSize(), gb::Size(float(n), float(n + 1))) << path;
+    }
+    EXPECT_TRUE(missingEvents().empty());
+    // Paths are taken as spelt: another spelling is another entry.
+    EXPECT_NE(TextureCache::instance().get("colors car/car 1/1.PNG"),
+              TextureCache::instance().get("colors car/car 1/1.png"));
+}
+
+TEST_F(TextureCacheTest, FullPathJoinsRootAndRelativePath) {
+    const std::string root = root_.string();
+    Assets::setRoot(root + "//");
+    EXPECT_EQ(Assets::root(), root);
+    EXPECT_EQ(Assets::fullPath("colors car/car 1/1.png"), root + "/colors car/car 1/1.png");
+    // Absolute paths are used as they are.
+    EXPECT_EQ(Assets::fullPath("/tmp/x.png"), "/tmp/x.png");
+
+    writePng("here.png", 2, 2);
+    EXPECT_TRUE(Assets::exists("here.png"));
+    EXPECT_FALSE(Assets::exists("there.png"));
+    EXPECT_FALSE(TextureCache::instance().get("here.png")->isPlaceholder());
+}
+
+}  // namespace
