@@ -43,17 +43,27 @@ bool parseWhole(const std::string& text, long& out) {
 
 long secondsToFrames(double seconds) { return std::lround(seconds * 60.0); }
 
-std::vector<std::string> splitWords(const std::string& line) {
-    std::vector<std::string> words;
+// Words are split at blanks; a word in double quotes may hold blanks and '#' (asset paths
+// such as "colors car/car1/1.png"). '#' outside quotes starts a comment.
+bool splitWords(const std::string& line, std::vector<std::string>& words) {
     std::size_t i = 0;
+    auto blank = [&](std::size_t k) { return line[k] == ' ' || line[k] == '\t' || line[k] == '\r'; };
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && blank(i)) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        if (line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) return false;
+            words.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
         std::size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-        if (j > i) words.push_back(line.substr(i, j - i));
+        while (j < line.size() && !blank(j) && line[j] != '#') ++j;
+        words.push_back(line.substr(i, j - i));
         i = j;
     }
-    return words;
+    return true;
 }
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
@@ -313,8 +323,11 @@ bool Driver::loadText(const std::string& text, std::string* error) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::vector<std::string> words = splitWords(line);
+        std::vector<std::string> words;
+        if (!splitWords(line, words)) {
+            if (error) *error = "line " + std::to_string(number) + ": a quote is not closed";
+            return false;
+        }
         if (words.empty()) continue;
         if (std::string why = checkCommand(words, scripted_ != nullptr); !why.empty()) {
             if (error) *error = "line " + std::to_string(number) + ": " + why;

@@ -319,7 +319,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExpectCase{"expect marker colour red", "node 'marker' has no property 'colour'"},
         // The first in drawing order wins: the twin under the z -1 node.
         ExpectCase{"expect twin opacity 10", ""}, ExpectCase{"expect probe type Layer", ""},
-        ExpectCase{"expect x pos 1,2", "no node named 'x'"}),
+        ExpectCase{"expect x pos 1,2", "no node named 'x'"},
+        // Quoted words may hold blanks, as asset paths do.
+        ExpectCase{"expect \"marker\" pos \"100,200\" # trailing comment", ""},
+        ExpectCase{"expect marker type \"Spr ite\"", "expect marker type: expected Spr ite, got Sprite"}),
     [](const auto& tc) { return caseName(tc.param.line); });
 
 TEST_F(DriverTest, FailedExpectStopsTheScript) {
@@ -351,6 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "load: line 1: 'wait' needs a number of seconds that is not negative"},
         BadScript{"fraction of frames", "frames 1.5",
                   "load: line 1: 'frames' needs a whole number of 0 or more, not '1.5'"},
+        BadScript{"unclosed quote", "frames 1\ndump \"a b.json\n", "load: line 2: a quote is not closed"},
         BadScript{"one coordinate", "tap 10", "load: line 1: 'tap' needs two numbers: X Y"},
         BadScript{"drag short", "drag 1 2 3 4", "load: line 1: 'drag' needs five numbers: X1 Y1 X2 Y2 S"},
         BadScript{"extra word", "back now", "load: line 1: 'back' takes nothing after it"},
