@@ -10,6 +10,16 @@
 
 namespace gbtest {
 
+// A test name from a case's description: letters and digits kept, the rest '_'.
+inline std::string nameOf(const char* text) {
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        const auto u = static_cast<unsigned char>(*c);
+        out += ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')) ? *c : '_';
+    }
+    return out;
+}
+
 // Fresh engine state per test, and every trace event kept for inspection.
 class EngineTest : public ::testing::Test {
 protected:

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"nested sequences", [] { return sequence(sequence(delay(0.5), delay(0.5)), delay(0.5)); }, 90},
         TimingCase{"repeat 4 times", [] { return repeat(delay(0.25), 4); }, 60},
         TimingCase{"zero-length steps only", [] { return sequence(fadeOut(0), call([] {}), fadeIn(0)); }, 1}),
-    [](const auto& param) { return std::to_string(param.index); });
+    [](const auto& param) { return gbtest::nameOf(param.param.what); });
 
 TEST_F(ActionTiming, StartedDuringFrameKIsFirstAdvancedInFrameKPlusOne) {
     long endedIn = 0;
@@ -166,7 +166,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateToShortWay,
                                            RotateCase{0, 180, 0, 180},      // exactly half: clockwise
                                            RotateCase{180, 360, 180, 180},  // and again
                                            RotateCase{180, 0, 180, -180}, RotateCase{765, 0, 45, -45},
-                                           RotateCase{-90, 90, -90, 180}, RotateCase{-350, 0, -350, -10}));
+                                           RotateCase{-90, 90, -90, 180}, RotateCase{-350, 0, -350, -10}),
+                         [](const auto& param) {
+                             return gbtest::nameOf(("from " + std::to_string(int(param.param.start)) + " to " +
+                                                    std::to_string(int(param.param.target)))
+                                                       .c_str());
+                         });
 
 TEST_F(ActionTiming, RotateToHalfTurnsRepeatedSpinSteadilyClockwise) {
     node()->runAction(repeatForever(sequence(rotateTo(0.8, 180), rotateTo(0.8, 360))));

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"45 degrees grows the box", {0, 0}, {0.5f, 0.5f}, 100, 100, 1, 1, 45,
                 {-70.7107f, -70.7107f, 141.4214f, 141.4214f}},
         BoxCase{"anchor outside the picture", {0, 0}, {1, 2}, 10, 10, 1, 1, 0, {-10, -20, 10, 10}}),
-    [](const auto& param) { return std::to_string(param.index); });
+    [](const auto& param) { return gbtest::nameOf(param.param.what); });
 
 TEST(NodeTransform, ClockwiseRotationMovesPointsClockwise) {
     auto n = Node::create();
@@ -158,10 +158,13 @@ private:
     int* alive_;
 };
 
-using NodeLifetime = gbtest::EngineTest;
+// Nodes outlive the test body (the fixture tears the scene down), so their counter is ours.
+class NodeLifetime : public gbtest::EngineTest {
+protected:
+    int alive = 0;
+};
 
 TEST_F(NodeLifetime, DetachHandsBackOwnershipAndRemoveDestroys) {
-    int alive = 0;
     auto root = Node::create();
     auto* a = root->addChild(std::make_unique<Counted>(&alive), 0, "a");
     root->addChild(std::make_unique<Counted>(&alive), 0, "b");
@@ -181,7 +184,6 @@ TEST_F(NodeLifetime, DetachHandsBackOwnershipAndRemoveDestroys) {
 }
 
 TEST_F(NodeLifetime, NodesMayRemoveThemselvesFromActionsAndTimers) {
-    int alive = 0;
     gb::Scene* scene = runScene();
     std::vector<Node*> nodes;
     for (int i = 0; i < 6; ++i) nodes.push_back(scene->addChild(std::make_unique<Counted>(&alive)));
