@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ inline std::string nameOf(const char* text) {
         out += ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')) ? *c : '_';
     }
     return out;
+}
+
+// An empty folder of the current test's own under the build's test area.
+inline std::filesystem::path freshTestDir(const char* area) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path dir = std::filesystem::path(GEARBAY_TEST_TMP) / area / info->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 // Fresh engine state per test, and every trace event kept for inspection.

@@ -49,10 +49,7 @@ protected:
         AudioEngine::instance().reset();
         Assets::resetReported();
         oldRoot_ = Assets::root();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(GEARBAY_TEST_TMP) / "audio" / info->name();
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = gbtest::freshTestDir("audio");
         Assets::setRoot(root_.string());
     }
     void TearDown() override {

@@ -27,10 +27,7 @@ protected:
         TextureCache::instance().clear();
         Assets::resetReported();
         oldRoot_ = Assets::root();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(GEARBAY_TEST_TMP) / "texture-cache" / info->name();
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = gbtest::freshTestDir("texture-cache");
         Assets::setRoot(root_.string());
     }
     void TearDown() override {
