@@ -92,13 +92,12 @@ struct BusyScene {
         for (int i = 0; i < kSequences; ++i) {
             gb::Sprite* target = sprites[(i * 5 + 2) % kSprites];
             const double step = 0.1 + 0.05 * (i % 7);
-            target->runAction(gb::act::repeatForever(gb::act::sequence(
-                gb::act::moveBy(step, {float(i % 11) - 5.0f, float(i % 13) - 6.0f}),
-                gb::act::rotateTo(step, float((i * 45) % 360)),
-                gb::act::scaleTo(step, 0.5f + 0.1f * float(i % 6)),
-                gb::act::delay(step * 0.5),
-                gb::act::call([this] { ++callbacks; }),
-                gb::act::moveBy(step, {5.0f - float(i % 11), 6.0f - float(i % 13)}))));
+            target->runAction(gb::act::repeatForever(
+                gb::act::sequence(gb::act::moveBy(step, {float(i % 11) - 5.0f, float(i % 13) - 6.0f}),
+                                  gb::act::rotateTo(step, float((i * 45) % 360)),
+                                  gb::act::scaleTo(step, 0.5f + 0.1f * float(i % 6)),
+                                  gb::act::delay(step * 0.5), gb::act::call([this] { ++callbacks; }),
+                                  gb::act::moveBy(step, {5.0f - float(i % 11), 6.0f - float(i % 13)}))));
         }
 
         for (int i = 0; i < kTimers; ++i) {

@@ -36,11 +36,21 @@ std::string Json::quote(const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     static const char* hex = "0123456789abcdef";
@@ -76,10 +86,14 @@ void dumpNumber(double v, std::string& out) {
 }
 
 void dumpTo(const Json& j, std::string& out) {
-    if (j.isNull()) out += "null";
-    else if (j.isBool()) out += j.asBool() ? "true" : "false";
-    else if (j.isNumber()) dumpNumber(j.asNumber(), out);
-    else if (j.isString()) out += Json::quote(j.asString());
+    if (j.isNull())
+        out += "null";
+    else if (j.isBool())
+        out += j.asBool() ? "true" : "false";
+    else if (j.isNumber())
+        dumpNumber(j.asNumber(), out);
+    else if (j.isString())
+        out += Json::quote(j.asString());
     else if (j.isArray()) {
         out += '[';
         bool first = true;
@@ -120,7 +134,8 @@ public:
 
 private:
     void skipWs() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t'))
+        while (pos_ < s_.size() &&
+               (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t'))
             ++pos_;
     }
     void fail(const char* what) {
@@ -194,7 +209,8 @@ private:
     }
 
     static void appendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) out += char(cp);
+        if (cp < 0x80)
+            out += char(cp);
         else if (cp < 0x800) {
             out += char(0xC0 | (cp >> 6));
             out += char(0x80 | (cp & 0x3F));
@@ -216,10 +232,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char h = s_[pos_++];
             v <<= 4;
-            if (h >= '0' && h <= '9') v |= unsigned(h - '0');
-            else if (h >= 'a' && h <= 'f') v |= unsigned(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') v |= unsigned(h - 'A' + 10);
-            else return std::nullopt;
+            if (h >= '0' && h <= '9')
+                v |= unsigned(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                v |= unsigned(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                v |= unsigned(h - 'A' + 10);
+            else
+                return std::nullopt;
         }
         return v;
     }
@@ -241,14 +261,30 @@ private:
             if (pos_ >= s_.size()) break;
             const char e = s_[pos_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     auto cp = hex4();
                     if (!cp) {
@@ -271,7 +307,9 @@ private:
                     appendUtf8(out, code);
                     break;
                 }
-                default: fail("bad escape"); return std::nullopt;
+                default:
+                    fail("bad escape");
+                    return std::nullopt;
             }
         }
         fail("unterminated string");

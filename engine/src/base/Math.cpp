@@ -10,11 +10,19 @@ AffineTransform AffineTransform::rotationCCW(float degrees) {
     if (r < 0) r += 360.0;
     float s;
     float c;
-    if (r == 0.0) { s = 0; c = 1; }
-    else if (r == 90.0) { s = 1; c = 0; }
-    else if (r == 180.0) { s = 0; c = -1; }
-    else if (r == 270.0) { s = -1; c = 0; }
-    else {
+    if (r == 0.0) {
+        s = 0;
+        c = 1;
+    } else if (r == 90.0) {
+        s = 1;
+        c = 0;
+    } else if (r == 180.0) {
+        s = 0;
+        c = -1;
+    } else if (r == 270.0) {
+        s = -1;
+        c = 0;
+    } else {
         const double rad = r * std::numbers::pi / 180.0;
         s = float(std::sin(rad));
         c = float(std::cos(rad));
@@ -30,8 +38,8 @@ AffineTransform AffineTransform::inverted() const {
 }
 
 Rect AffineTransform::applyToRect(const Rect& r) const {
-    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
-                       apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                       apply({r.maxX(), r.maxY()})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Vec2& q : p) {
         minX = std::min(minX, q.x);

@@ -20,7 +20,8 @@ void trace(const std::string& method, bool resolved, const std::string* arg, Jso
                           {"result", std::move(result)}});
 }
 
-bool callVoid(const std::string& cls, const std::string& method, const std::string& sig, const std::string* arg) {
+bool callVoid(const std::string& cls, const std::string& method, const std::string& sig,
+              const std::string* arg) {
     std::unique_ptr<HostMethod> m = current()->resolve(cls, method, sig);
     trace(method, bool(m), arg, Json());
     if (!m) return false;
@@ -40,8 +41,8 @@ bool HostBridge::callStaticVoid(const std::string& classPath, const std::string&
     return callVoid(classPath, method, signature, nullptr);
 }
 
-bool HostBridge::callStaticVoid(const std::string& classPath, const std::string& method, const std::string& signature,
-                                const std::string& arg) {
+bool HostBridge::callStaticVoid(const std::string& classPath, const std::string& method,
+                                const std::string& signature, const std::string& arg) {
     return callVoid(classPath, method, signature, &arg);
 }
 

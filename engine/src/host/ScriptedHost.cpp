@@ -7,10 +7,14 @@ namespace gb {
 namespace {
 const std::map<std::string, std::string>& knownMethods() {
     static const std::map<std::string, std::string> m = {
-        {"showAddBanner", "()V"},         {"hideAddBanner", "()V"},
-        {"openURL", "(Ljava/lang/String;)V"}, {"showExitDialogue", "()V"},
-        {"requestNewInterstitial", "()V"}, {"isInterstialOpen", "()Z"},
-        {"showAdmobInterstitial", "()V"},  {"isInterstialClosed", "()Z"},
+        {"showAddBanner", "()V"},
+        {"hideAddBanner", "()V"},
+        {"openURL", "(Ljava/lang/String;)V"},
+        {"showExitDialogue", "()V"},
+        {"requestNewInterstitial", "()V"},
+        {"isInterstialOpen", "()Z"},
+        {"showAdmobInterstitial", "()V"},
+        {"isInterstialClosed", "()Z"},
     };
     return m;
 }

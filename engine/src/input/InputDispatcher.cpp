@@ -13,10 +13,14 @@ namespace {
 
 const char* phaseName(TouchPhase p) {
     switch (p) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Moved: return "moved";
-        case TouchPhase::Ended: return "ended";
-        case TouchPhase::Cancelled: return "cancelled";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Cancelled:
+            return "cancelled";
     }
     return "?";
 }
@@ -27,7 +31,8 @@ void collectTopFirst(Node* node, std::vector<T*>& out, Fn accept) {
     const auto& kids = node->getChildren();
     std::size_t i = kids.size();
     // Children drawn after the node (z >= 0) are above it.
-    for (; i > 0 && kids[i - 1]->getLocalZOrder() >= 0; --i) collectTopFirst<T>(kids[i - 1].get(), out, accept);
+    for (; i > 0 && kids[i - 1]->getLocalZOrder() >= 0; --i)
+        collectTopFirst<T>(kids[i - 1].get(), out, accept);
     if (auto* t = dynamic_cast<T*>(node); t && accept(t)) out.push_back(t);
     for (; i > 0; --i) collectTopFirst<T>(kids[i - 1].get(), out, accept);
 }
@@ -52,7 +57,8 @@ void InputDispatcher::deliver(Scene* scene, bool blocked) {
     delivering_.swap(queue_);
     for (const Event& e : delivering_) {
         if (e.kind == Event::Kind::Back) {
-            if (Trace::active()) Trace::event("back", blocked ? Json::Object{{"dropped", Json(true)}} : Json::Object{});
+            if (Trace::active())
+                Trace::event("back", blocked ? Json::Object{{"dropped", Json(true)}} : Json::Object{});
             if (!blocked && scene) deliverBack(scene);
             continue;
         }
@@ -90,8 +96,10 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
         t.startLocation = known->second.startLocation;
     }
     const bool lifts = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
-    if (lifts) fingers_.erase(e.id);
-    else fingers_[e.id] = t;
+    if (lifts)
+        fingers_.erase(e.id);
+    else
+        fingers_[e.id] = t;
 
     // Menus first: a touch that begins on an item is theirs until it lifts.
     if (e.phase == TouchPhase::Began) {
@@ -110,9 +118,12 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
         std::vector<Menu*> menus;
         collectTopFirst<Menu>(scene, menus, [m](Menu* x) { return x == m; });
         if (menus.empty()) return;
-        if (e.phase == TouchPhase::Moved) m->touchMoved(t);
-        else if (e.phase == TouchPhase::Ended) m->touchEnded(t);
-        else m->touchCancelled(t);
+        if (e.phase == TouchPhase::Moved)
+            m->touchMoved(t);
+        else if (e.phase == TouchPhase::Ended)
+            m->touchEnded(t);
+        else
+            m->touchCancelled(t);
         return;
     }
 
@@ -123,10 +134,18 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
         // An earlier handler may have removed this layer.
         if (!l->isRunning()) continue;
         switch (e.phase) {
-            case TouchPhase::Began: l->onTouchesBegan(set); break;
-            case TouchPhase::Moved: l->onTouchesMoved(set); break;
-            case TouchPhase::Ended: l->onTouchesEnded(set); break;
-            case TouchPhase::Cancelled: l->onTouchesCancelled(set); break;
+            case TouchPhase::Began:
+                l->onTouchesBegan(set);
+                break;
+            case TouchPhase::Moved:
+                l->onTouchesMoved(set);
+                break;
+            case TouchPhase::Ended:
+                l->onTouchesEnded(set);
+                break;
+            case TouchPhase::Cancelled:
+                l->onTouchesCancelled(set);
+                break;
         }
     }
 }

@@ -12,7 +12,11 @@
 namespace gb {
 
 Texture::Texture(std::string path, int width, int height, std::vector<std::uint8_t> pixels, bool placeholder)
-    : path_(std::move(path)), width_(width), height_(height), pixels_(std::move(pixels)), placeholder_(placeholder) {}
+    : path_(std::move(path)),
+      width_(width),
+      height_(height),
+      pixels_(std::move(pixels)),
+      placeholder_(placeholder) {}
 
 namespace {
 
@@ -53,8 +57,10 @@ std::unique_ptr<Texture> decode(const std::string& path, const std::string& full
     std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch);
-        std::copy(row, row + std::size_t(w) * 4, px.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(w) * 4));
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch);
+        std::copy(row, row + std::size_t(w) * 4,
+                  px.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(w) * 4));
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

@@ -130,7 +130,8 @@ AffineTransform Node::nodeToParentTransform() const {
     AffineTransform t = AffineTransform::translation(position_.x, position_.y);
     if (rotation_ != 0.0f) t = t * AffineTransform::rotationCCW(-rotation_);
     if (scaleX_ != 1.0f || scaleY_ != 1.0f) t = t * AffineTransform::scaling(scaleX_, scaleY_);
-    if (anchorPts.x != 0.0f || anchorPts.y != 0.0f) t = t * AffineTransform::translation(-anchorPts.x, -anchorPts.y);
+    if (anchorPts.x != 0.0f || anchorPts.y != 0.0f)
+        t = t * AffineTransform::translation(-anchorPts.x, -anchorPts.y);
     return t;
 }
 
@@ -170,7 +171,9 @@ void Node::stopAllActions() { SceneManager::instance().actions().removeAllFor(th
 
 void Node::stopAction(Action* action) { SceneManager::instance().actions().remove(action); }
 
-std::size_t Node::getNumberOfRunningActions() const { return SceneManager::instance().actions().countFor(this); }
+std::size_t Node::getNumberOfRunningActions() const {
+    return SceneManager::instance().actions().countFor(this);
+}
 
 void Node::schedule(TimerFn fn, double interval, const std::string& key) {
     SceneManager& sm = SceneManager::instance();

@@ -33,7 +33,8 @@ void SceneManager::runWithScene(std::unique_ptr<Scene> scene) {
         replaceScene(std::move(scene));
         return;
     }
-    Trace::event("scene", {{"name", Json(scene->getName())}, {"transition", Json("none")}, {"duration", Json(0)}});
+    Trace::event("scene",
+                 {{"name", Json(scene->getName())}, {"transition", Json("none")}, {"duration", Json(0)}});
     startScene(std::move(scene), 0.0);
 }
 
@@ -56,7 +57,8 @@ void SceneManager::request(std::unique_ptr<Scene> scene, double fade) {
 
 void SceneManager::replaceSceneNow(std::unique_ptr<Scene> scene) {
     if (!scene) return;
-    Trace::event("scene", {{"name", Json(scene->getName())}, {"transition", Json("none")}, {"duration", Json(0)}});
+    Trace::event("scene",
+                 {{"name", Json(scene->getName())}, {"transition", Json("none")}, {"duration", Json(0)}});
     if (pending_) releaseLater(std::move(pending_->scene));
     pending_.reset();
     endOutgoing();

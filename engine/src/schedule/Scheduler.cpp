@@ -27,7 +27,8 @@ void Scheduler::schedule(Node* target, Fn fn, double interval, const std::string
 
 void Scheduler::scheduleUpdate(Node* target, bool paused, std::int64_t firstFrame) {
     if (findLive(target, {}, true)) return;
-    timers_.push_back(std::make_unique<Timer>(Timer{target, {}, {}, 0.0, 0.0, firstFrame, false, true, paused, false}));
+    timers_.push_back(
+        std::make_unique<Timer>(Timer{target, {}, {}, 0.0, 0.0, firstFrame, false, true, paused, false}));
 }
 
 void Scheduler::unschedule(const Node* target, const std::string& key) {
@@ -72,7 +73,8 @@ void Scheduler::resumeTarget(const Node* target) {
 }
 
 std::size_t Scheduler::size() const {
-    return std::size_t(std::count_if(timers_.begin(), timers_.end(), [](const std::unique_ptr<Timer>& t) { return !t->dead; }));
+    return std::size_t(std::count_if(timers_.begin(), timers_.end(),
+                                     [](const std::unique_ptr<Timer>& t) { return !t->dead; }));
 }
 
 void Scheduler::update(double dt, std::int64_t frame) {

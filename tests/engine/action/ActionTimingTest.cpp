@@ -45,25 +45,40 @@ TEST_P(ActionEndFrame, EndsOnTheFrameItsLengthSays) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionEndFrame,
     ::testing::Values(
-        TimingCase{"1 s move", [] { return moveTo(1.0, {100, 0}); }, 60},
+        TimingCase{"1 s move",
+                   [] {
+                       return moveTo(1.0, {100, 0});
+                   },
+                   60},
         TimingCase{"0.5 s fade", [] { return fadeOut(0.5); }, 30},
         TimingCase{"mixed sequence of 3 s",
-                   [] { return sequence(delay(0.3), moveTo(0.7, {1, 1}), delay(1.25), rotateTo(0.75, 90)); }, 180},
-        TimingCase{"ten 0.1 s steps", [] {
+                   [] {
+                       return sequence(delay(0.3), moveTo(0.7, {1, 1}), delay(1.25), rotateTo(0.75, 90));
+                   },
+                   180},
+        TimingCase{"ten 0.1 s steps",
+                   [] {
                        std::vector<ActionPtr> v;
                        for (int i = 0; i < 10; ++i) v.push_back(delay(0.1));
                        return ActionPtr(std::make_unique<gb::Sequence>(std::move(v)));
-                   }, 60},
-        TimingCase{"seven 0.35 s steps", [] {
+                   },
+                   60},
+        TimingCase{"seven 0.35 s steps",
+                   [] {
                        std::vector<ActionPtr> v;
                        for (int i = 0; i < 7; ++i) v.push_back(scaleTo(0.35, float(i)));
                        return ActionPtr(std::make_unique<gb::Sequence>(std::move(v)));
-                   }, 147},
-        TimingCase{"long crane-like timeline of 17 s", [] {
+                   },
+                   147},
+        TimingCase{"long crane-like timeline of 17 s",
+                   [] {
                        return sequence(moveTo(2.0, {10, 0}), delay(3.0), call([] {}), moveTo(2.0, {0, 0}),
-                                       rotateTo(0.8, 180), rotateTo(0.8, 360), delay(6.4), fadeOut(0), moveBy(2.0, {1, 1}));
-                   }, 1020},
-        TimingCase{"nested sequences", [] { return sequence(sequence(delay(0.5), delay(0.5)), delay(0.5)); }, 90},
+                                       rotateTo(0.8, 180), rotateTo(0.8, 360), delay(6.4), fadeOut(0),
+                                       moveBy(2.0, {1, 1}));
+                   },
+                   1020},
+        TimingCase{"nested sequences", [] { return sequence(sequence(delay(0.5), delay(0.5)), delay(0.5)); },
+                   90},
         TimingCase{"repeat 4 times", [] { return repeat(delay(0.25), 4); }, 60},
         TimingCase{"zero-length steps only", [] { return sequence(fadeOut(0), call([] {}), fadeIn(0)); }, 1}),
     [](const auto& param) { return gbtest::nameOf(param.param.what); });
@@ -74,8 +89,9 @@ TEST_F(ActionTiming, StartedDuringFrameKIsFirstAdvancedInFrameKPlusOne) {
     // A call-back in frame 10 starts a 1 s move: it must end in frame 70.
     node()->runAction(sequence(delay(10.0 / 60.0), call([&] {
                                    startedIn = long(sm().frameCount());
-                                   node()->runAction(sequence(moveTo(1.0, {60, 0}),
-                                                              call([&] { endedIn = long(sm().frameCount()); })));
+                                   node()->runAction(sequence(moveTo(1.0, {60, 0}), call([&] {
+                                                                  endedIn = long(sm().frameCount());
+                                                              })));
                                })));
     frames(9);
     EXPECT_EQ(startedIn, 0);
@@ -168,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateToShortWay,
                                            RotateCase{180, 0, 180, -180}, RotateCase{765, 0, 45, -45},
                                            RotateCase{-90, 90, -90, 180}, RotateCase{-350, 0, -350, -10}),
                          [](const auto& param) {
-                             return gbtest::nameOf(("from " + std::to_string(int(param.param.start)) + " to " +
-                                                    std::to_string(int(param.param.target)))
+                             return gbtest::nameOf(("from " + std::to_string(int(param.param.start)) +
+                                                    " to " + std::to_string(int(param.param.target)))
                                                        .c_str());
                          });
 

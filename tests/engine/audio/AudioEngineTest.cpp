@@ -99,7 +99,8 @@ TEST_F(AudioEngineTest, EveryCallShowsInTheTrace) {
         {[&] { audio.playEffect("sfx/pop.mp3"); }, "effect", R"({"path":"sfx/pop.mp3","loop":false})"},
         {[&] { audio.playEffect("sfx/pop.mp3", true); }, "effect", R"({"path":"sfx/pop.mp3","loop":true})"},
         {[&] { audio.stopAllEffects(); }, "stop-effects", "{}"},
-        {[&] { audio.playBackgroundMusic("music/theme.mp3"); }, "music", R"({"path":"music/theme.mp3","loop":true})"},
+        {[&] { audio.playBackgroundMusic("music/theme.mp3"); }, "music",
+         R"({"path":"music/theme.mp3","loop":true})"},
         {[&] { audio.playBackgroundMusic("music/theme.mp3", false); }, "music",
          R"({"path":"music/theme.mp3","loop":false})"},
         // The value as the game passed it, printed as the float it is.
@@ -143,7 +144,8 @@ TEST_F(AudioEngineTest, MissingSoundIsReportedOnceAndTheGameGoesOn) {
     // The log line names the file where it was looked for.
     int logged = 0;
     for (const auto& e : eventsOf("log"))
-        if (e.find("text")->asString().find((root_ / "sfx/missing.mp3").string()) != std::string::npos) ++logged;
+        if (e.find("text")->asString().find((root_ / "sfx/missing.mp3").string()) != std::string::npos)
+            ++logged;
     EXPECT_EQ(logged, 1);
 }
 

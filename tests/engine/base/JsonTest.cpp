@@ -149,7 +149,16 @@ TEST(JsonTest, LargeAndSmallNumbersReadBackExactly) {
 
 TEST(JsonTest, ValidDocumentsWithWhitespaceParse) {
     const char* cases[] = {
-        "null", "true", "false", "0", "-0", "-12.5e-3", "1E+2", "\"\"", "[]", "{}",
+        "null",
+        "true",
+        "false",
+        "0",
+        "-0",
+        "-12.5e-3",
+        "1E+2",
+        "\"\"",
+        "[]",
+        "{}",
         " \t\r\n[ 1 , { \"a\" : [ ] } ] \n",
     };
     for (const char* c : cases) EXPECT_TRUE(Json::parse(c).has_value()) << c;
@@ -158,14 +167,43 @@ TEST(JsonTest, ValidDocumentsWithWhitespaceParse) {
 TEST(JsonTest, MalformedInputIsRejected) {
     const char* cases[] = {
         // empty and truncated
-        "", "   ", "[", "{", "[1,2", "{\"a\":1", "{\"a\":", "{\"a\"", "\"abc", "\"abc\\", "tru", "nul", "fals",
-        "-", "\"\\u12",
+        "",
+        "   ",
+        "[",
+        "{",
+        "[1,2",
+        "{\"a\":1",
+        "{\"a\":",
+        "{\"a\"",
+        "\"abc",
+        "\"abc\\",
+        "tru",
+        "nul",
+        "fals",
+        "-",
+        "\"\\u12",
         // trailing garbage
-        "1 2", "{} x", "[]]", "truex", "null,", "\"a\"\"b\"",
+        "1 2",
+        "{} x",
+        "[]]",
+        "truex",
+        "null,",
+        "\"a\"\"b\"",
         // bad structure
-        "[1,]", "[,1]", "{\"a\":1,}", "{\"a\" 1}", "{a:1}", "{1:2}", "[1 2]", "{\"a\":1 \"b\":2}", "'a'",
+        "[1,]",
+        "[,1]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{a:1}",
+        "{1:2}",
+        "[1 2]",
+        "{\"a\":1 \"b\":2}",
+        "'a'",
         // bad escapes
-        "\"\\x41\"", "\"\\u12G4\"", "\"\\U0041\"", "\"\\'\"",
+        "\"\\x41\"",
+        "\"\\u12G4\"",
+        "\"\\U0041\"",
+        "\"\\'\"",
     };
     for (const char* c : cases) {
         std::string error;

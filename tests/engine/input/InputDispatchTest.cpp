@@ -38,8 +38,9 @@ protected:
         auto m = Menu::create();
         menu = layer->addChild(std::move(m), 1);
         for (int i = 0; i < 3; ++i) {
-            auto b = ImageButton::create("none.png", "none-selected.png",
-                                         [this, i](ImageButton* sender) { pressed.push_back({i, sender}); });
+            auto b = ImageButton::create("none.png", "none-selected.png", [this, i](ImageButton* sender) {
+                pressed.push_back({i, sender});
+            });
             b->setPosition(100.0f + 100.0f * float(i), 100);  // boxes 84..116 wide around each x
             buttons.push_back(menu->addItem(std::move(b)));
         }

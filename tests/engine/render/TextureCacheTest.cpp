@@ -41,7 +41,8 @@ protected:
     }
 
     // A w x h picture: the top row in `top`, the rest in `rest`.
-    void writePng(const std::string& rel, int w, int h, Rgba top = {255, 0, 0, 255}, Rgba rest = {0, 0, 255, 255}) {
+    void writePng(const std::string& rel, int w, int h, Rgba top = {255, 0, 0, 255},
+                  Rgba rest = {0, 0, 255, 255}) {
         const fs::path full = root_ / rel;
         fs::create_directories(full.parent_path());
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -140,8 +141,10 @@ TEST_F(TextureCacheTest, MissingPictureGivesAPlaceholderReportedOnce) {
     EXPECT_TRUE(t->isPlaceholder());
     EXPECT_EQ(t->width(), TextureCache::kPlaceholderSize);
     EXPECT_EQ(t->height(), TextureCache::kPlaceholderSize);
-    EXPECT_EQ(t->contentSize(), gb::Size(float(TextureCache::kPlaceholderSize), float(TextureCache::kPlaceholderSize)));
-    EXPECT_EQ(t->pixels().size(), std::size_t(TextureCache::kPlaceholderSize * TextureCache::kPlaceholderSize * 4));
+    EXPECT_EQ(t->contentSize(),
+              gb::Size(float(TextureCache::kPlaceholderSize), float(TextureCache::kPlaceholderSize)));
+    EXPECT_EQ(t->pixels().size(),
+              std::size_t(TextureCache::kPlaceholderSize * TextureCache::kPlaceholderSize * 4));
     // Visible: fully opaque.
     EXPECT_EQ(t->pixels()[3], 255);
 

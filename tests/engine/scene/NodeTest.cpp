@@ -55,7 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"quarter turn", {100, 100}, {0.5f, 0.5f}, 100, 50, 1, 1, 90, {75, 50, 50, 100}},
         // Anchor at the bottom-left: clockwise 90 swings the picture below the position.
         BoxCase{"quarter turn about a corner", {0, 0}, {0, 0}, 100, 50, 1, 1, 90, {0, -100, 50, 100}},
-        BoxCase{"45 degrees grows the box", {0, 0}, {0.5f, 0.5f}, 100, 100, 1, 1, 45,
+        BoxCase{"45 degrees grows the box",
+                {0, 0},
+                {0.5f, 0.5f},
+                100,
+                100,
+                1,
+                1,
+                45,
                 {-70.7107f, -70.7107f, 141.4214f, 141.4214f}},
         BoxCase{"anchor outside the picture", {0, 0}, {1, 2}, 10, 10, 1, 1, 0, {-10, -20, 10, 10}}),
     [](const auto& param) { return gbtest::nameOf(param.param.what); });
@@ -191,8 +198,8 @@ TEST_F(NodeLifetime, NodesMayRemoveThemselvesFromActionsAndTimers) {
     using namespace gb::act;
     // Removes itself mid-sequence: the steps after it must not run.
     bool ranAfter = false;
-    nodes[0]->runAction(sequence(delay(0.1), call([&] { nodes[0]->removeFromParent(); }),
-                                 call([&] { ranAfter = true; })));
+    nodes[0]->runAction(
+        sequence(delay(0.1), call([&] { nodes[0]->removeFromParent(); }), call([&] { ranAfter = true; })));
     // Removes a sibling whose action comes later in the same frame.
     nodes[1]->runAction(sequence(delay(0.1), call([&] { nodes[2]->removeFromParent(); })));
     bool siblingStepped = false;

@@ -69,9 +69,9 @@ TEST_F(Scenes, ImmediateReplacementHappensAtTheEndOfTheFrame) {
 TEST_F(Scenes, LatestRequestInAFrameWins) {
     sm().runWithScene(makeScene("A", &a));
     sm().getRunningScene()->runAction(gb::act::sequence(gb::act::delay(1.0 / 60.0), gb::act::call([&] {
-        sm().replaceScene(makeScene("B", &b), 1.0);
-        sm().replaceScene(makeScene("C", &c));
-    })));
+                                                            sm().replaceScene(makeScene("B", &b), 1.0);
+                                                            sm().replaceScene(makeScene("C", &c));
+                                                        })));
     frames(1);
     EXPECT_EQ(sm().getRunningScene()->getName(), "C");
     EXPECT_FALSE(sm().isTransitionRunning());

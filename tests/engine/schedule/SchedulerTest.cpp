@@ -19,8 +19,10 @@ protected:
     std::vector<long> firings(double interval, bool once, int n) {
         std::vector<long> out;
         auto fn = [&](float) { out.push_back(long(sm().frameCount())); };
-        if (once) node->scheduleOnce(fn, interval, "t");
-        else node->schedule(fn, interval, "t");
+        if (once)
+            node->scheduleOnce(fn, interval, "t");
+        else
+            node->schedule(fn, interval, "t");
         frames(n);
         return out;
     }
@@ -61,10 +63,12 @@ TEST_F(Timers, StoppingOneOrAll) {
     auto* u = node->addChild(std::make_unique<Updating>(&updates));
     u->scheduleUpdate();
     node->schedule([&](float) { ++a; }, 0.0f, "a");
-    node->schedule([&](float) {
-        ++b;
-        node->unschedule("b");  // stops itself from inside
-    }, 0.0f, "b");
+    node->schedule(
+        [&](float) {
+            ++b;
+            node->unschedule("b");  // stops itself from inside
+        },
+        0.0f, "b");
     frames(3);
     EXPECT_EQ(a, 3);
     EXPECT_EQ(b, 1);
@@ -78,9 +82,11 @@ TEST_F(Timers, StoppingOneOrAll) {
 
 TEST_F(Timers, ScheduledInAFrameStartsCountingInTheNext) {
     std::vector<long> fired;
-    node->scheduleOnce([&](float) {
-        node->scheduleOnce([&](float) { fired.push_back(long(sm().frameCount())); }, 1.0f, "second");
-    }, 0.5f, "first");
+    node->scheduleOnce(
+        [&](float) {
+            node->scheduleOnce([&](float) { fired.push_back(long(sm().frameCount())); }, 1.0f, "second");
+        },
+        0.5f, "first");
     frames(200);
     EXPECT_EQ(fired, (std::vector<long>{90}));
 }

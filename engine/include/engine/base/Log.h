@@ -13,7 +13,7 @@ void reportAssert(const char* condition, const std::string& message, const char*
 
 }  // namespace gb
 
-#define GB_ASSERT(cond, msg)                                        \
-    do {                                                            \
+#define GB_ASSERT(cond, msg)                                               \
+    do {                                                                   \
         if (!(cond)) ::gb::reportAssert(#cond, (msg), __FILE__, __LINE__); \
     } while (false)

@@ -8,8 +8,8 @@
 #include "engine/action/ActionManager.h"
 #include "engine/base/Math.h"
 #include "engine/input/InputDispatcher.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/schedule/Scheduler.h"
 
 namespace gb {
 
