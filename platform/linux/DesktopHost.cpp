@@ -1,28 +1,11 @@
 #include "DesktopHost.h"
 
-#include <array>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/host/ScriptedHost.h"
 
 namespace {
-
-struct Known {
-    const char* name;
-    const char* signature;
-};
-
-constexpr std::array<Known, 8> kMethods{{
-    {"showAddBanner", "()V"},
-    {"hideAddBanner", "()V"},
-    {"openURL", "(Ljava/lang/String;)V"},
-    {"showExitDialogue", "()V"},
-    {"requestNewInterstitial", "()V"},
-    {"isInterstialOpen", "()Z"},
-    {"showAdmobInterstitial", "()V"},
-    {"isInterstialClosed", "()Z"},
-}};
 
 class LoggedMethod final : public gb::HostMethod {
 public:
@@ -47,8 +30,8 @@ private:
 
 std::unique_ptr<gb::HostMethod> DesktopHost::resolve(const std::string& classPath, const std::string& method,
                                                      const std::string& signature) {
-    if (classPath != gb::ScriptedHost::kClassPath) return nullptr;
-    for (const Known& k : kMethods)
-        if (method == k.name && signature == k.signature) return std::make_unique<LoggedMethod>(method);
-    return nullptr;
+    // Same class, methods and signatures as every other host.
+    const std::string known = gb::ScriptedHost::signatureOf(method);
+    if (classPath != gb::ScriptedHost::kClassPath || known.empty() || known != signature) return nullptr;
+    return std::make_unique<LoggedMethod>(method);
 }

@@ -70,6 +70,11 @@ bool ScriptedHost::hasMethod(const std::string& method) const { return methods_.
 
 bool ScriptedHost::isKnownMethod(const std::string& method) { return knownMethods().count(method) != 0; }
 
+std::string ScriptedHost::signatureOf(const std::string& method) {
+    auto it = knownMethods().find(method);
+    return it == knownMethods().end() ? std::string() : it->second;
+}
+
 bool ScriptedHost::isQuery(const std::string& method) {
     return method == "isInterstialOpen" || method == "isInterstialClosed";
 }

@@ -13,6 +13,14 @@ SceneManager& SceneManager::instance() {
     return *sm;
 }
 
+namespace {
+void traceRequest(const Scene& scene, double fade) {
+    Trace::event("scene", {{"name", Json(scene.getName())},
+                           {"transition", Json(fade > 0.0 ? "fade" : "none")},
+                           {"duration", Json(fade)}});
+}
+}  // namespace
+
 void SceneManager::setDesignResolution(Size points, FitPolicy) { designSize_ = points; }
 
 Vec2 SceneManager::viewToDesign(Vec2 px) const {
@@ -33,8 +41,7 @@ void SceneManager::runWithScene(std::unique_ptr<Scene> scene) {
         replaceScene(std::move(scene));
         return;
     }
-    Trace::event("scene",
-                 {{"name", Json(scene->getName())}, {"transition", Json("none")}, {"duration", Json(0)}});
+    traceRequest(*scene, 0.0);
     startScene(std::move(scene), 0.0);
 }
 
@@ -46,9 +53,7 @@ void SceneManager::replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds
 
 void SceneManager::request(std::unique_ptr<Scene> scene, double fade) {
     if (!scene) return;
-    Trace::event("scene", {{"name", Json(scene->getName())},
-                           {"transition", Json(fade > 0.0 ? "fade" : "none")},
-                           {"duration", Json(fade)}});
+    traceRequest(*scene, fade);
     // The latest request wins; an earlier one is dropped without ever running.
     if (pending_) releaseLater(std::move(pending_->scene));
     pending_ = std::make_unique<Request>(Request{std::move(scene), fade});
@@ -57,8 +62,7 @@ void SceneManager::request(std::unique_ptr<Scene> scene, double fade) {
 
 void SceneManager::replaceSceneNow(std::unique_ptr<Scene> scene) {
     if (!scene) return;
-    Trace::event("scene",
-                 {{"name", Json(scene->getName())}, {"transition", Json("none")}, {"duration", Json(0)}});
+    traceRequest(*scene, 0.0);
     if (pending_) releaseLater(std::move(pending_->scene));
     pending_.reset();
     endOutgoing();

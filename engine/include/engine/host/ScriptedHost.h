@@ -29,6 +29,8 @@ public:
     void removeAll();
     bool hasMethod(const std::string& method) const;
     static bool isKnownMethod(const std::string& method);
+    // The signature of one of the eight host methods; empty for any other name.
+    static std::string signatureOf(const std::string& method);
     static bool isQuery(const std::string& method);
 
     const std::vector<Call>& calls() const { return calls_; }
