@@ -21,7 +21,9 @@
 #include "engine/driver/Driver.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/ScriptedHost.h"
+#include "engine/platform/GlWindow.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/WindowPlatform.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 
@@ -29,7 +31,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: gearbay [--assets DIR] [--headless] [--script FILE|-] [--trace FILE] [--seed N]\n"
-    "               [--host desktop|scripted|none] [--window WxH] [--fullscreen]\n"
+    "               [--host desktop|scripted|none] [--window WxH] [--fullscreen] [--stats]\n"
     "\n"
     "  --assets DIR      asset folder (default: assets next to the program)\n"
     "  --headless        no window; every frame is exactly 1/60 s, run as fast as possible\n"
@@ -38,7 +40,8 @@ constexpr const char* kUsage =
     "  --seed N          seed of the random source (default: from the clock)\n"
     "  --host KIND       desktop (default with a window), scripted (default headless) or none\n"
     "  --window WxH      window size in pixels\n"
-    "  --fullscreen      use the whole screen\n"
+    "  --fullscreen      use the whole screen (F11 or Alt+Enter switches while playing)\n"
+    "  --stats           print frames per second and draw calls per frame once a second\n"
     "  --help            show this\n";
 
 enum class HostKind { Desktop, Scripted, None };
@@ -52,6 +55,7 @@ struct Options {
     std::optional<HostKind> host;
     std::optional<gb::Size> window;
     bool fullscreen = false;
+    bool stats = false;
 };
 
 template <class T>
@@ -87,6 +91,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--stats") {
+            o.stats = true;
         } else if (arg == "--assets" || arg == "--script" || arg == "--trace" || arg == "--seed" ||
                    arg == "--host" || arg == "--window") {
             const char* v = value();
@@ -218,15 +224,27 @@ int run(const Options& o) {
     }
 
     if (o.window) gb::SceneManager::instance().setFrameSize(*o.window);
-    if (!o.headless)
-        std::fprintf(stderr,
-                     "gearbay: this build has no window yet (it arrives with the renderer); "
-                     "running the game in real time without one\n");
 
     registerDemo();
     DemoApp app;
-    gb::HeadlessPlatform platform(app);
-    LoopHost loop(platform, !o.headless);
+    std::unique_ptr<gb::PlatformBase> platform;
+    if (o.headless) {
+        platform = std::make_unique<gb::HeadlessPlatform>(app);
+    } else {
+        gb::WindowPlatformOptions wo;
+        if (o.window) wo.window = *o.window;
+        wo.fullscreen = o.fullscreen;
+        wo.stats = o.stats;
+        auto window = std::make_unique<gb::WindowPlatform>(app, wo);
+        std::string error;
+        if (!window->open(&error)) {
+            std::fprintf(stderr, "gearbay: %s\n", error.c_str());
+            return 1;
+        }
+        if (window->window()->isOffscreen()) std::fprintf(stderr, "gearbay: no display, drawing offscreen\n");
+        platform = std::move(window);
+    }
+    LoopHost loop(*platform, !o.headless);
     gb::Driver driver(loop, scripted);
 
     // A script that cannot be read or has a bad line fails before the game starts.

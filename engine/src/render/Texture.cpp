@@ -11,14 +11,9 @@
 
 namespace gb {
 
-Texture::Texture(std::string path, int width, int height, std::vector<std::uint8_t> pixels, bool placeholder)
-    : path_(std::move(path)),
-      width_(width),
-      height_(height),
-      pixels_(std::move(pixels)),
-      placeholder_(placeholder) {}
-
 namespace {
+
+void (*gpuReleaser)(unsigned) = nullptr;
 
 std::string& assetRoot() {
     static std::string root = "assets";
@@ -31,13 +26,13 @@ std::unordered_set<std::string>& reported() {
 }
 
 // Magenta and black checks: impossible to miss, and clearly not art.
-std::vector<std::uint8_t> placeholderPixels() {
-    const int n = TextureCache::kPlaceholderSize;
-    std::vector<std::uint8_t> px(std::size_t(n * n * 4));
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
+std::vector<std::uint8_t> placeholderPixels(int w = TextureCache::kPlaceholderSize,
+                                            int h = TextureCache::kPlaceholderSize) {
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             const bool on = ((x / 8) + (y / 8)) % 2 == 0;
-            std::uint8_t* p = &px[std::size_t((y * n + x) * 4)];
+            std::uint8_t* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
             p[0] = on ? 255 : 0;
             p[1] = 0;
             p[2] = on ? 255 : 0;
@@ -68,6 +63,32 @@ std::unique_ptr<Texture> decode(const std::string& path, const std::string& full
 }
 
 }  // namespace
+
+Texture::Texture(std::string path, int width, int height, std::vector<std::uint8_t> pixels, bool placeholder)
+    : path_(std::move(path)),
+      fullPath_(Assets::fullPath(path_)),
+      width_(width),
+      height_(height),
+      pixels_(std::move(pixels)),
+      placeholder_(placeholder) {}
+
+Texture::~Texture() {
+    if (gpuHandle != 0 && gpuReleaser) gpuReleaser(gpuHandle);
+}
+
+void Texture::setGpuReleaser(void (*releaser)(unsigned)) { gpuReleaser = releaser; }
+
+const std::vector<std::uint8_t>& Texture::ensurePixels() {
+    if (!pixels_.empty()) return pixels_;
+    std::unique_ptr<Texture> again = placeholder_ ? nullptr : decode(path_, fullPath_);
+    if (again && again->width_ == width_ && again->height_ == height_)
+        pixels_ = std::move(again->pixels_);
+    else
+        pixels_ = placeholderPixels(width_, height_);
+    return pixels_;
+}
+
+void Texture::releasePixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
 void Assets::setRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

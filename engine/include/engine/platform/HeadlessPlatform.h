@@ -1,27 +1,20 @@
 #pragma once
 
-#include "engine/driver/Driver.h"
+#include "engine/platform/PlatformBase.h"
 
 namespace gb {
 
-class Application;
-
-// No window, no real time: every frame advances the game by exactly one frame interval.
-class HeadlessPlatform final : public DriverHost {
+// No window, no real time: every frame advances the game by exactly one frame interval and
+// nothing is drawn. A screenshot renders that frame offscreen with the real renderer, whose
+// context is made on first need.
+class HeadlessPlatform final : public PlatformBase {
 public:
-    explicit HeadlessPlatform(Application& app) : app_(app) {}
+    explicit HeadlessPlatform(Application& app) : PlatformBase(app) {}
 
     void runFrame() override;
-    void enterBackground() override;
-    void enterForeground() override;
-    bool screenshot(const std::string& path, std::string* error) override;
-    bool contextLoss(std::string* error) override;
 
-    bool inBackground() const { return background_; }
-
-private:
-    Application& app_;
-    bool background_ = false;
+protected:
+    bool ensureGl(std::string* error) override;
 };
 
 }  // namespace gb

@@ -11,10 +11,14 @@
 namespace gb {
 
 // A decoded picture. Pixels are straight-alpha RGBA, rows from the top. The renderer uploads
-// them on first use; size is known without a GPU.
+// them on first use and may then drop them; they are decoded again from the file when the GPU
+// copy has to be rebuilt. Size is known without a GPU.
 class Texture {
 public:
     Texture(std::string path, int width, int height, std::vector<std::uint8_t> pixels, bool placeholder);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
     const std::string& path() const { return path_; }
     int width() const { return width_; }
@@ -22,13 +26,21 @@ public:
     // One pixel per design point.
     Size contentSize() const { return {float(width_), float(height_)}; }
     bool isPlaceholder() const { return placeholder_; }
+    // Empty once released after upload; see ensurePixels.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Decodes the file again if the pixels were released. The size never changes: a file that
+    // no longer decodes to the same size gives the placeholder pattern at this size.
+    const std::vector<std::uint8_t>& ensurePixels();
+    void releasePixels();
 
     // Renderer-owned GPU handle (0 until uploaded).
     unsigned gpuHandle = 0;
+    // Set by the renderer so that a texture destroyed while a context lives frees its GPU copy.
+    static void setGpuReleaser(void (*releaser)(unsigned handle));
 
 private:
     std::string path_;
+    std::string fullPath_;
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
@@ -48,6 +60,11 @@ public:
     std::size_t size() const { return textures_.size(); }
 
     static constexpr int kPlaceholderSize = 32;
+
+    template <class F>
+    void forEach(F&& f) {
+        for (auto& [path, t] : textures_) f(*t);
+    }
 
 private:
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/driver/Driver.h"
+
+namespace gb {
+
+class Application;
+class GlRenderer;
+class GlWindow;
+
+// What the headless and the window platform share: the lifecycle calls, and drawing the
+// current frame for screenshots and after a lost context.
+class PlatformBase : public DriverHost {
+public:
+    explicit PlatformBase(Application& app);
+    ~PlatformBase() override;
+
+    // Loses the foreground: the application's handler runs, then all sound output pauses.
+    void enterBackground() override;
+    void enterForeground() override;
+    bool inBackground() const { return background_; }
+
+    bool screenshot(const std::string& path, std::string* error) override;
+    bool contextLoss(std::string* error) override;
+
+    GlRenderer* renderer() const { return renderer_.get(); }
+    GlWindow* window() const { return window_.get(); }
+
+protected:
+    // Makes sure there is a window (offscreen for headless) with a context and a renderer.
+    virtual bool ensureGl(std::string* error) = 0;
+    bool attachGl(std::unique_ptr<GlWindow> window, std::string* error);
+    // Draws the current frame (fade included) into the back buffer.
+    void drawFrame();
+    void releaseGl();
+
+    Application& app_;
+
+private:
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    bool background_ = false;
+};
+
+}  // namespace gb

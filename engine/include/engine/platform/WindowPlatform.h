@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Math.h"
+#include "engine/platform/PlatformBase.h"
+
+namespace gb {
+
+struct WindowPlatformOptions {
+    Size window{960, 640};
+    bool fullscreen = false;
+    // Prints frames per second and draw calls per frame once a second.
+    bool stats = false;
+};
+
+// A real window (offscreen when there is no display): events become touches, the back key,
+// resizes and the lifecycle; every frame is drawn and shown.
+class WindowPlatform final : public PlatformBase {
+public:
+    WindowPlatform(Application& app, WindowPlatformOptions options);
+
+    // Opens the window; the frame size becomes its drawable size.
+    bool open(std::string* error);
+    void runFrame() override;
+    bool quitRequested() const override { return quit_; }
+
+protected:
+    bool ensureGl(std::string* error) override;
+
+private:
+    // Takes every waiting SDL event (tests push theirs with SDL_PushEvent).
+    void pumpEvents();
+    void handleEvent(const void* sdlEvent);
+    void updateFrameSize();
+    Vec2 windowToView(float x, float y) const;
+    void reportStats();
+
+    WindowPlatformOptions options_;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    // SDL finger ids to small touch ids; the mouse is touch 0.
+    std::unordered_map<std::int64_t, int> fingers_;
+    int nextFinger_ = 1;
+
+    std::chrono::steady_clock::time_point statsStart_{};
+    int statsFrames_ = 0;
+    long statsDrawCalls_ = 0;
+};
+
+}  // namespace gb

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace gb {
+
+// Draws sprites with OpenGL ES 2.0 into whatever framebuffer is bound, mapping the design
+// space onto the whole viewport (exact fit).
+//
+// Alpha is straight, not premultiplied: pictures are uploaded as decoded, the shader outputs
+// texel x colour, and the sprite's blend factors go to glBlendFunc unchanged, so the game's
+// factors mean exactly what they say in GL terms. The default is (GL_SRC_ALPHA,
+// GL_ONE_MINUS_SRC_ALPHA). Fully transparent texels take the colour of their neighbours on
+// upload so that filtering leaves no dark fringes.
+//
+// Consecutive sprites with the same texture and blend factors go out in one draw call.
+// Needs a current GL ES 2.0 context for everything but construction.
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds shaders and buffers in the current context.
+    bool init(std::string* error);
+    bool isReady() const;
+    // Forgets every GPU object (textures included, which upload again on next use). With
+    // `contextAlive` the objects are deleted first; otherwise they died with the context.
+    void releaseGpu(bool contextAlive);
+
+    // Starts a frame on a viewport of this many pixels showing `design` points; clears to black.
+    void beginFrame(int pixelWidth, int pixelHeight, Size design);
+    void drawSprite(const SpriteDraw& sprite) override;
+    // Sends what is batched. Call before reading pixels or swapping.
+    void endFrame();
+
+    // Figures of the last finished frame.
+    int drawCalls() const { return lastDrawCalls_; }
+    int spritesDrawn() const { return lastSprites_; }
+
+    // The viewport's pixels as RGBA, rows from the top, alpha forced opaque.
+    static std::vector<std::uint8_t> readPixels(int width, int height);
+
+private:
+    struct Gpu;
+    void flush();
+    unsigned textureFor(const Texture* texture);
+
+    std::unique_ptr<Gpu> gpu_;
+    int drawCalls_ = 0;
+    int sprites_ = 0;
+    int lastDrawCalls_ = 0;
+    int lastSprites_ = 0;
+};
+
+// Writes RGBA pixels (rows from the top) as a PNG; false with a reason.
+bool savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
+             std::string* error);
+
+}  // namespace gb

@@ -1,0 +1,366 @@
+#include "engine/render/GlRenderer.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/render/Texture.h"
+
+namespace gb {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform vec2 uScale;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos * uScale - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUv) * vColor;
+}
+)";
+
+struct Vertex {
+    float x, y, u, v;
+    std::uint8_t r, g, b, a;
+};
+
+// 16-bit indices reach 16383 quads; this is plenty for one batch.
+constexpr int kMaxQuads = 4096;
+
+GLuint compile(GLenum type, const char* source, std::string* error) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+        if (error) *error = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// Transparent texels take the average colour of their visible neighbours, a few texels deep,
+// so that bilinear filtering at the edges blends towards the picture's own colour.
+void bleedTransparent(std::vector<std::uint8_t>& px, int w, int h) {
+    std::vector<std::uint8_t> known(std::size_t(w) * std::size_t(h));
+    bool anyHole = false;
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        known[i] = px[i * 4 + 3] != 0;
+        anyHole = anyHole || !known[i];
+    }
+    if (!anyHole) return;
+    std::vector<std::size_t> filled;
+    for (int pass = 0; pass < 2; ++pass) {
+        filled.clear();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                if (known[i]) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const std::size_t j = std::size_t(ny) * std::size_t(w) + std::size_t(nx);
+                        if (!known[j]) continue;
+                        r += px[j * 4];
+                        g += px[j * 4 + 1];
+                        b += px[j * 4 + 2];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                px[i * 4] = std::uint8_t(r / n);
+                px[i * 4 + 1] = std::uint8_t(g / n);
+                px[i * 4 + 2] = std::uint8_t(b / n);
+                filled.push_back(i);
+            }
+        if (filled.empty()) break;
+        for (std::size_t i : filled) known[i] = 1;
+    }
+}
+
+void deleteTexture(unsigned handle) {
+    const GLuint t = handle;
+    glDeleteTextures(1, &t);
+}
+
+}  // namespace
+
+struct GlRenderer::Gpu {
+    GLuint program = 0;
+    GLint uScale = -1;
+    GLint uTexture = -1;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLuint white = 0;
+
+    std::vector<Vertex> vertices;
+    GLuint batchTexture = 0;
+    BlendFunc batchBlend;
+    GLuint boundTexture = 0;
+    BlendFunc currentBlend{0, 0};
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    // The context may already be gone; never touch GL from here.
+    if (gpu_) releaseGpu(false);
+}
+
+bool GlRenderer::isReady() const { return gpu_ != nullptr; }
+
+bool GlRenderer::init(std::string* error) {
+    if (gpu_) return true;
+    auto g = std::make_unique<Gpu>();
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    g->program = glCreateProgram();
+    glAttachShader(g->program, vs);
+    glAttachShader(g->program, fs);
+    glBindAttribLocation(g->program, 0, "aPos");
+    glBindAttribLocation(g->program, 1, "aUv");
+    glBindAttribLocation(g->program, 2, "aColor");
+    glLinkProgram(g->program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(g->program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(g->program, sizeof log - 1, nullptr, log);
+        if (error) *error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(g->program);
+        return false;
+    }
+    g->uScale = glGetUniformLocation(g->program, "uScale");
+    g->uTexture = glGetUniformLocation(g->program, "uTexture");
+
+    std::vector<GLushort> indices(std::size_t(kMaxQuads) * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        const auto v = GLushort(q * 4);
+        GLushort* i = &indices[std::size_t(q) * 6];
+        i[0] = v;
+        i[1] = GLushort(v + 1);
+        i[2] = GLushort(v + 2);
+        i[3] = GLushort(v + 2);
+        i[4] = GLushort(v + 1);
+        i[5] = GLushort(v + 3);
+    }
+    glGenBuffers(1, &g->indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &g->vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Vertex) * 4 * kMaxQuads), nullptr, GL_STREAM_DRAW);
+
+    // Untextured quads sample one white texel, so they batch like any picture.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g->white);
+    glBindTexture(GL_TEXTURE_2D, g->white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    g->vertices.reserve(std::size_t(kMaxQuads) * 4);
+    gpu_ = std::move(g);
+    Texture::setGpuReleaser(&deleteTexture);
+    return true;
+}
+
+void GlRenderer::releaseGpu(bool contextAlive) {
+    if (!gpu_) return;
+    Texture::setGpuReleaser(nullptr);
+    TextureCache::instance().forEach([&](Texture& t) {
+        if (t.gpuHandle == 0) return;
+        if (contextAlive) deleteTexture(t.gpuHandle);
+        t.gpuHandle = 0;
+    });
+    if (contextAlive) {
+        glDeleteTextures(1, &gpu_->white);
+        glDeleteBuffers(1, &gpu_->vertexBuffer);
+        glDeleteBuffers(1, &gpu_->indexBuffer);
+        glDeleteProgram(gpu_->program);
+    }
+    gpu_.reset();
+}
+
+unsigned GlRenderer::textureFor(const Texture* texture) {
+    if (!texture) return gpu_->white;
+    if (texture->gpuHandle != 0) return texture->gpuHandle;
+    // Uploaded on first use; the pixels come back from the file if the GPU copy is rebuilt.
+    auto* t = const_cast<Texture*>(texture);
+    std::vector<std::uint8_t> px = t->ensurePixels();
+    bleedTransparent(px, t->width(), t->height());
+    GLuint handle = 0;
+    glGenTextures(1, &handle);
+    glBindTexture(GL_TEXTURE_2D, handle);
+    gpu_->boundTexture = handle;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    t->gpuHandle = handle;
+    t->releasePixels();
+    return handle;
+}
+
+void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
+    drawCalls_ = 0;
+    sprites_ = 0;
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glUseProgram(g.program);
+    glUniform2f(g.uScale, 2.0f / design.width, 2.0f / design.height);
+    glUniform1i(g.uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnable(GL_BLEND);
+    g.boundTexture = 0;
+    g.currentBlend = {0, 0};
+    g.vertices.clear();
+}
+
+void GlRenderer::drawSprite(const SpriteDraw& s) {
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    // Nothing to see: a fully transparent quad under the usual blend changes no pixel.
+    if (s.color.a == 0 && s.blend == BlendFunc{}) return;
+    const GLuint tex = textureFor(s.texture);
+    if (!g.vertices.empty() && (tex != g.batchTexture || !(s.blend == g.batchBlend))) flush();
+    if (g.vertices.size() >= std::size_t(kMaxQuads) * 4) flush();
+    g.batchTexture = tex;
+    g.batchBlend = s.blend;
+
+    float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
+    if (s.texture) {
+        const float tw = float(s.texture->width());
+        const float th = float(s.texture->height());
+        u0 = s.textureRect.origin.x / tw;
+        u1 = (s.textureRect.origin.x + s.textureRect.size.width) / tw;
+        vTop = s.textureRect.origin.y / th;
+        vBottom = (s.textureRect.origin.y + s.textureRect.size.height) / th;
+    }
+    if (s.flipX) std::swap(u0, u1);
+    const AffineTransform& m = s.transform;
+    const float w = s.size.width;
+    const float h = s.size.height;
+    const Color4B c = s.color;
+    auto put = [&](float x, float y, float u, float v) {
+        g.vertices.push_back({m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty, u, v, c.r, c.g, c.b, c.a});
+    };
+    // Bottom-left, bottom-right, top-left, top-right: two triangles by the shared index list.
+    put(0, 0, u0, vBottom);
+    put(w, 0, u1, vBottom);
+    put(0, h, u0, vTop);
+    put(w, h, u1, vTop);
+    ++sprites_;
+}
+
+void GlRenderer::flush() {
+    Gpu& g = *gpu_;
+    if (g.vertices.empty()) return;
+    if (g.boundTexture != g.batchTexture) {
+        glBindTexture(GL_TEXTURE_2D, g.batchTexture);
+        g.boundTexture = g.batchTexture;
+    }
+    if (!(g.currentBlend == g.batchBlend)) {
+        glBlendFunc(g.batchBlend.src, g.batchBlend.dst);
+        g.currentBlend = g.batchBlend;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(g.vertices.size() * sizeof(Vertex)), g.vertices.data());
+    glDrawElements(GL_TRIANGLES, GLsizei(g.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    g.vertices.clear();
+}
+
+void GlRenderer::endFrame() {
+    if (gpu_) flush();
+    lastDrawCalls_ = drawCalls_;
+    lastSprites_ = sprites_;
+}
+
+std::vector<std::uint8_t> GlRenderer::readPixels(int width, int height) {
+    std::vector<std::uint8_t> px(std::size_t(width) * std::size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL rows start at the bottom.
+    const std::size_t row = std::size_t(width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = &px[std::size_t(y) * row];
+        std::uint8_t* b = &px[std::size_t(height - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return px;
+}
+
+bool savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
+             std::string* error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                                        32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        if (error) *error = std::string("cannot make the picture: ") + SDL_GetError();
+        return false;
+    }
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        if (error) *error = "cannot write '" + path + "': " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gb
