@@ -5,7 +5,10 @@
 
 namespace gb {
 
-void HeadlessPlatform::runFrame() { SceneManager::instance().frame(); }
+void HeadlessPlatform::runFrame() {
+    // The loop stands still in the background, whatever the application does.
+    if (!inBackground()) SceneManager::instance().frame();
+}
 
 bool HeadlessPlatform::ensureGl(std::string* error) {
     if (window()) return true;

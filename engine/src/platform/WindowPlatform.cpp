@@ -153,7 +153,8 @@ void WindowPlatform::runFrame() {
     }
     pumpEvents();
     SceneManager& sm = SceneManager::instance();
-    if (!sm.frame()) return;  // in the background: nothing advances, nothing to show
+    // In the background nothing advances and there is nothing to show.
+    if (inBackground() || !sm.frame()) return;
     drawFrame();
     window()->swap();
     if (options_.stats) reportStats();

@@ -595,10 +595,9 @@ TEST_F(DriverTest, HeadlessPlatformLifecycleOrder) {
     gb::HeadlessPlatform platform(app);
     Driver driver(platform, nullptr);
     std::string error;
-    ASSERT_TRUE(
-        driver.loadText("goto ProbeScene\nframes 2\nbackground\nforeground\nscreenshot x.png\n", &error));
-    EXPECT_FALSE(driver.run(&error));
-    EXPECT_EQ(error, "line 5: screenshot needs the renderer, which this build does not have yet");
+    ASSERT_TRUE(driver.loadText("goto ProbeScene\nframes 2\nbackground\nframes 3\nforeground\n", &error));
+    EXPECT_TRUE(driver.run(&error)) << error;
+    // No frame runs in the background.
     EXPECT_EQ(sm().frameCount(), 2);
     EXPECT_EQ(calls,
               (std::vector<std::string>{"app background", "audio pause", "audio resume", "app foreground"}));

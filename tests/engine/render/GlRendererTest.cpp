@@ -1,0 +1,370 @@
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/driver/Driver.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GlWindow.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gb::GlRenderer;
+using gb::Sprite;
+using gb::TextureCache;
+
+struct Rgb {
+    int r, g, b;
+};
+
+constexpr unsigned kZero = 0, kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303;
+
+// An offscreen GL ES context of its own, a renderer on it, and a folder for pictures.
+class GlRendererTest : public gbtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TextureCache::instance().clear();
+        gb::Assets::resetReported();
+        oldRoot_ = gb::Assets::root();
+        root_ = gbtest::freshTestDir("gl-renderer");
+        gb::Assets::setRoot(root_.string());
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        if (renderer_) renderer_->releaseGpu(true);
+        renderer_.reset();
+        window_.reset();
+        TextureCache::instance().clear();
+        gb::Assets::setRoot(oldRoot_);
+        gb::Assets::resetReported();
+    }
+
+    void open(int w, int h) {
+        gb::GlWindowOptions o;
+        o.width = w;
+        o.height = h;
+        o.offscreen = true;
+        o.vsync = false;
+        std::string error;
+        window_ = gb::GlWindow::create(o, &error);
+        ASSERT_NE(window_, nullptr) << error;
+        renderer_ = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer_->init(&error)) << error;
+        sm().setFrameSize(window_->drawableSize());
+    }
+
+    // Draws the running scene (fade included) and keeps the pixels.
+    void render() {
+        const gb::Size px = window_->drawableSize();
+        w_ = int(px.width);
+        h_ = int(px.height);
+        renderer_->beginFrame(w_, h_, sm().getWinSize());
+        sm().draw(*renderer_);
+        renderer_->endFrame();
+        pixels_ = GlRenderer::readPixels(w_, h_);
+    }
+
+    // The pixel under a design point.
+    Rgb at(float x, float y) const {
+        const int px = int(x * float(w_) / 960.0f);
+        const int py = h_ - 1 - int(y * float(h_) / 640.0f);
+        const std::uint8_t* p = &pixels_[(std::size_t(py) * std::size_t(w_) + std::size_t(px)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    // A picture of solid colour, or two halves (left, right) when `right` is given.
+    std::string picture(const std::string& name, int w, int h, Rgb left, Rgb right, int alpha = 255) {
+        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = x < w / 2 ? left : right;
+                std::uint8_t* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                p[0] = std::uint8_t(c.r);
+                p[1] = std::uint8_t(c.g);
+                p[2] = std::uint8_t(c.b);
+                p[3] = std::uint8_t(alpha);
+            }
+        std::string error;
+        EXPECT_TRUE(gb::savePng((root_ / name).string(), px, w, h, &error)) << error;
+        return name;
+    }
+    std::string picture(const std::string& name, int w, int h, Rgb c, int alpha = 255) {
+        return picture(name, w, h, c, c, alpha);
+    }
+
+    gb::Scene* scene() {
+        if (!scene_) scene_ = runScene();
+        return scene_;
+    }
+    Sprite* add(std::unique_ptr<Sprite> s) { return scene()->addChild(std::move(s)); }
+    // A plain quad of one colour covering the design rectangle.
+    Sprite* quad(float x, float y, float w, float h, gb::Color3B c) {
+        Sprite* s = add(Sprite::createEmpty({0, 0, w, h}));
+        s->setAnchorPoint({0, 0});
+        s->setPosition(x, y);
+        s->setColor(c);
+        return s;
+    }
+
+    std::unique_ptr<gb::GlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::vector<std::uint8_t> pixels_;
+    int w_ = 0, h_ = 0;
+    fs::path root_;
+    std::string oldRoot_;
+    gb::Scene* scene_ = nullptr;
+};
+
+void expectNear(Rgb got, Rgb want, int tolerance, const std::string& where) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << where;
+    EXPECT_NEAR(got.g, want.g, tolerance) << where;
+    EXPECT_NEAR(got.b, want.b, tolerance) << where;
+}
+
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+// A transformed sprite covers the pixels its transform says, and nothing next to them.
+TEST_F(GlRendererTest, TransformedSpriteCoversItsPixels) {
+    struct Case {
+        const char* name;
+        gb::Vec2 anchor;
+        float rotation, scaleX, scaleY;
+        std::vector<gb::Vec2> inside, outside;
+    };
+    // A 100 x 50 picture at (480, 320).
+    const std::vector<Case> cases = {
+        {"plain, centred", {0.5f, 0.5f}, 0, 1, 1, {{432, 297}, {528, 343}}, {{425, 320}, {480, 350}}},
+        {"anchor bottom-left, scaled",
+         {0, 0},
+         0,
+         2,
+         0.5f,
+         {{484, 322}, {676, 343}},
+         {{476, 330}, {690, 330}}},
+        // Clockwise quarter turn about the bottom-left corner: x runs down the screen.
+        {"anchor bottom-left, 90 degrees, scale 2",
+         {0, 0},
+         90,
+         2,
+         2,
+         {{485, 315}, {575, 130}},
+         {{485, 330}, {590, 200}, {470, 200}}},
+        {"centred, 45 degrees",
+         {0.5f, 0.5f},
+         45,
+         1,
+         1,
+         {{480, 320}, {510, 290}, {450, 350}},
+         {{520, 350}, {440, 290}}},
+    };
+    open(960, 640);
+    Sprite* s = add(Sprite::create(picture("red.png", 100, 50, kRed)));
+    s->setPosition(480, 320);
+    for (const Case& c : cases) {
+        s->setAnchorPoint(c.anchor);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        render();
+        for (gb::Vec2 p : c.inside)
+            expectNear(
+                at(p.x, p.y), kRed, 8,
+                std::string(c.name) + " inside " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+        for (gb::Vec2 p : c.outside)
+            expectNear(at(p.x, p.y), kBlack, 8,
+                       std::string(c.name) + " outside " + std::to_string(int(p.x)) + "," +
+                           std::to_string(int(p.y)));
+    }
+}
+
+TEST_F(GlRendererTest, FlipXMirrorsThePictureInPlace) {
+    open(960, 640);
+    Sprite* s = add(Sprite::create(picture("halves.png", 200, 100, kRed, kBlue)));
+    s->setPosition(480, 320);
+    render();
+    expectNear(at(420, 320), kRed, 8, "left, plain");
+    expectNear(at(540, 320), kBlue, 8, "right, plain");
+    s->setFlippedX(true);
+    render();
+    expectNear(at(420, 320), kBlue, 8, "left, flipped");
+    expectNear(at(540, 320), kRed, 8, "right, flipped");
+    expectNear(at(375, 320), kBlack, 8, "the box stays where it was");
+}
+
+// Each case: a backdrop, then a sprite of colour `src` with alpha `srcAlpha` drawn over it
+// with the given factors. The expected value is GL's own equation src*S + dst*D.
+TEST_F(GlRendererTest, BlendFactorsMeanWhatTheySayInGl) {
+    struct Case {
+        const char* name;
+        gb::BlendFunc blend;
+        Rgb src;
+        int srcAlpha;
+        std::uint8_t opacity;
+        Rgb want;
+    };
+    const Rgb dst{0, 200, 0};
+    const std::vector<Case> cases = {
+        {"default, opaque", {kSrcAlpha, kOneMinusSrcAlpha}, kRed, 255, 255, kRed},
+        {"default, half opacity", {kSrcAlpha, kOneMinusSrcAlpha}, kRed, 255, 128, {128, 100, 0}},
+        {"default, quarter picture alpha", {kSrcAlpha, kOneMinusSrcAlpha}, kRed, 64, 255, {64, 150, 0}},
+        // src * (1 - a) + dst * a with a = 0.25: mostly the sprite, a little of the backdrop.
+        {"one minus src alpha, src alpha", {kOneMinusSrcAlpha, kSrcAlpha}, kRed, 64, 255, {191, 50, 0}},
+        // Wipes the backdrop where the sprite is opaque, whatever the sprite's colour.
+        {"zero, one minus src alpha (opaque)", {kZero, kOneMinusSrcAlpha}, kRed, 255, 255, kBlack},
+        {"zero, one minus src alpha (quarter)", {kZero, kOneMinusSrcAlpha}, kRed, 64, 255, {0, 150, 0}},
+        {"additive", {kOne, kOne}, {100, 0, 200}, 255, 255, {100, 200, 200}},
+    };
+    open(960, 640);
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sm().reset();
+        scene_ = nullptr;
+        open(960, 640);
+        quad(0, 0, 960, 640, {std::uint8_t(dst.r), std::uint8_t(dst.g), std::uint8_t(dst.b)});
+        Sprite* s =
+            add(Sprite::create(picture("src" + std::to_string(i++) + ".png", 64, 64, c.src, c.srcAlpha)));
+        s->setPosition(480, 320);
+        s->setOpacity(c.opacity);
+        s->setBlendFunc(c.blend);
+        render();
+        expectNear(at(480, 320), c.want, 3, c.name);
+        expectNear(at(100, 100), dst, 1, "backdrop untouched");
+    }
+}
+
+// Exact fit on a 16:9 drawable: x and y scale on their own, no borders.
+TEST_F(GlRendererTest, ExactFitStretchesTheDesignOverTheDrawable) {
+    open(1280, 720);
+    quad(0, 0, 96, 64, {255, 0, 0});      // bottom-left tenth
+    quad(864, 576, 96, 64, {0, 0, 255});  // top-right tenth
+    quad(470, 310, 20, 20, {255, 255, 255});
+    render();
+    ASSERT_EQ(w_, 1280);
+    ASSERT_EQ(h_, 720);
+    auto pixel = [&](int x, int y) {  // y from the top, as in the file
+        const std::uint8_t* p = &pixels_[(std::size_t(y) * 1280 + std::size_t(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    // 96 x 64 points are 128 x 72 pixels.
+    expectNear(pixel(2, 717), kRed, 2, "bottom-left corner");
+    expectNear(pixel(125, 650), kRed, 2, "inside the bottom-left tenth");
+    expectNear(pixel(131, 650), kBlack, 2, "right of it");
+    expectNear(pixel(125, 645), kBlack, 2, "above it");
+    expectNear(pixel(1277, 2), kBlue, 2, "top-right corner");
+    expectNear(pixel(1154, 70), kBlue, 2, "inside the top-right tenth");
+    // Design (480, 320) is the drawable's centre (640, 360).
+    expectNear(pixel(640, 360), kWhite, 2, "centre");
+    expectNear(pixel(640 + 15, 360), kBlack, 2, "right of the centre square (10 points = 13.3 pixels)");
+    // Touches map back the same way.
+    const gb::Vec2 d = sm().viewToDesign({640, 360});
+    EXPECT_FLOAT_EQ(d.x, 480);
+    EXPECT_FLOAT_EQ(d.y, 320);
+}
+
+TEST_F(GlRendererTest, FadeIsBlackAtItsMiddle) {
+    open(960, 640);
+    quad(0, 0, 960, 640, {255, 255, 255});
+    auto next = gb::Scene::create("Next");
+    Sprite* n = next->addChild(Sprite::createEmpty({0, 0, 960, 640}));
+    n->setAnchorPoint({0, 0});
+    n->setColor({0, 0, 255});
+    sm().replaceScene(std::move(next), 1.0);
+    struct Step {
+        int frames;
+        Rgb want;
+        int tolerance;
+    };
+    // 1 s fade: the old white scene darkens for 30 frames, the new blue one lightens for 30.
+    for (const Step& s :
+         std::vector<Step>{{15, {128, 128, 128}, 6}, {15, kBlack, 1}, {15, {0, 0, 128}, 6}, {15, kBlue, 1}}) {
+        frames(s.frames);
+        render();
+        expectNear(at(480, 320), s.want, s.tolerance,
+                   "after " + std::to_string(sm().frameCount()) + " frames");
+    }
+}
+
+TEST_F(GlRendererTest, MissingPictureDrawsThePlaceholder) {
+    open(960, 640);
+    Sprite* s = add(Sprite::create("not/there.png"));
+    s->setPosition(480, 320);
+    s->setScale(4);
+    render();
+    // Magenta and black checks of 8 pixels, here 32 points each.
+    expectNear(at(480 - 48, 320 + 48), {255, 0, 255}, 4, "a magenta check");
+    expectNear(at(480 - 16, 320 + 48), kBlack, 4, "the black one beside it");
+    EXPECT_EQ(eventsOf("missing-asset").size(), 1u);
+}
+
+// One draw call per run of sprites sharing texture and blend factors, in drawing order.
+TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
+    open(960, 640);
+    const std::string a = picture("a.png", 8, 8, kRed);
+    const std::string b = picture("b.png", 8, 8, kBlue);
+    struct Case {
+        const char* order;  // a, b: pictures; q: plain quad; A: picture a, additive
+        int drawCalls;
+    };
+    const std::vector<Case> cases = {{"aaaa", 1}, {"aabb", 2}, {"abab", 4}, {"aqqa", 3}, {"aAa", 3}, {"", 0}};
+    for (const Case& c : cases) {
+        scene()->removeAllChildren();
+        sm().drainReleasePool();
+        for (const char* k = c.order; *k; ++k) {
+            std::unique_ptr<Sprite> s =
+                *k == 'q' ? Sprite::createEmpty({0, 0, 8, 8}) : Sprite::create(*k == 'b' ? b : a);
+            if (*k == 'A') s->setBlendFunc({kOne, kOne});
+            add(std::move(s))->setPosition(float(20 * (k - c.order) + 10), 10);
+        }
+        render();
+        EXPECT_EQ(renderer_->drawCalls(), c.drawCalls) << c.order;
+        EXPECT_EQ(renderer_->spritesDrawn(), int(std::string(c.order).size())) << c.order;
+    }
+}
+
+// Through the driver, as a script uses it: the frame after a lost context looks the same,
+// pictures coming back from their files.
+TEST_F(GlRendererTest, ContextLossLeavesThePictureUnchanged) {
+    class App final : public gb::Application {
+    public:
+        bool onLaunched() override { return true; }
+        void onEnteredBackground() override {}
+        void onWillEnterForeground() override {}
+    } app;
+    Sprite* s = add(Sprite::create(picture("halves.png", 300, 200, kRed, kBlue)));
+    s->setPosition(400, 300);
+    s->setRotation(30);
+    quad(700, 100, 100, 100, {250, 200, 0})->setOpacity(150);
+
+    gb::HeadlessPlatform platform(app);
+    gb::Driver driver(platform, nullptr);
+    const std::string before = (root_ / "before.png").string();
+    const std::string after = (root_ / "after.png").string();
+    std::string error;
+    ASSERT_TRUE(driver.loadText("screenshot \"" + before + "\"\ncontext-loss\nscreenshot \"" + after + "\"\n",
+                                &error))
+        << error;
+    ASSERT_TRUE(driver.run(&error)) << error;
+
+    gb::Texture* a = TextureCache::instance().get(before);
+    gb::Texture* b = TextureCache::instance().get(after);
+    ASSERT_FALSE(a->isPlaceholder());
+    ASSERT_EQ(a->width(), 960);
+    EXPECT_EQ(a->ensurePixels(), b->ensurePixels());
+    // And it is the real picture, not a blank frame.
+    const auto& px = a->ensurePixels();
+    const std::size_t centre = (std::size_t(640 - 300) * 960 + 400) * 4;
+    EXPECT_GT(px[centre] + px[centre + 2], 200);
+}
+
+}  // namespace
