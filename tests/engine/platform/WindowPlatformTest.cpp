@@ -1,0 +1,217 @@
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GlWindow.h"
+#include "engine/platform/WindowPlatform.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/engine/TestSupport.h"
+
+namespace {
+
+using gb::Json;
+
+// What the game's application object does on the lifecycle calls.
+class App final : public gb::Application {
+public:
+    bool onLaunched() override { return true; }
+    void onEnteredBackground() override {
+        calls.emplace_back("app background");
+        gb::SceneManager::instance().stopAnimation();
+        gb::AudioEngine::instance().pauseBackgroundMusic();
+    }
+    void onWillEnterForeground() override {
+        calls.emplace_back("app foreground");
+        gb::SceneManager::instance().startAnimation();
+        gb::AudioEngine::instance().resumeBackgroundMusic();
+    }
+    std::vector<std::string> calls;
+};
+
+class Audio final : public gb::AudioBackend {
+public:
+    explicit Audio(std::vector<std::string>& c) : calls_(c) {}
+    bool playEffect(const std::string&, bool, unsigned) override { return true; }
+    void stopAllEffects() override {}
+    bool playMusic(const std::string&, bool) override { return true; }
+    void setMusicVolume(float) override {}
+    void pauseMusic() override { calls_.emplace_back("music pause"); }
+    void resumeMusic() override { calls_.emplace_back("music resume"); }
+    void pauseAll() override { calls_.emplace_back("output pause"); }
+    void resumeAll() override { calls_.emplace_back("output resume"); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+// A window platform on SDL's offscreen driver, fed with SDL events as a window gets them.
+class WindowPlatformTest : public gbtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        gb::TextureCache::instance().clear();
+        gb::AudioEngine::instance().setBackend(std::make_unique<Audio>(app.calls));
+        scene_ = runScene();
+        auto layer = std::make_unique<gb::Layer>();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->setBackKeyEnabled(true);
+        scene_->addChild(std::move(layer));
+    }
+    void TearDown() override {
+        platform_.reset();
+        gb::AudioEngine::instance().reset();
+        EngineTest::TearDown();
+    }
+
+    void open(int w, int h) {
+        gb::WindowPlatformOptions o;
+        o.window = {float(w), float(h)};
+        platform_ = std::make_unique<gb::WindowPlatform>(app, o);
+        std::string error;
+        ASSERT_TRUE(platform_->open(&error)) << error;
+        ASSERT_TRUE(platform_->window()->isOffscreen());
+    }
+
+    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        push(e);
+    }
+    static void finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 7) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        push(e);
+    }
+    static void key(SDL_Keycode sym, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        push(e);
+    }
+    static void window(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        push(e);
+    }
+
+    // The delivered touches as "phase id x y", in design points.
+    std::vector<std::string> touches() const {
+        std::vector<std::string> out;
+        for (const Json& e : eventsOf("touch"))
+            out.push_back(e.find("phase")->asString() + " " + std::to_string(int(e.find("id")->asNumber())) +
+                          " " + std::to_string(int(e.find("x")->asNumber())) + " " +
+                          std::to_string(int(e.find("y")->asNumber())));
+        return out;
+    }
+
+    App app;
+    std::unique_ptr<gb::WindowPlatform> platform_;
+    gb::Scene* scene_ = nullptr;
+};
+
+// On a 16:9 window the mouse is finger 0 and touch-screen fingers have their own ids; both
+// arrive in design points.
+TEST_F(WindowPlatformTest, MouseAndFingersBecomeTouchesInDesignPoints) {
+    open(1280, 720);
+    EXPECT_EQ(sm().getFrameSize().width, 1280);
+    EXPECT_EQ(sm().getFrameSize().height, 720);
+
+    mouse(SDL_MOUSEMOTION, 10, 10);  // hovering is not a touch
+    mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    mouse(SDL_MOUSEMOTION, 1280, 0);
+    mouse(SDL_MOUSEBUTTONUP, 0, 720);
+    // What a touch screen also reports as a mouse must not count twice.
+    mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID);
+    finger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 1002, 0.75f, 0.25f);
+    finger(SDL_FINGERMOTION, 1001, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 1002, 0.75f, 0.25f);
+    finger(SDL_FINGERUP, 1001, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f, SDL_MOUSE_TOUCHID);  // a mouse click as a finger
+    platform_->runFrame();
+
+    EXPECT_EQ(touches(), (std::vector<std::string>{"began 0 480 320", "moved 0 960 640", "ended 0 0 0",
+                                                   "began 1 240 320", "began 2 720 480", "moved 1 480 320",
+                                                   "ended 2 720 480", "ended 1 480 320"}));
+}
+
+TEST_F(WindowPlatformTest, EscapeAndTheBackKeyAreTheBackKey) {
+    open(960, 640);
+    key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    key(SDLK_AC_BACK, SDL_SCANCODE_AC_BACK);
+    key(SDLK_a, SDL_SCANCODE_A);
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN);  // without Alt: nothing
+    platform_->runFrame();
+    EXPECT_EQ(eventsOf("back").size(), 2u);
+}
+
+// Minimising stops the loop (no frame, action or timer advances), pauses the music through
+// the application and all output through the platform; restoring undoes both in mirror order.
+TEST_F(WindowPlatformTest, BackgroundStopsFramesAndSoundForegroundResumes) {
+    open(960, 640);
+    gb::AudioEngine::instance().playBackgroundMusic("bg.mp3");
+    int ticks = 0;
+    scene_->schedule([&](double) { ++ticks; }, 0.0, "tick");
+    platform_->runFrame();
+    const auto before = sm().frameCount();
+    EXPECT_EQ(ticks, 1);
+
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);  // often comes too: once is enough
+    for (int i = 0; i < 5; ++i) platform_->runFrame();
+    EXPECT_TRUE(platform_->inBackground());
+    EXPECT_EQ(sm().frameCount(), before);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(gb::AudioEngine::instance().isMusicPaused());
+
+    window(SDL_WINDOWEVENT_RESTORED);
+    platform_->runFrame();
+    EXPECT_FALSE(platform_->inBackground());
+    EXPECT_EQ(sm().frameCount(), before + 1);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(gb::AudioEngine::instance().isMusicPaused());
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"app background", "music pause", "output pause",
+                                                   "output resume", "app foreground", "music resume"}));
+    EXPECT_EQ(eventsOf("music-pause").size(), 1u);
+    EXPECT_EQ(eventsOf("music-resume").size(), 1u);
+}
+
+TEST_F(WindowPlatformTest, ClosingTheWindowAsksToQuit) {
+    open(960, 640);
+    EXPECT_FALSE(platform_->quitRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+    platform_->runFrame();
+    EXPECT_TRUE(platform_->quitRequested());
+}
+
+}  // namespace
