@@ -95,6 +95,8 @@ unsigned GlWindow::windowId() const { return SDL_GetWindowID(sdl(window_)); }
 
 void GlWindow::swap() { SDL_GL_SwapWindow(sdl(window_)); }
 
+void GlWindow::makeCurrent() { SDL_GL_MakeCurrent(sdl(window_), context_); }
+
 bool GlWindow::isFullscreen() const {
     return (SDL_GetWindowFlags(sdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

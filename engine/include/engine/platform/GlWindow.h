@@ -38,6 +38,8 @@ public:
     unsigned windowId() const;
 
     void swap();
+    // Makes this window's context current again (after another context was used).
+    void makeCurrent();
     void toggleFullscreen();
     bool isFullscreen() const;
     // Drops the GL context and makes a new one, as when the system takes it away.
