@@ -1,0 +1,229 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace gb {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferSamples = 512;  // about 12 ms: a tap should sound at once
+constexpr int kMixChannels = 32;
+constexpr int kMoreChannels = 16;
+
+// The mixer is one per process: a second backend would share its channels.
+bool gOpen = false;
+
+std::unique_ptr<MixerAudioBackend> fail(std::string* error, std::string why) {
+    if (error) *error = std::move(why);
+    return nullptr;
+}
+
+}  // namespace
+
+struct MixerAudioBackend::State {
+    struct Channel {
+        unsigned id = 0;
+        bool loop = false;
+        std::uint64_t started = 0;
+    };
+
+    // Null for a file that would not decode, so it is not tried again.
+    std::unordered_map<std::string, Mix_Chunk*> chunks;
+    std::unordered_set<std::string> undecodable;
+    std::vector<Channel> channels;
+    std::uint64_t nextStart = 1;
+    Mix_Music* music = nullptr;
+    int musicVolume = MIX_MAX_VOLUME;
+    bool musicPausedByGame = false;
+    bool background = false;
+
+    // The decoder's reason helps only when the file is there; a missing one is reported anyway.
+    void noteUndecodable(const std::string& path) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec) || !undecodable.insert(path).second) return;
+        logLine("cannot decode " + path + ": " + Mix_GetError());
+    }
+
+    Mix_Chunk* chunk(const std::string& path) {
+        auto it = chunks.find(path);
+        if (it != chunks.end()) return it->second;
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        if (!c) noteUndecodable(path);
+        chunks.emplace(path, c);
+        return c;
+    }
+
+    // A free channel, else the oldest one-shot's; loops are never cut, so then there are more.
+    int channelForNewEffect() {
+        const int n = static_cast<int>(channels.size());
+        for (int ch = 0; ch < n; ++ch)
+            if (!Mix_Playing(ch)) return ch;
+        int oldest = -1;
+        for (int ch = 0; ch < n; ++ch)
+            if (!channels[ch].loop && (oldest < 0 || channels[ch].started < channels[oldest].started))
+                oldest = ch;
+        if (oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            return oldest;
+        }
+        const int grown = Mix_AllocateChannels(n + kMoreChannels);
+        if (grown <= n) return -1;
+        channels.resize(static_cast<std::size_t>(grown));
+        return n;
+    }
+
+    void freeMusic() {
+        if (!music) return;
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+};
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string* error) {
+    if (gOpen) return fail(error, "sound output is already open");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(error, SDL_GetError());
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+        std::string why = std::string("no MP3 decoder: ") + Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(error, std::move(why));
+    }
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferSamples) != 0) {
+        std::string why = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(error, std::move(why));
+    }
+    auto state = std::make_unique<State>();
+    state->channels.resize(static_cast<std::size_t>(Mix_AllocateChannels(kMixChannels)));
+    // The mixer keeps these across close and open.
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    // The mixer marks a paused channel with the time, so a pause at 0 ms would not hold.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    gOpen = true;
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(state)));
+}
+
+MixerAudioBackend::MixerAudioBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    state_->freeMusic();
+    for (auto& [path, c] : state_->chunks)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gOpen = false;
+}
+
+bool MixerAudioBackend::playEffect(const std::string& fullPath, bool loop, unsigned id) {
+    State& s = *state_;
+    Mix_Chunk* c = s.chunk(fullPath);
+    if (!c) return false;
+    const int ch = s.channelForNewEffect();
+    if (ch < 0 || Mix_PlayChannel(ch, c, loop ? -1 : 0) < 0) return false;
+    // Master volume is down in the background, so nothing is heard before the pause.
+    if (s.background) Mix_Pause(ch);
+    s.channels[static_cast<std::size_t>(ch)] = {id, loop, s.nextStart++};
+    return true;
+}
+
+void MixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
+
+bool MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
+    State& s = *state_;
+    // The game asked for other music: the old stops even if the new cannot play.
+    s.freeMusic();
+    s.musicPausedByGame = false;
+    s.music = Mix_LoadMUS(fullPath.c_str());
+    if (!s.music) {
+        s.noteUndecodable(fullPath);
+        return false;
+    }
+    if (s.background) Mix_VolumeMusic(0);
+    if (Mix_PlayMusic(s.music, loop ? -1 : 0) != 0) {
+        s.noteUndecodable(fullPath);
+        s.freeMusic();
+        return false;
+    }
+    if (s.background) {
+        Mix_PauseMusic();
+        Mix_VolumeMusic(s.musicVolume);
+    }
+    return true;
+}
+
+void MixerAudioBackend::setMusicVolume(float volume) {
+    const float v = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+    state_->musicVolume = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+    Mix_VolumeMusic(state_->musicVolume);
+}
+
+void MixerAudioBackend::pauseMusic() {
+    state_->musicPausedByGame = true;
+    Mix_PauseMusic();
+}
+
+void MixerAudioBackend::resumeMusic() {
+    state_->musicPausedByGame = false;
+    if (!state_->background) Mix_ResumeMusic();
+}
+
+// The mixer in use cannot pause its device, so every channel and the music pause instead.
+void MixerAudioBackend::pauseAll() {
+    if (state_->background) return;
+    state_->background = true;
+    Mix_MasterVolume(0);
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void MixerAudioBackend::resumeAll() {
+    if (!state_->background) return;
+    state_->background = false;
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Mix_Resume(-1);
+    if (!state_->musicPausedByGame) Mix_ResumeMusic();
+}
+
+bool MixerAudioBackend::isPlaying(unsigned id) const {
+    if (id == 0) return false;
+    const auto& channels = state_->channels;
+    for (std::size_t ch = 0; ch < channels.size(); ++ch)
+        if (channels[ch].id == id) return Mix_Playing(static_cast<int>(ch)) != 0;
+    return false;
+}
+
+int MixerAudioBackend::channelCount() const { return static_cast<int>(state_->channels.size()); }
+
+bool MixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() != 0; }
+
+bool MixerAudioBackend::isMusicPaused() const { return Mix_PausedMusic() != 0; }
+
+float MixerAudioBackend::musicVolume() const {
+    return static_cast<float>(Mix_VolumeMusic(-1)) / static_cast<float>(MIX_MAX_VOLUME);
+}
+
+std::unique_ptr<AudioBackend> openBestAudioBackend() {
+    std::string error;
+    if (auto mixer = MixerAudioBackend::open(&error)) return mixer;
+    logLine("no audio device (" + error + "): playing silently");
+    return std::make_unique<SilentAudioBackend>();
+}
+
+}  // namespace gb
