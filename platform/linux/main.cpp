@@ -13,9 +13,13 @@
 #include <string_view>
 #include <thread>
 
+#include <SDL.h>
 #include "DemoApp.h"
 #include "DemoScene.h"
+
 #include "DesktopHost.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/driver/Driver.h"
@@ -225,6 +229,11 @@ int run(const Options& o) {
 
     if (o.window) gb::SceneManager::instance().setFrameSize(*o.window);
 
+    // Headless runs faster than real time; its sound goes to a device that plays nothing,
+    // through the same decoding as a real one.
+    if (o.headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    gb::AudioEngine::instance().setBackend(gb::openBestAudioBackend());
+
     registerDemo();
     DemoApp app;
     std::unique_ptr<gb::PlatformBase> platform;
@@ -282,6 +291,7 @@ int main(int argc, char** argv) {
     installSignalHandlers();
     const int code = run(options);
     gb::SceneManager::instance().reset();
+    gb::AudioEngine::instance().reset();
     gb::Trace::close();
     return code;
 }
