@@ -292,6 +292,7 @@ int main(int argc, char** argv) {
     const int code = run(options);
     gb::SceneManager::instance().reset();
     gb::AudioEngine::instance().reset();
+    SDL_Quit();
     gb::Trace::close();
     return code;
 }

@@ -4,11 +4,25 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 namespace gb {
 
 namespace {
 
 SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+// Under the leak checker only: the GL driver is unloaded at exit with its one-time allocations
+// still held, which then look like leaks of ours. Kept mapped, they stay reachable.
+void keepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "libgallium_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+#endif
+}
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -22,6 +36,7 @@ bool GlWindow::displayAvailable() { return envSet("DISPLAY") || envSet("WAYLAND_
 std::unique_ptr<GlWindow> GlWindow::create(const GlWindowOptions& o, std::string* error) {
     const bool offscreen = o.offscreen || !displayAvailable();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        keepGlDriverLoaded();
         // The video driver is chosen once per process, when video starts.
         if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         // GL ES through EGL on X11 as well, the same path as on a phone.
