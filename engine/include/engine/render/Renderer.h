@@ -29,6 +29,10 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void drawSprite(const SpriteDraw& sprite) = 0;
+    // Limits drawing to a design-space rectangle (intersected with any outer clip) until the
+    // matching popClip.
+    virtual void pushClip(const Rect& designRect) { (void)designRect; }
+    virtual void popClip() {}
 };
 
 class NullRenderer final : public Renderer {
