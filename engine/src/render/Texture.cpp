@@ -41,7 +41,9 @@ std::vector<std::uint8_t> placeholderPixels(int w = TextureCache::kPlaceholderSi
     return px;
 }
 
-std::unique_ptr<Texture> decode(const std::string& path, const std::string& full) {
+}  // namespace
+
+std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
     SDL_Surface* loaded = IMG_Load(full.c_str());
     if (!loaded) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -59,10 +61,10 @@ std::unique_ptr<Texture> decode(const std::string& path, const std::string& full
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    return std::make_unique<Texture>(path, w, h, std::move(px), false);
+    auto t = std::make_unique<Texture>(path, w, h, std::move(px), false);
+    t->fromFile_ = true;
+    return t;
 }
-
-}  // namespace
 
 Texture::Texture(std::string path, int width, int height, std::vector<std::uint8_t> pixels, bool placeholder)
     : path_(std::move(path)),
@@ -80,7 +82,7 @@ void Texture::setGpuReleaser(void (*releaser)(unsigned)) { gpuReleaser = release
 
 const std::vector<std::uint8_t>& Texture::ensurePixels() {
     if (!pixels_.empty()) return pixels_;
-    std::unique_ptr<Texture> again = placeholder_ ? nullptr : decode(path_, fullPath_);
+    std::unique_ptr<Texture> again = placeholder_ ? nullptr : decodeTexture(path_, fullPath_);
     if (again && again->width_ == width_ && again->height_ == height_)
         pixels_ = std::move(again->pixels_);
     else
@@ -88,7 +90,10 @@ const std::vector<std::uint8_t>& Texture::ensurePixels() {
     return pixels_;
 }
 
-void Texture::releasePixels() { std::vector<std::uint8_t>().swap(pixels_); }
+void Texture::releasePixels() {
+    // Only what can be decoded again (or drawn again, the placeholder) may go.
+    if (fromFile_ || placeholder_) std::vector<std::uint8_t>().swap(pixels_);
+}
 
 void Assets::setRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -127,7 +132,7 @@ Texture* TextureCache::find(const std::string& path) const {
 
 Texture* TextureCache::get(const std::string& path) {
     if (Texture* t = find(path)) return t;
-    std::unique_ptr<Texture> t = decode(path, Assets::fullPath(path));
+    std::unique_ptr<Texture> t = decodeTexture(path, Assets::fullPath(path));
     if (!t) {
         Assets::reportMissing(path);
         t = std::make_unique<Texture>(path, kPlaceholderSize, kPlaceholderSize, placeholderPixels(), true);

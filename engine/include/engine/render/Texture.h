@@ -13,6 +13,9 @@ namespace gb {
 // A decoded picture. Pixels are straight-alpha RGBA, rows from the top. The renderer uploads
 // them on first use and may then drop them; they are decoded again from the file when the GPU
 // copy has to be rebuilt. Size is known without a GPU.
+class Texture;
+std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& fullPath);
+
 class Texture {
 public:
     Texture(std::string path, int width, int height, std::vector<std::uint8_t> pixels, bool placeholder);
@@ -26,7 +29,7 @@ public:
     // One pixel per design point.
     Size contentSize() const { return {float(width_), float(height_)}; }
     bool isPlaceholder() const { return placeholder_; }
-    // Empty once released after upload; see ensurePixels.
+    // Empty once released after upload; see ensurePixels. Pictures made in memory keep theirs.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // Decodes the file again if the pixels were released. The size never changes: a file that
     // no longer decodes to the same size gives the placeholder pattern at this size.
@@ -39,8 +42,10 @@ public:
     static void setGpuReleaser(void (*releaser)(unsigned handle));
 
 private:
+    friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&);
     std::string path_;
     std::string fullPath_;
+    bool fromFile_ = false;
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
