@@ -12,16 +12,22 @@ namespace gb {
 
 namespace {
 
+// Built twice: with TINT for batches holding a sprite of another colour than opaque white,
+// without it for the rest, which saves a varying and a multiply on every fragment.
 constexpr const char* kVertexShader = R"(
 attribute vec2 aPos;
 attribute vec2 aUv;
 attribute vec4 aColor;
 uniform vec2 uScale;
 varying vec2 vUv;
+#ifdef TINT
 varying vec4 vColor;
+#endif
 void main() {
     vUv = aUv;
+#ifdef TINT
     vColor = aColor;
+#endif
     gl_Position = vec4(aPos * uScale - 1.0, 0.0, 1.0);
 }
 )";
@@ -30,9 +36,15 @@ constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 varying vec2 vUv;
+#ifdef TINT
 varying vec4 vColor;
+#endif
 void main() {
+#ifdef TINT
     gl_FragColor = texture2D(uTexture, vUv) * vColor;
+#else
+    gl_FragColor = texture2D(uTexture, vUv);
+#endif
 }
 )";
 
@@ -41,12 +53,13 @@ struct Vertex {
     std::uint8_t r, g, b, a;
 };
 
-// 16-bit indices reach 16383 quads; this is plenty for one batch.
+// Quads per upload; 16-bit indices would reach 16383.
 constexpr int kMaxQuads = 4096;
 
-GLuint compile(GLenum type, const char* source, std::string* error) {
+GLuint compile(GLenum type, const char* defines, const char* source, std::string* error) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* sources[2] = {defines, source};
+    glShaderSource(s, 2, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -58,6 +71,36 @@ GLuint compile(GLenum type, const char* source, std::string* error) {
         return 0;
     }
     return s;
+}
+
+// 0 with a reason when the shaders do not build.
+GLuint buildProgram(const char* defines, std::string* error) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, defines, kVertexShader, error);
+    if (!vs) return 0;
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "aPos");
+    glBindAttribLocation(program, 1, "aUv");
+    glBindAttribLocation(program, 2, "aColor");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+        if (error) *error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
 }
 
 // Transparent texels take the average colour of their visible neighbours, a few texels deep,
@@ -108,18 +151,29 @@ void deleteTexture(unsigned handle) {
 }  // namespace
 
 struct GlRenderer::Gpu {
-    GLuint program = 0;
-    GLint uScale = -1;
-    GLint uTexture = -1;
+    struct Program {
+        GLuint id = 0;
+        GLint uScale = -1;
+        GLint uTexture = -1;
+    };
+    Program plain, tinted;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLuint white = 0;
 
+    // Runs of quads that share texture and blend, drawn from one upload of `vertices`.
+    struct Batch {
+        GLuint texture;
+        BlendFunc blend;
+        bool tinted;
+        int firstQuad;
+        int quads;
+    };
     std::vector<Vertex> vertices;
-    GLuint batchTexture = 0;
-    BlendFunc batchBlend;
+    std::vector<Batch> batches;
     GLuint boundTexture = 0;
     BlendFunc currentBlend{0, 0};
+    GLuint currentProgram = 0;
 };
 
 GlRenderer::GlRenderer() = default;
@@ -134,33 +188,17 @@ bool GlRenderer::isReady() const { return gpu_ != nullptr; }
 bool GlRenderer::init(std::string* error) {
     if (gpu_) return true;
     auto g = std::make_unique<Gpu>();
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
+    g->plain.id = buildProgram("", error);
+    if (!g->plain.id) return false;
+    g->tinted.id = buildProgram("#define TINT\n", error);
+    if (!g->tinted.id) {
+        glDeleteProgram(g->plain.id);
         return false;
     }
-    g->program = glCreateProgram();
-    glAttachShader(g->program, vs);
-    glAttachShader(g->program, fs);
-    glBindAttribLocation(g->program, 0, "aPos");
-    glBindAttribLocation(g->program, 1, "aUv");
-    glBindAttribLocation(g->program, 2, "aColor");
-    glLinkProgram(g->program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(g->program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(g->program, sizeof log - 1, nullptr, log);
-        if (error) *error = std::string("shaders do not link: ") + log;
-        glDeleteProgram(g->program);
-        return false;
+    for (Gpu::Program* p : {&g->plain, &g->tinted}) {
+        p->uScale = glGetUniformLocation(p->id, "uScale");
+        p->uTexture = glGetUniformLocation(p->id, "uTexture");
     }
-    g->uScale = glGetUniformLocation(g->program, "uScale");
-    g->uTexture = glGetUniformLocation(g->program, "uTexture");
 
     std::vector<GLushort> indices(std::size_t(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -207,7 +245,8 @@ void GlRenderer::releaseGpu(bool contextAlive) {
         glDeleteTextures(1, &gpu_->white);
         glDeleteBuffers(1, &gpu_->vertexBuffer);
         glDeleteBuffers(1, &gpu_->indexBuffer);
-        glDeleteProgram(gpu_->program);
+        glDeleteProgram(gpu_->plain.id);
+        glDeleteProgram(gpu_->tinted.id);
     }
     gpu_.reset();
 }
@@ -248,9 +287,12 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    glUseProgram(g.program);
-    glUniform2f(g.uScale, 2.0f / design.width, 2.0f / design.height);
-    glUniform1i(g.uTexture, 0);
+    for (const Gpu::Program* p : {&g.tinted, &g.plain}) {
+        glUseProgram(p->id);
+        glUniform2f(p->uScale, 2.0f / design.width, 2.0f / design.height);
+        glUniform1i(p->uTexture, 0);
+    }
+    g.currentProgram = g.plain.id;
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
@@ -267,6 +309,7 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
     g.boundTexture = 0;
     g.currentBlend = {0, 0};
     g.vertices.clear();
+    g.batches.clear();
 }
 
 void GlRenderer::drawSprite(const SpriteDraw& s) {
@@ -275,10 +318,15 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
     // Nothing to see: a fully transparent quad under the usual blend changes no pixel.
     if (s.color.a == 0 && s.blend == BlendFunc{}) return;
     const GLuint tex = textureFor(s.texture);
-    if (!g.vertices.empty() && (tex != g.batchTexture || !(s.blend == g.batchBlend))) flush();
     if (g.vertices.size() >= std::size_t(kMaxQuads) * 4) flush();
-    g.batchTexture = tex;
-    g.batchBlend = s.blend;
+    const bool tinted = !(s.color == Color4B{});
+    if (g.batches.empty() || tex != g.batches.back().texture || !(s.blend == g.batches.back().blend)) {
+        g.batches.push_back({tex, s.blend, tinted, int(g.vertices.size() / 4), 0});
+    } else {
+        // Tint does not split a batch: one tinted sprite makes the whole batch use the tinted program.
+        g.batches.back().tinted = g.batches.back().tinted || tinted;
+    }
+    ++g.batches.back().quads;
 
     float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
     if (s.texture) {
@@ -308,18 +356,30 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
 void GlRenderer::flush() {
     Gpu& g = *gpu_;
     if (g.vertices.empty()) return;
-    if (g.boundTexture != g.batchTexture) {
-        glBindTexture(GL_TEXTURE_2D, g.batchTexture);
-        g.boundTexture = g.batchTexture;
+    // One upload for all the batches: rewriting a buffer that queued draws still read makes
+    // drivers stall or copy it. New storage each time, so the last frame's draws keep theirs.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(Vertex)), g.vertices.data(),
+                 GL_STREAM_DRAW);
+    for (const Gpu::Batch& b : g.batches) {
+        if (g.boundTexture != b.texture) {
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            g.boundTexture = b.texture;
+        }
+        const GLuint program = b.tinted ? g.tinted.id : g.plain.id;
+        if (g.currentProgram != program) {
+            glUseProgram(program);
+            g.currentProgram = program;
+        }
+        if (!(g.currentBlend == b.blend)) {
+            glBlendFunc(b.blend.src, b.blend.dst);
+            g.currentBlend = b.blend;
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(b.quads * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(std::size_t(b.firstQuad) * 6 * sizeof(GLushort)));
+        ++drawCalls_;
     }
-    if (!(g.currentBlend == g.batchBlend)) {
-        glBlendFunc(g.batchBlend.src, g.batchBlend.dst);
-        g.currentBlend = g.batchBlend;
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(g.vertices.size() * sizeof(Vertex)), g.vertices.data());
-    glDrawElements(GL_TRIANGLES, GLsizei(g.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
     g.vertices.clear();
+    g.batches.clear();
 }
 
 void GlRenderer::endFrame() {
