@@ -1,9 +1,32 @@
 #include "engine/platform/HeadlessPlatform.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/GlWindow.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 
 namespace gb {
+
+namespace {
+// Render textures draw while frames run; their context is made when they first need it.
+GlRenderer* makeRenderer(void* platform) {
+    auto* p = static_cast<HeadlessPlatform*>(platform);
+    std::string error;
+    if (!p->ensureOffscreen(&error)) {
+        logLine("no offscreen renderer: " + error);
+        return nullptr;
+    }
+    return p->renderer();
+}
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(Application& app) : PlatformBase(app) {
+    GlRenderer::setProvider(&makeRenderer, this);
+}
+
+HeadlessPlatform::~HeadlessPlatform() { GlRenderer::setProvider(nullptr, nullptr); }
+
+bool HeadlessPlatform::ensureOffscreen(std::string* error) { return ensureGl(error); }
 
 void HeadlessPlatform::runFrame() {
     // The loop stands still in the background, whatever the application does.

@@ -32,6 +32,7 @@ bool PlatformBase::attachGl(std::unique_ptr<GlWindow> window, std::string* error
     if (!renderer->init(error)) return false;
     window_ = std::move(window);
     renderer_ = std::move(renderer);
+    GlRenderer::setCurrent(renderer_.get());
     return true;
 }
 
@@ -62,8 +63,9 @@ bool PlatformBase::screenshot(const std::string& path, std::string* error) {
 bool PlatformBase::contextLoss(std::string* error) {
     if (!ensureGl(error)) return false;
     // Everything on the GPU goes with the context; the renderer builds it again from the
-    // sources it keeps (shader text, the picture files).
-    renderer_->releaseGpu(false);
+    // sources it keeps (shader text, the picture files, render targets read back first).
+    renderer_->preserveTargets();
+    renderer_->releaseGpu(true);
     if (!window_->recreateContext(error)) return false;
     return renderer_->init(error);
 }

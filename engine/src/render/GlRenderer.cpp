@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/Texture.h"
@@ -19,6 +21,7 @@ attribute vec2 aPos;
 attribute vec2 aUv;
 attribute vec4 aColor;
 uniform vec2 uScale;
+uniform vec2 uOffset;
 varying vec2 vUv;
 #ifdef TINT
 varying vec4 vColor;
@@ -28,7 +31,7 @@ void main() {
 #ifdef TINT
     vColor = aColor;
 #endif
-    gl_Position = vec4(aPos * uScale - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPos * uScale + uOffset, 0.0, 1.0);
 }
 )";
 
@@ -154,6 +157,7 @@ struct GlRenderer::Gpu {
     struct Program {
         GLuint id = 0;
         GLint uScale = -1;
+        GLint uOffset = -1;
         GLint uTexture = -1;
     };
     Program plain, tinted;
@@ -174,11 +178,45 @@ struct GlRenderer::Gpu {
     GLuint boundTexture = 0;
     BlendFunc currentBlend{0, 0};
     GLuint currentProgram = 0;
+
+    // Where drawing goes: the screen, or a render target (drawn upside down so that its
+    // texture rows start at the top, like a decoded picture's).
+    struct Target {
+        GLuint fbo = 0;
+        int width = 0, height = 0;
+        Size design;
+        bool flipY = false;
+        std::vector<Rect> clips;  // design rectangles, innermost last, already intersected
+    };
+    Target target;
+    std::vector<Target> outer;
+    std::vector<RenderTarget*> targets;
 };
+
+namespace {
+GlRenderer* currentRenderer = nullptr;
+GlRenderer* (*rendererProvider)(void*) = nullptr;
+void* rendererProviderContext = nullptr;
+}  // namespace
+
+GlRenderer* GlRenderer::current() {
+    if (!currentRenderer && rendererProvider) currentRenderer = rendererProvider(rendererProviderContext);
+    return currentRenderer;
+}
+
+GlRenderer* GlRenderer::existing() { return currentRenderer; }
+
+void GlRenderer::setCurrent(GlRenderer* renderer) { currentRenderer = renderer; }
+
+void GlRenderer::setProvider(GlRenderer* (*provider)(void*), void* context) {
+    rendererProvider = provider;
+    rendererProviderContext = context;
+}
 
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+    if (currentRenderer == this) currentRenderer = nullptr;
     // The context may already be gone; never touch GL from here.
     if (gpu_) releaseGpu(false);
 }
@@ -197,6 +235,7 @@ bool GlRenderer::init(std::string* error) {
     }
     for (Gpu::Program* p : {&g->plain, &g->tinted}) {
         p->uScale = glGetUniformLocation(p->id, "uScale");
+        p->uOffset = glGetUniformLocation(p->id, "uOffset");
         p->uTexture = glGetUniformLocation(p->id, "uTexture");
     }
 
@@ -241,6 +280,16 @@ void GlRenderer::releaseGpu(bool contextAlive) {
         if (contextAlive) deleteTexture(t.gpuHandle);
         t.gpuHandle = 0;
     });
+    // Render targets are made again on their next use, from the pixels they kept.
+    for (RenderTarget* rt : gpu_->targets) {
+        if (contextAlive) {
+            const GLuint fbo = rt->fbo;
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+            if (rt->texture.gpuHandle) deleteTexture(rt->texture.gpuHandle);
+        }
+        rt->fbo = 0;
+        rt->texture.gpuHandle = 0;
+    }
     if (contextAlive) {
         glDeleteTextures(1, &gpu_->white);
         glDeleteBuffers(1, &gpu_->vertexBuffer);
@@ -257,7 +306,8 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     // Uploaded on first use; the pixels come back from the file if the GPU copy is rebuilt.
     auto* t = const_cast<Texture*>(texture);
     std::vector<std::uint8_t> px = t->ensurePixels();
-    bleedTransparent(px, t->width(), t->height());
+    // Render targets keep the colour of cleared texels: blend factors may show it.
+    if (t->isFromFile()) bleedTransparent(px, t->width(), t->height());
     GLuint handle = 0;
     glGenTextures(1, &handle);
     glBindTexture(GL_TEXTURE_2D, handle);
@@ -278,18 +328,29 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
     sprites_ = 0;
     if (!gpu_) return;
     Gpu& g = *gpu_;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, pixelWidth, pixelHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    g.vertices.clear();
+    g.batches.clear();
+    g.outer.clear();
+    g.target = Gpu::Target{0, pixelWidth, pixelHeight, design, false, {}};
+    applyTarget();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+}
 
+void GlRenderer::applyTarget() {
+    Gpu& g = *gpu_;
+    const Gpu::Target& t = g.target;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.width, t.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    applyClip();
+    const float sy = t.flipY ? -2.0f : 2.0f;
     for (const Gpu::Program* p : {&g.tinted, &g.plain}) {
         glUseProgram(p->id);
-        glUniform2f(p->uScale, 2.0f / design.width, 2.0f / design.height);
+        glUniform2f(p->uScale, 2.0f / t.design.width, sy / t.design.height);
+        glUniform2f(p->uOffset, -1.0f, t.flipY ? 1.0f : -1.0f);
         glUniform1i(p->uTexture, 0);
     }
     g.currentProgram = g.plain.id;
@@ -308,8 +369,130 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
     glEnable(GL_BLEND);
     g.boundTexture = 0;
     g.currentBlend = {0, 0};
-    g.vertices.clear();
-    g.batches.clear();
+}
+
+void GlRenderer::applyClip() {
+    const Gpu::Target& t = gpu_->target;
+    if (t.clips.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect& r = t.clips.back();
+    const float sx = float(t.width) / t.design.width;
+    const float sy = float(t.height) / t.design.height;
+    const auto x0 = GLint(std::lround(r.origin.x * sx));
+    const auto x1 = GLint(std::lround((r.origin.x + r.size.width) * sx));
+    GLint y0 = GLint(std::lround(r.origin.y * sy));
+    GLint y1 = GLint(std::lround((r.origin.y + r.size.height) * sy));
+    if (t.flipY) {
+        const GLint flipped0 = t.height - y1;
+        y1 = t.height - y0;
+        y0 = flipped0;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlRenderer::pushClip(const Rect& designRect) {
+    if (!gpu_) return;
+    flush();
+    std::vector<Rect>& clips = gpu_->target.clips;
+    Rect r = designRect;
+    if (!clips.empty()) {
+        const Rect& o = clips.back();
+        const float x0 = std::max(r.origin.x, o.origin.x);
+        const float y0 = std::max(r.origin.y, o.origin.y);
+        const float x1 = std::min(r.origin.x + r.size.width, o.origin.x + o.size.width);
+        const float y1 = std::min(r.origin.y + r.size.height, o.origin.y + o.size.height);
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips.push_back(r);
+    applyClip();
+}
+
+void GlRenderer::popClip() {
+    if (!gpu_ || gpu_->target.clips.empty()) return;
+    flush();
+    gpu_->target.clips.pop_back();
+    applyClip();
+}
+
+void GlRenderer::setColorMask(bool r, bool g, bool b, bool a) {
+    if (!gpu_) return;
+    flush();
+    glColorMask(r ? GL_TRUE : GL_FALSE, g ? GL_TRUE : GL_FALSE, b ? GL_TRUE : GL_FALSE,
+                a ? GL_TRUE : GL_FALSE);
+}
+
+void GlRenderer::flushPending() {
+    if (gpu_) flush();
+}
+
+bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear) {
+    if (!gpu_) return false;
+    Gpu& g = *gpu_;
+    flush();
+    if (rt.fbo == 0) {
+        const GLuint tex = textureFor(&rt.texture);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, g.target.fbo);
+            return false;
+        }
+        rt.fbo = fbo;
+        if (std::find(g.targets.begin(), g.targets.end(), &rt) == g.targets.end()) g.targets.push_back(&rt);
+    }
+    g.outer.push_back(std::move(g.target));
+    const int w = rt.texture.width();
+    const int h = rt.texture.height();
+    g.target = Gpu::Target{rt.fbo, w, h, {float(w), float(h)}, true, {}};
+    applyTarget();
+    if (clear) {
+        glClearColor(clear->r, clear->g, clear->b, clear->a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    return true;
+}
+
+void GlRenderer::endTarget() {
+    if (!gpu_ || gpu_->outer.empty()) return;
+    Gpu& g = *gpu_;
+    flush();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    g.target = std::move(g.outer.back());
+    g.outer.pop_back();
+    applyTarget();
+}
+
+void GlRenderer::forgetTarget(RenderTarget& rt) {
+    if (!gpu_) return;
+    auto& list = gpu_->targets;
+    list.erase(std::remove(list.begin(), list.end(), &rt), list.end());
+    if (rt.fbo) {
+        const GLuint fbo = rt.fbo;
+        glDeleteFramebuffers(1, &fbo);
+        rt.fbo = 0;
+    }
+}
+
+void GlRenderer::preserveTargets() {
+    if (!gpu_) return;
+    flush();
+    for (RenderTarget* rt : gpu_->targets) {
+        if (!rt->fbo) continue;
+        const int w = rt->texture.width();
+        const int h = rt->texture.height();
+        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        rt->texture.setPixels(std::move(px));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu_->target.fbo);
 }
 
 void GlRenderer::drawSprite(const SpriteDraw& s) {

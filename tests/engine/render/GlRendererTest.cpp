@@ -11,6 +11,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
@@ -61,6 +62,7 @@ protected:
         ASSERT_NE(window_, nullptr) << error;
         renderer_ = std::make_unique<GlRenderer>();
         ASSERT_TRUE(renderer_->init(&error)) << error;
+        GlRenderer::setCurrent(renderer_.get());
         sm().setFrameSize(window_->drawableSize());
     }
 
@@ -332,6 +334,22 @@ TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
     }
 }
 
+// A tinted sprite in a run of plain ones shares their draw call and keeps its colour.
+TEST_F(GlRendererTest, TintInsideABatchKeepsEveryColour) {
+    open(960, 640);
+    const std::string w = picture("white.png", 50, 50, kWhite);
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = add(Sprite::create(w));
+        s->setPosition(float(100 + 100 * i), 100);
+        if (i == 1) s->setColor({0, 0, 255});
+    }
+    render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+    expectNear(at(100, 100), kWhite, 2, "plain before");
+    expectNear(at(200, 100), kBlue, 2, "tinted");
+    expectNear(at(300, 100), kWhite, 2, "plain after");
+}
+
 // Through the driver, as a script uses it: the frame after a lost context looks the same,
 // pictures coming back from their files.
 TEST_F(GlRendererTest, ContextLossLeavesThePictureUnchanged) {
@@ -365,6 +383,137 @@ TEST_F(GlRendererTest, ContextLossLeavesThePictureUnchanged) {
     const auto& px = a->ensurePixels();
     const std::size_t centre = (std::size_t(640 - 300) * 960 + 400) * 4;
     EXPECT_GT(px[centre] + px[centre + 2], 200);
+}
+
+// A clip rectangle keeps drawing inside it, nested clips intersect, and popping restores.
+TEST_F(GlRendererTest, ClipRectanglesLimitDrawing) {
+    open(1280, 720);  // clips are in design points whatever the drawable
+    struct Probe : gb::Node {
+        void draw(gb::Renderer& r, const gb::AffineTransform&) override {
+            gb::SpriteDraw white;
+            white.size = {960, 640};
+            white.textureRect = {0, 0, 960, 640};
+            r.pushClip({100, 100, 200, 200});
+            r.pushClip({200, 50, 400, 200});  // leaves (200..300, 100..250)
+            r.drawSprite(white);
+            r.popClip();
+            white.color = {255, 0, 0, 255};
+            white.size = {960, 40};
+            white.transform = gb::AffineTransform::translation(0, 100);
+            r.drawSprite(white);  // only (100..300, 100..140) of this band shows
+            r.popClip();
+            white.color = {0, 0, 255, 255};
+            white.size = {50, 50};
+            white.transform = {};
+            r.drawSprite(white);  // no clip: the corner
+        }
+    };
+    scene()->addChild(std::make_unique<Probe>());
+    render();
+    expectNear(at(250, 200), kWhite, 2, "inside both");
+    expectNear(at(150, 200), kBlack, 2, "inside the outer only");
+    expectNear(at(250, 270), kBlack, 2, "inside the inner only");
+    expectNear(at(150, 120), kRed, 2, "band inside the outer clip");
+    expectNear(at(350, 120), kBlack, 2, "band outside it");
+    expectNear(at(20, 20), kBlue, 2, "after the last pop");
+}
+
+// The recoloured picture stays hidden until a dot erases the texture's alpha: with
+// (GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA) the screen below shows wherever alpha is still 1.
+TEST_F(GlRendererTest, RenderTextureAlphaMaskRevealsItsPictureUnderTheDot) {
+    open(960, 640);
+    Sprite* below = add(Sprite::create(picture("below.png", 960, 640, kBlue)));
+    below->setAnchorPoint({0, 0});
+
+    auto rt = gb::RenderTexture::create(960, 640);
+    gb::RenderTexture* target = rt.get();
+    target->setPosition(480, 320);
+    target->getSprite()->setBlendFunc({kOneMinusSrcAlpha, kSrcAlpha});
+
+    // Nodes with no parent, drawn by their own transforms.
+    auto picture1 = Sprite::create(picture("above.png", 960, 640, kRed));
+    picture1->setAnchorPoint({0, 0});
+    auto dot = Sprite::create(picture("dot.png", 40, 40, kWhite));
+    dot->setPosition(300, 200);
+    dot->setBlendFunc({kZero, kOneMinusSrcAlpha});
+
+    target->beginWithClear(0, 0, 0, 0);
+    target->renderNode(*picture1);
+    target->setColorMask(false, false, false, true);
+    target->renderNode(*dot);
+    target->setColorMask(true, true, true, true);
+    target->end();
+    scene()->addChild(std::move(rt));
+
+    render();
+    expectNear(at(300, 200), kRed, 2, "under the dot: the texture's picture");
+    expectNear(at(315, 215), kRed, 2, "still under the dot");
+    for (gb::Vec2 p : std::vector<gb::Vec2>{{330, 200}, {300, 230}, {10, 10}, {950, 630}, {600, 400}})
+        expectNear(
+            at(p.x, p.y), kBlue, 2,
+            "elsewhere the screen below, at " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+    // The texture itself: colour kept everywhere, alpha gone under the dot only.
+    const std::vector<std::uint8_t> px = target->readPixels();
+    auto texel = [&](int x, int yFromBottom) {
+        return &px[(std::size_t(639 - yFromBottom) * 960 + std::size_t(x)) * 4];
+    };
+    EXPECT_EQ(texel(300, 200)[0], 255);
+    EXPECT_EQ(texel(300, 200)[3], 0);
+    EXPECT_EQ(texel(100, 100)[3], 255);
+
+    // More drawing without clearing keeps what is there; a second pass over the spot changes nothing.
+    dot->setPosition(600, 400);
+    target->begin();
+    target->setColorMask(false, false, false, true);
+    target->renderNode(*dot);
+    target->end();
+    render();
+    expectNear(at(300, 200), kRed, 2, "the first spot stays revealed");
+    expectNear(at(600, 400), kRed, 2, "the second spot too");
+    expectNear(at(450, 300), kBlue, 2, "between them, still the screen");
+}
+
+// The driver's context loss keeps what a render texture holds.
+TEST_F(GlRendererTest, RenderTextureSurvivesContextLoss) {
+    class App final : public gb::Application {
+    public:
+        bool onLaunched() override { return true; }
+        void onEnteredBackground() override {}
+        void onWillEnterForeground() override {}
+    } app;
+    gb::HeadlessPlatform platform(app);
+    auto rt = gb::RenderTexture::create(200, 100);
+    gb::RenderTexture* target = rt.get();
+    target->setPosition(480, 320);
+    scene()->addChild(std::move(rt));
+    auto half = Sprite::create(picture("half.png", 100, 100, {0, 255, 0}));
+    half->setPosition(50, 50);
+    // Drawn while no frame is being drawn: the platform makes its context on demand.
+    target->beginWithClear(1, 1, 0, 1);
+    target->renderNode(*half);
+    target->end();
+
+    const std::string before = (root_ / "before.png").string();
+    const std::string after = (root_ / "after.png").string();
+    gb::Driver driver(platform, nullptr);
+    std::string error;
+    ASSERT_TRUE(driver.loadText("screenshot \"" + before + "\"\ncontext-loss\nscreenshot \"" + after + "\"\n",
+                                &error))
+        << error;
+    ASSERT_TRUE(driver.run(&error)) << error;
+    gb::Texture* a = TextureCache::instance().get(before);
+    gb::Texture* b = TextureCache::instance().get(after);
+    ASSERT_FALSE(a->isPlaceholder());
+    EXPECT_EQ(a->ensurePixels(), b->ensurePixels());
+    const auto& px = a->ensurePixels();
+    auto pixel = [&](int x, int yFromBottom) {
+        return &px[(std::size_t(639 - yFromBottom) * 960 + std::size_t(x)) * 4];
+    };
+    EXPECT_EQ(pixel(400, 300)[1], 255) << "the green half";
+    EXPECT_EQ(pixel(400, 300)[0], 0);
+    EXPECT_EQ(pixel(540, 300)[0], 255) << "the yellow clear colour";
+    EXPECT_EQ(pixel(540, 300)[1], 255);
+    EXPECT_EQ(pixel(600, 300)[0], 0) << "outside the texture";
 }
 
 }  // namespace

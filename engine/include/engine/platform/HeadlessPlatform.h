@@ -9,9 +9,11 @@ namespace gb {
 // context is made on first need.
 class HeadlessPlatform final : public PlatformBase {
 public:
-    explicit HeadlessPlatform(Application& app) : PlatformBase(app) {}
+    explicit HeadlessPlatform(Application& app);
+    ~HeadlessPlatform() override;
 
     void runFrame() override;
+    bool ensureOffscreen(std::string* error);
 
 protected:
     bool ensureGl(std::string* error) override;

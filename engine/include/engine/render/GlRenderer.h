@@ -5,9 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace gb {
+
+// An offscreen picture drawn into through a framebuffer object. Its texture's rows start at
+// the top like any decoded picture's, so a sprite shows it the right way up.
+struct RenderTarget {
+    RenderTarget(int width, int height)
+        : texture("", width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4),
+                  false) {}
+    Texture texture;
+    unsigned fbo = 0;  // 0 until first drawn into, and again after a lost context
+};
 
 // Draws sprites with OpenGL ES 2.0 into whatever framebuffer is bound, mapping the design
 // space onto the whole viewport (exact fit).
@@ -37,8 +49,31 @@ public:
     // Starts a frame on a viewport of this many pixels showing `design` points; clears to black.
     void beginFrame(int pixelWidth, int pixelHeight, Size design);
     void drawSprite(const SpriteDraw& sprite) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
     // Sends what is batched. Call before reading pixels or swapping.
     void endFrame();
+    // Sends what is batched now, so that GL state set directly applies only to what follows.
+    void flushPending();
+    void setColorMask(bool r, bool g, bool b, bool a);
+
+    // Draws into a render target (one texture point per design point) until endTarget, which
+    // goes back to where drawing went before and turns all colour writes back on.
+    bool beginTarget(RenderTarget& target, const Color4F* clearTo);
+    void endTarget();
+    // The target is going away: its framebuffer is deleted and it is no longer tracked.
+    void forgetTarget(RenderTarget& target);
+    // Reads every render target back into its texture's pixels, so that rebuilding the GPU
+    // objects after this keeps their contents. Without it a lost context leaves them clear.
+    void preserveTargets();
+
+    // The renderer that drawing outside a frame (render targets) goes through; the platform
+    // sets it, or a provider that makes one on first need (headless).
+    static GlRenderer* current();
+    // The current renderer without asking the provider to make one.
+    static GlRenderer* existing();
+    static void setCurrent(GlRenderer* renderer);
+    static void setProvider(GlRenderer* (*provider)(void* context), void* context);
 
     // Figures of the last finished frame.
     int drawCalls() const { return lastDrawCalls_; }
@@ -50,6 +85,8 @@ public:
 private:
     struct Gpu;
     void flush();
+    void applyTarget();
+    void applyClip();
     unsigned textureFor(const Texture* texture);
 
     std::unique_ptr<Gpu> gpu_;

@@ -35,6 +35,10 @@ public:
     // no longer decodes to the same size gives the placeholder pattern at this size.
     const std::vector<std::uint8_t>& ensurePixels();
     void releasePixels();
+    // New contents of the same size (a render target read back).
+    void setPixels(std::vector<std::uint8_t> pixels) { pixels_ = std::move(pixels); }
+    // Decoded from a picture file (not made in memory).
+    bool isFromFile() const { return fromFile_; }
 
     // Renderer-owned GPU handle (0 until uploaded).
     unsigned gpuHandle = 0;

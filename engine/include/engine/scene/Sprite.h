@@ -16,6 +16,8 @@ public:
     Sprite();
     static std::unique_ptr<Sprite> create(const std::string& path);
     static std::unique_ptr<Sprite> create(const std::string& path, const Rect& textureRect);
+    // A picture that is not from the cache (a render target's); the caller keeps it alive.
+    static std::unique_ptr<Sprite> createWithTexture(Texture* texture);
     // No picture: a quad in the node's colour with the rectangle's size.
     static std::unique_ptr<Sprite> createEmpty(const Rect& textureRect);
 
