@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 
 namespace gb {
 
@@ -49,6 +50,7 @@ void InputDispatcher::clear() {
     queue_.clear();
     fingers_.clear();
     menuTouches_.clear();
+    scrollTouches_.clear();
 }
 
 void InputDispatcher::deliver(Scene* scene, bool blocked) {
@@ -75,6 +77,7 @@ void InputDispatcher::deliver(Scene* scene, bool blocked) {
             if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
                 fingers_.erase(e.id);
                 menuTouches_.erase(e.id);
+                scrollTouches_.erase(e.id);
             }
             continue;
         }
@@ -104,6 +107,9 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
     // Menus first: a touch that begins on an item is theirs until it lifts.
     if (e.phase == TouchPhase::Began) {
         menuTouches_.erase(e.id);
+        // A lift that never arrived must not leave a scroll view holding this finger.
+        if (ScrollView* stale = scrollViewFollowing(scene, e.id)) stale->touchCancelled(t);
+        scrollTouches_.erase(e.id);
         std::vector<Menu*> menus;
         collectTopFirst<Menu>(scene, menus, [](Menu* m) { return m->isRunning(); });
         for (Menu* m : menus)
@@ -127,6 +133,8 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
         return;
     }
 
+    deliverToScrollView(scene, e.phase, t);
+
     std::vector<Layer*> layers;
     collectTopFirst<Layer>(scene, layers, [](Layer* l) { return l->isTouchEnabled() && l->isRunning(); });
     const TouchSet set{t};
@@ -148,6 +156,41 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
                 break;
         }
     }
+}
+
+ScrollView* InputDispatcher::scrollViewFollowing(Scene* scene, int id) {
+    auto it = scrollTouches_.find(id);
+    if (it == scrollTouches_.end()) return nullptr;
+    ScrollView* sv = it->second;
+    // It may have left the scene since; it is then no longer in the tree.
+    std::vector<ScrollView*> found;
+    collectTopFirst<ScrollView>(scene, found, [sv](ScrollView* x) { return x == sv; });
+    return found.empty() ? nullptr : sv;
+}
+
+void InputDispatcher::deliverToScrollView(Scene* scene, TouchPhase phase, const Touch& t) {
+    if (phase == TouchPhase::Began) {
+        std::vector<ScrollView*> views;
+        collectTopFirst<ScrollView>(scene, views, [](ScrollView* v) {
+            return v->isTouchEnabled() && v->isRunning() && v->isVisibleInTree();
+        });
+        // The topmost view under the finger has it, or none does while that one follows another.
+        for (ScrollView* v : views)
+            if (v->viewportContains(t.location)) {
+                if (v->touchBegan(t)) scrollTouches_[t.id] = v;
+                break;
+            }
+        return;
+    }
+    ScrollView* sv = scrollViewFollowing(scene, t.id);
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) scrollTouches_.erase(t.id);
+    if (!sv) return;
+    if (phase == TouchPhase::Moved)
+        sv->touchMoved(t);
+    else if (phase == TouchPhase::Ended)
+        sv->touchEnded(t);
+    else
+        sv->touchCancelled(t);
 }
 
 void InputDispatcher::deliverBack(Scene* scene) {

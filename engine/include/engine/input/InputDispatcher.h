@@ -9,9 +9,12 @@ namespace gb {
 
 class Menu;
 class Scene;
+class ScrollView;
 
 // Queues raw input and delivers it at the start of the next frame. Menus take the touches
 // that begin on their items; the rest go to the touch-enabled layers of the running scene.
+// A touch that begins in a scroll view's viewport also drags the topmost such view: it sees
+// each event first, so the layers' handlers read the offset that this frame draws.
 class InputDispatcher {
 public:
     void queueTouch(TouchPhase phase, int id, Vec2 designPoint);
@@ -31,6 +34,8 @@ private:
         Vec2 point;
     };
     void deliverTouch(Scene* scene, const Event& e);
+    void deliverToScrollView(Scene* scene, TouchPhase phase, const Touch& t);
+    ScrollView* scrollViewFollowing(Scene* scene, int id);
     void deliverBack(Scene* scene);
 
     std::vector<Event> queue_;
@@ -39,6 +44,8 @@ private:
     std::unordered_map<int, Touch> fingers_;
     // Finger id -> the menu that took it.
     std::unordered_map<int, Menu*> menuTouches_;
+    // Finger id -> the scroll view following it.
+    std::unordered_map<int, ScrollView*> scrollTouches_;
 };
 
 }  // namespace gb

@@ -144,7 +144,7 @@ public:
 
     // --- drawing and inspection ---
     // Visits the tree in drawing order: negative z children, the node, the rest.
-    void visit(Renderer& renderer, const AffineTransform& parentTransform);
+    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
     virtual const char* typeName() const { return "Node"; }
     // Asset path of the picture the node shows, empty when none.
