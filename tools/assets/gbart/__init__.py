@@ -1,0 +1,1 @@
+"""Gearbay's own picture generator: every picture the game shows, drawn with cairo."""

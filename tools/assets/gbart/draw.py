@@ -1,0 +1,256 @@
+"""Drawing helpers that give every picture the same look.
+
+The look: bright, rounded cartoon shapes with soft shading, light from the top left, and a
+clear dark outline. Cairo's origin is the top-left corner with y going down; the game places
+children in y-up coordinates from a picture's bottom-left corner, so use `up(h, y)` when a
+position comes from the game's layout.
+"""
+
+import math
+
+import cairo
+
+# Outline colour shared by everything: a deep plum reads softer than black.
+INK = (0.16, 0.12, 0.22)
+OUTLINE = 3.0
+
+FONT = "Comfortaa"
+
+
+def rgb(hex_colour):
+    """'#ff8800' -> (1.0, 0.53, 0.0)."""
+    h = hex_colour.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def lighter(c, t=0.35):
+    return mix(c, (1.0, 1.0, 1.0), t)
+
+
+def darker(c, t=0.3):
+    return mix(c, (0.0, 0.0, 0.0), t)
+
+
+def up(h, y):
+    """A y-up coordinate (the game's) in a picture of height h, as cairo's y-down."""
+    return h - y
+
+
+def surface(w, h):
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, int(w), int(h))
+    ctx = cairo.Context(s)
+    ctx.set_antialias(cairo.ANTIALIAS_BEST)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    return s, ctx
+
+
+# --- paths ---------------------------------------------------------------------------------
+
+def rounded_rect(ctx, x, y, w, h, r):
+    r = max(0.0, min(r, w / 2.0, h / 2.0))
+    ctx.new_sub_path()
+    ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
+    ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
+    ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
+    ctx.arc(x + r, y + r, r, math.pi, 3 * math.pi / 2)
+    ctx.close_path()
+
+
+def ellipse(ctx, cx, cy, rx, ry):
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(max(rx, 1e-3), max(ry, 1e-3))
+    ctx.new_sub_path()
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+
+
+def circle(ctx, cx, cy, r):
+    ctx.new_sub_path()
+    ctx.arc(cx, cy, r, 0, 2 * math.pi)
+
+
+def star(ctx, cx, cy, outer, inner, points=5, rotation=-math.pi / 2, roundness=0.0):
+    """A star; `roundness` (0..1) softens its tips for a friendlier look."""
+    pts = []
+    for i in range(points * 2):
+        a = rotation + i * math.pi / points
+        r = outer if i % 2 == 0 else inner
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    if roundness <= 0:
+        polygon(ctx, pts)
+        return
+    n = len(pts)
+    ctx.new_sub_path()
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
+        a = mix(p1, p0, roundness * 0.5)
+        b = mix(p1, p2, roundness * 0.5)
+        if i == 0:
+            ctx.move_to(*a)
+        else:
+            ctx.line_to(*a)
+        ctx.curve_to(p1[0], p1[1], p1[0], p1[1], *b)
+    ctx.close_path()
+
+
+def heart(ctx, cx, cy, size):
+    s = size / 2.0
+    ctx.new_sub_path()
+    ctx.move_to(cx, cy + s * 0.9)
+    ctx.curve_to(cx - s * 1.2, cy + s * 0.1, cx - s * 1.0, cy - s * 1.0, cx, cy - s * 0.45)
+    ctx.curve_to(cx + s * 1.0, cy - s * 1.0, cx + s * 1.2, cy + s * 0.1, cx, cy + s * 0.9)
+    ctx.close_path()
+
+
+def polygon(ctx, pts):
+    ctx.new_sub_path()
+    ctx.move_to(*pts[0])
+    for p in pts[1:]:
+        ctx.line_to(*p)
+    ctx.close_path()
+
+
+def smooth_polygon(ctx, pts, radius):
+    """A polygon with its corners rounded by up to `radius`."""
+    n = len(pts)
+    ctx.new_sub_path()
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
+        d0 = math.dist(p0, p1)
+        d2 = math.dist(p1, p2)
+        r = min(radius, d0 / 2.0, d2 / 2.0)
+        a = mix(p1, p0, r / d0 if d0 else 0)
+        b = mix(p1, p2, r / d2 if d2 else 0)
+        if i == 0:
+            ctx.move_to(*a)
+        else:
+            ctx.line_to(*a)
+        ctx.curve_to(p1[0], p1[1], p1[0], p1[1], *b)
+    ctx.close_path()
+
+
+# --- painting ------------------------------------------------------------------------------
+
+def bounds(ctx):
+    x0, y0, x1, y1 = ctx.fill_extents()
+    return x0, y0, max(x1 - x0, 1.0), max(y1 - y0, 1.0)
+
+
+def shaded(ctx, colour, outline=OUTLINE, gloss=True, ink=INK, shade=0.28):
+    """Fills the current path with a soft top-left-lit gradient, a gloss, and an outline.
+
+    The path is consumed.
+    """
+    path = ctx.copy_path()
+    x, y, w, h = bounds(ctx)
+    g = cairo.LinearGradient(x, y, x + w * 0.35, y + h)
+    g.add_color_stop_rgb(0.0, *lighter(colour, 0.28))
+    g.add_color_stop_rgb(0.55, *colour)
+    g.add_color_stop_rgb(1.0, *darker(colour, shade))
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    if gloss:
+        ctx.save()
+        ctx.clip()
+        hg = cairo.RadialGradient(x + w * 0.3, y + h * 0.22, 0, x + w * 0.3, y + h * 0.22, max(w, h) * 0.45)
+        hg.add_color_stop_rgba(0.0, 1, 1, 1, 0.45)
+        hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
+        ctx.set_source(hg)
+        ctx.paint()
+        ctx.restore()
+    ctx.new_path()
+    if outline:
+        ctx.append_path(path)
+        ctx.set_source_rgb(*ink)
+        ctx.set_line_width(outline)
+        ctx.stroke()
+    ctx.new_path()
+
+
+def flat(ctx, colour, outline=OUTLINE, alpha=1.0, ink=INK):
+    """Fills the current path with one colour and outlines it. The path is consumed."""
+    path = ctx.copy_path()
+    ctx.set_source_rgba(*colour, alpha)
+    ctx.fill()
+    if outline:
+        ctx.append_path(path)
+        ctx.set_source_rgb(*ink)
+        ctx.set_line_width(outline)
+        ctx.stroke()
+    ctx.new_path()
+
+
+def radial(ctx, colour, outline=OUTLINE, ink=INK):
+    """A ball-like fill for round things (wheels, lamps, buttons). The path is consumed."""
+    path = ctx.copy_path()
+    x, y, w, h = bounds(ctx)
+    cx, cy = x + w * 0.38, y + h * 0.32
+    g = cairo.RadialGradient(cx, cy, 0, x + w / 2, y + h / 2, max(w, h) * 0.62)
+    g.add_color_stop_rgb(0.0, *lighter(colour, 0.45))
+    g.add_color_stop_rgb(0.6, *colour)
+    g.add_color_stop_rgb(1.0, *darker(colour, 0.3))
+    ctx.set_source(g)
+    ctx.fill()
+    if outline:
+        ctx.append_path(path)
+        ctx.set_source_rgb(*ink)
+        ctx.set_line_width(outline)
+        ctx.stroke()
+    ctx.new_path()
+
+
+def soft_shadow(ctx, cx, cy, rx, ry, alpha=0.3):
+    """A blurred oval shadow on the ground."""
+    g = cairo.RadialGradient(cx, cy, 0, cx, cy, 1)
+    g.add_color_stop_rgba(0.0, 0, 0, 0, alpha)
+    g.add_color_stop_rgba(1.0, 0, 0, 0, 0)
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(rx, ry)
+    ctx.translate(-cx, -cy)
+    ctx.set_source(g)
+    circle(ctx, cx, cy, 1)
+    ctx.fill()
+    ctx.restore()
+
+
+def vertical_gradient(ctx, x, y, w, h, top, bottom):
+    g = cairo.LinearGradient(x, y, x, y + h)
+    g.add_color_stop_rgb(0.0, *top)
+    g.add_color_stop_rgb(1.0, *bottom)
+    ctx.set_source(g)
+    ctx.rectangle(x, y, w, h)
+    ctx.fill()
+
+
+# --- text ----------------------------------------------------------------------------------
+
+def text(ctx, s, cx, cy, size, colour, outline=None, ink=INK, bold=True):
+    """Centred text in the game's rounded face, with an optional outline of `outline` pixels."""
+    ctx.save()
+    fo = cairo.FontOptions()
+    fo.set_antialias(cairo.ANTIALIAS_GRAY)
+    fo.set_hint_style(cairo.HINT_STYLE_NONE)
+    fo.set_hint_metrics(cairo.HINT_METRICS_OFF)
+    ctx.set_font_options(fo)
+    ctx.select_font_face(FONT, cairo.FONT_SLANT_NORMAL,
+                         cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
+    ctx.set_font_size(size)
+    xb, yb, tw, th, _, _ = ctx.text_extents(s)
+    ctx.move_to(cx - tw / 2 - xb, cy - th / 2 - yb)
+    ctx.text_path(s)
+    path = ctx.copy_path()
+    if outline:
+        ctx.set_source_rgb(*ink)
+        ctx.set_line_width(outline * 2)
+        ctx.stroke()
+        ctx.append_path(path)
+    ctx.set_source_rgb(*colour)
+    ctx.fill()
+    ctx.restore()

@@ -1,0 +1,43 @@
+"""PNG writing of our own: always RGBA (cairo drops the alpha channel of opaque pictures),
+and the same bytes for the same pixels on every machine."""
+
+import struct
+import sys
+import zlib
+
+import numpy as np
+
+
+def _chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def rgba(surface):
+    """Straight-alpha RGBA rows (h, w, 4) of a cairo ARGB32 surface."""
+    surface.flush()
+    w, h, stride = surface.get_width(), surface.get_height(), surface.get_stride()
+    raw = np.frombuffer(bytes(surface.get_data()), dtype=np.uint8).reshape(h, stride)[:, : w * 4]
+    px = raw.reshape(h, w, 4).astype(np.uint32)
+    if sys.byteorder == "little":
+        b, g, r, a = px[..., 0], px[..., 1], px[..., 2], px[..., 3]
+    else:
+        a, r, g, b = px[..., 0], px[..., 1], px[..., 2], px[..., 3]
+    out = np.zeros((h, w, 4), dtype=np.uint8)
+    safe = np.maximum(a, 1)
+    for i, c in enumerate((r, g, b)):
+        # Premultiplied to straight, rounding as cairo does.
+        out[..., i] = np.where(a > 0, np.minimum((c * 255 + a // 2) // safe, 255), 0)
+    out[..., 3] = a
+    return out
+
+
+def encode(surface):
+    px = rgba(surface)
+    h, w = px.shape[0], px.shape[1]
+    rows = px.reshape(h, w * 4).astype(np.int16)
+    # "Up" filter on every row: small numbers where pictures are smooth, so zlib does well.
+    up = np.vstack([rows[:1], (rows[1:] - rows[:-1]) % 256]).astype(np.uint8)
+    filtered = np.hstack([np.full((h, 1), 2, dtype=np.uint8), up])
+    ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) +
+            _chunk(b"IDAT", zlib.compress(filtered.tobytes(), 9)) + _chunk(b"IEND", b""))

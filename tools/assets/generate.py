@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Draws every picture of the game into an asset folder.
+
+    generate.py --out DIR                 every picture, checked against manifest.json
+    generate.py --out DIR --previews      also the composition previews and contact sheets
+    generate.py --write-manifest          rewrite manifest.json from the picture modules
+    generate.py --out DIR --only 'cars/*' only some pictures (glob on the path)
+
+The output is the same bytes on every run: nothing depends on time, order or randomness
+that is not seeded from the picture's own path.
+"""
+
+import argparse
+import fnmatch
+import importlib
+import io
+import json
+import math
+import multiprocessing
+import os
+import pkgutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import cairo  # noqa: E402
+
+from gbart import png, registry  # noqa: E402
+from gbart.draw import surface  # noqa: E402
+
+MANIFEST = os.path.join(HERE, "manifest.json")
+
+
+def load_modules():
+    import pictures
+    for info in sorted(pkgutil.iter_modules(pictures.__path__), key=lambda m: m.name):
+        importlib.import_module(f"pictures.{info.name}")
+
+
+def render(pic):
+    s, ctx = surface(pic.width, pic.height)
+    pic.draw(ctx, pic.width, pic.height)
+    return png.encode(s)
+
+
+def write_if_changed(path, data):
+    """Leaves an unchanged file alone, so that rebuilds do not touch what did not change."""
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return False
+    except OSError:
+        pass
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(data)
+    os.replace(tmp, path)
+    return True
+
+
+def _render_one(path):
+    return path, render(registry.PICTURES[path])
+
+
+def manifest_entries():
+    out = []
+    for path in sorted(registry.PICTURES):
+        p = registry.PICTURES[path]
+        e = {"path": p.path, "size": [p.width, p.height], "what": p.what}
+        if p.kind != registry.PLAIN:
+            e["kind"] = p.kind
+        if p.swap:
+            e["swap"] = p.swap
+        out.append(e)
+    return out
+
+
+def manifest_text():
+    lines = ",\n".join("  " + json.dumps(e, ensure_ascii=False) for e in manifest_entries())
+    return "[\n" + lines + "\n]\n"
+
+
+def check_manifest():
+    try:
+        with open(MANIFEST, encoding="utf-8") as f:
+            committed = f.read()
+    except OSError:
+        committed = ""
+    if committed != manifest_text():
+        sys.exit("generate.py: manifest.json does not match the picture modules; "
+                 "run tools/assets/generate.py --write-manifest and commit it")
+
+
+def load_surface(out, path):
+    return cairo.ImageSurface.create_from_png(os.path.join(out, path))
+
+
+def render_previews(out):
+    """Composition previews and contact sheets, under previews/ (the game never loads them)."""
+    pdir = os.path.join(out, "previews")
+    for name in sorted(registry.PREVIEWS):
+        pv = registry.PREVIEWS[name]
+        s, ctx = surface(pv.width, pv.height)
+        ctx.set_source_rgb(0.93, 0.94, 0.96)
+        ctx.paint()
+        pv.draw(ctx, lambda p: load_surface(out, p))
+        buf = io.BytesIO()
+        s.write_to_png(buf)
+        write_if_changed(os.path.join(pdir, name + ".png"), buf.getvalue())
+    contact_sheets(out, pdir)
+
+
+def contact_sheets(out, pdir, cell=150, cols=10, rows=8):
+    paths = sorted(registry.PICTURES)
+    per = cols * rows
+    for page in range(math.ceil(len(paths) / per)):
+        s, ctx = surface(cols * cell, rows * cell)
+        ctx.set_source_rgb(0.85, 0.87, 0.9)
+        ctx.paint()
+        for i, path in enumerate(paths[page * per:(page + 1) * per]):
+            x, y = (i % cols) * cell, (i // cols) * cell
+            # A checker shows transparency.
+            for cy in range(0, cell - 20, 10):
+                for cx in range(0, cell, 10):
+                    if (cx // 10 + cy // 10) % 2:
+                        ctx.set_source_rgb(0.78, 0.8, 0.84)
+                        ctx.rectangle(x + cx, y + cy, 10, 10)
+                        ctx.fill()
+            img = load_surface(out, path)
+            k = min((cell - 8) / img.get_width(), (cell - 28) / img.get_height(), 1.0)
+            ctx.save()
+            ctx.translate(x + (cell - img.get_width() * k) / 2, y + 4 + (cell - 28 - img.get_height() * k) / 2)
+            ctx.scale(k, k)
+            ctx.set_source_surface(img, 0, 0)
+            ctx.paint()
+            ctx.restore()
+            ctx.set_source_rgb(0.1, 0.1, 0.15)
+            ctx.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NORMAL)
+            ctx.set_font_size(9)
+            label = path if len(path) <= 30 else "…" + path[-29:]
+            ctx.move_to(x + 3, y + cell - 8)
+            ctx.show_text(label)
+        buf = io.BytesIO()
+        s.write_to_png(buf)
+        write_if_changed(os.path.join(pdir, f"contact-sheet-{page + 1}.png"), buf.getvalue())
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--out", help="asset folder to write into")
+    ap.add_argument("--only", help="glob: draw only the pictures whose path matches")
+    ap.add_argument("--previews", action="store_true", help="also write previews/ and contact sheets")
+    ap.add_argument("--write-manifest", action="store_true", help="rewrite manifest.json")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    args = ap.parse_args()
+
+    load_modules()
+    if args.write_manifest:
+        with open(MANIFEST, "w", encoding="utf-8") as f:
+            f.write(manifest_text())
+        print(f"manifest.json: {len(registry.PICTURES)} pictures")
+        if not args.out:
+            return
+    if not args.out:
+        ap.error("--out is needed")
+    check_manifest()
+
+    paths = sorted(p for p in registry.PICTURES if not args.only or fnmatch.fnmatch(p, args.only))
+    changed = 0
+    with multiprocessing.get_context("fork").Pool(max(1, args.jobs)) as pool:
+        for path, data in pool.imap(_render_one, paths, chunksize=4):
+            changed += write_if_changed(os.path.join(args.out, path), data)
+    if args.previews:
+        render_previews(args.out)
+    print(f"pictures: {len(paths)} drawn, {changed} changed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,1 @@
+"""Picture modules: each declares its pictures with gbart.registry.picture."""
