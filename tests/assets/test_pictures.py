@@ -40,8 +40,12 @@ def rgba_rows(path):
 class Pictures(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        with open(os.path.join(ROOT, "tools", "assets", "manifest.json"), encoding="utf-8") as f:
-            cls.manifest = json.load(f)
+        cls.manifest = []
+        mdir = os.path.join(ROOT, "tools", "assets", "manifest")
+        for name in sorted(os.listdir(mdir)):
+            if name.endswith(".json"):
+                with open(os.path.join(mdir, name), encoding="utf-8") as f:
+                    cls.manifest += json.load(f)
 
     def test_every_path_exists_with_its_size(self):
         for e in self.manifest:

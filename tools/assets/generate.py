@@ -3,7 +3,7 @@
 
     generate.py --out DIR                 every picture, checked against manifest.json
     generate.py --out DIR --previews      also the composition previews and contact sheets
-    generate.py --write-manifest          rewrite manifest.json from the picture modules
+    generate.py --write-manifest          rewrite manifest/*.json from the picture modules
     generate.py --out DIR --only 'cars/*' only some pictures (glob on the path)
 
 The output is the same bytes on every run: nothing depends on time, order or randomness
@@ -29,7 +29,8 @@ import cairo  # noqa: E402
 from gbart import png, registry  # noqa: E402
 from gbart.draw import surface  # noqa: E402
 
-MANIFEST = os.path.join(HERE, "manifest.json")
+# One manifest file per picture module, so that modules can change on their own.
+MANIFEST_DIR = os.path.join(HERE, "manifest")
 
 
 def load_modules():
@@ -64,10 +65,12 @@ def _render_one(path):
     return path, render(registry.PICTURES[path])
 
 
-def manifest_entries():
+def manifest_entries(module):
     out = []
     for path in sorted(registry.PICTURES):
         p = registry.PICTURES[path]
+        if p.module != module:
+            continue
         e = {"path": p.path, "size": [p.width, p.height], "what": p.what}
         if p.kind != registry.PLAIN:
             e["kind"] = p.kind
@@ -77,20 +80,42 @@ def manifest_entries():
     return out
 
 
-def manifest_text():
-    lines = ",\n".join("  " + json.dumps(e, ensure_ascii=False) for e in manifest_entries())
-    return "[\n" + lines + "\n]\n"
+def manifest_texts():
+    """File name -> text, for every picture module."""
+    texts = {}
+    for module in sorted({p.module for p in registry.PICTURES.values()}):
+        lines = ",\n".join("  " + json.dumps(e, ensure_ascii=False) for e in manifest_entries(module))
+        texts[module + ".json"] = "[\n" + lines + "\n]\n"
+    return texts
+
+
+def committed_manifest():
+    texts = {}
+    if os.path.isdir(MANIFEST_DIR):
+        for name in sorted(os.listdir(MANIFEST_DIR)):
+            if name.endswith(".json"):
+                with open(os.path.join(MANIFEST_DIR, name), encoding="utf-8") as f:
+                    texts[name] = f.read()
+    return texts
+
+
+def write_manifest():
+    os.makedirs(MANIFEST_DIR, exist_ok=True)
+    texts = manifest_texts()
+    for name in committed_manifest():
+        if name not in texts:
+            os.remove(os.path.join(MANIFEST_DIR, name))
+    for name, text in texts.items():
+        with open(os.path.join(MANIFEST_DIR, name), "w", encoding="utf-8") as f:
+            f.write(text)
 
 
 def check_manifest():
-    try:
-        with open(MANIFEST, encoding="utf-8") as f:
-            committed = f.read()
-    except OSError:
-        committed = ""
-    if committed != manifest_text():
-        sys.exit("generate.py: manifest.json does not match the picture modules; "
-                 "run tools/assets/generate.py --write-manifest and commit it")
+    want, have = manifest_texts(), committed_manifest()
+    stale = sorted(n for n in set(want) | set(have) if want.get(n) != have.get(n))
+    if stale:
+        sys.exit("generate.py: manifest/" + ", manifest/".join(stale) + " does not match the picture "
+                 "modules; run tools/assets/generate.py --write-manifest and commit it")
 
 
 def load_surface(out, path):
@@ -158,9 +183,8 @@ def main():
 
     load_modules()
     if args.write_manifest:
-        with open(MANIFEST, "w", encoding="utf-8") as f:
-            f.write(manifest_text())
-        print(f"manifest.json: {len(registry.PICTURES)} pictures")
+        write_manifest()
+        print(f"manifest: {len(registry.PICTURES)} pictures")
         if not args.out:
             return
     if not args.out:

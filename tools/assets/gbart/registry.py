@@ -24,6 +24,7 @@ class Picture:
     draw: Callable
     kind: str = PLAIN
     swap: Optional[str] = None
+    module: str = ""
 
 
 @dataclass
@@ -53,7 +54,8 @@ def add(path: str, width: int, height: int, what: str, fn: Callable, kind: str =
         raise ValueError(f"picture declared twice: {path!r}")
     if width <= 0 or height <= 0:
         raise ValueError(f"{path!r}: size must be positive")
-    PICTURES[path] = Picture(path, int(width), int(height), what, fn, kind, swap)
+    module = getattr(fn, "__module__", "").rsplit(".", 1)[-1]
+    PICTURES[path] = Picture(path, int(width), int(height), what, fn, kind, swap, module)
 
 
 def preview(name: str, width: int, height: int, what: str):
