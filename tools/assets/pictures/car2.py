@@ -1,0 +1,550 @@
+"""Car 2, the fire engine, in every scene: the assembly station's three views and their
+parts, its front bumpers, the scratch station car, the selection button, the paint station
+car in its ten colours, and its stickers.
+
+Sizes others rely on:
+- The side body "cars/car 2/1.png" is 760 x 230 (the cab faces left). The paint station car
+  "carr/2.png" and the painted cars "colors car/car2/%d.png" have the same size and outline,
+  with the wheel arches cut out so that the wheels the game puts behind the car show.
+- Back body 460 x 250 and front body 472 x 184; the front bumpers are 450 x 64.
+- Stickers "stickers/car 2/%d.png" are 78 x 78.
+
+Coordinates from the game's layout are y-up from a picture's bottom-left corner; the helpers
+here take them as given and turn them into cairo's y-down with `draw.up`.
+"""
+
+import math
+
+import cairo
+
+from gbart import designs, draw, palette, stickers
+from gbart.draw import INK, rgb, up
+from gbart.registry import ICON, picture, preview
+
+FIRE = rgb("#ee3a36")
+PRIMER = rgb("#b9bfca")
+TRIM = palette.CHROME
+GLASS = palette.GLASS
+LAMP = rgb("#fff3a8")
+GOLD = rgb("#ffc23d")
+
+# --- the side view -------------------------------------------------------------------------
+
+SIDE_W, SIDE_H = 760, 230
+SIDE_POS = (458.02805, 274.0001)
+# Fitted places of the side parts on the body (y-up), their arm places and arm angles.
+SIDE_PARTS = {
+    2: ((358.3098, 80), 4, (218.02805, -2.000015), 30),
+    3: ((37.183136, 121.999985), 4, (211.26749, 11.999985), 20),
+    4: ((687.8872, 98.000015), 4, (201.12674, 13.999985), 20),
+    5: ((314.36618, 162), 4, (223.09854, 1.999985), 5),
+    6: ((415.77475, 156.00002), 5, (199.4365, 25.999985), 10),
+    7: ((175.77457, 156), 5, (202.81693, 15.999985), 5),
+}
+WHEELS = {9: ((571.2675, 29.999985), 2), 10: ((111.549255, 42), 3)}
+SIDE_TOUCH = {2: (437.7465, 250), 3: (99.71835, 280), 4: (770.7042, 242), 5: (387.04224, 318),
+              6: (514.22534, 301.99997), 7: (261.9718, 297.99997), 9: (647.32385, 209.99997),
+              10: (192.67596, 221.99998)}
+# Where the paint station and the finale put the wheels, the roof light and the sticker.
+PAINT_WHEELS = ((112.23959, 41.99994), (571.9579, 31.99997))
+PAINT_ROOF = (313.5211, 206.00006)
+FINALE_STICKER = (382.97168, 98)
+PAINT_STICKER_SCENE = (437.05624, 308)
+PAINT_CAR_SCENE = (439.43677, 307.99997)
+
+TYRE = designs.TYRE_SIZE
+ARCH_R = designs.TYRE_RADIUS + 7
+
+# Silhouette (y-up): a tall crew cab in front, a lower equipment box behind.
+CAB_END = 452
+CAB_TOP = 200
+BOX_TOP = 164
+BOTTOM = 14
+
+# Part picture sizes.
+BADGE = (86, 96)
+HEADLIGHT = (40, 58)
+REAR_LADDER = (50, 156)
+CREW_WINDOW = (96, 50)
+REEL = (74, 74)
+DOOR_WINDOW = (116, 60)
+
+
+def rounded_poly(ctx, pts):
+    """A closed path through (x, y, r) corners, each rounded by its own radius."""
+    n = len(pts)
+    ctx.new_sub_path()
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1][:2], pts[i][:2], pts[(i + 1) % n][:2]
+        r = pts[i][2]
+        d0, d2 = math.dist(p0, p1), math.dist(p1, p2)
+        r = min(r, d0 / 2.0, d2 / 2.0)
+        a = draw.mix(p1, p0, r / d0 if d0 else 0)
+        b = draw.mix(p1, p2, r / d2 if d2 else 0)
+        if i == 0:
+            ctx.move_to(*a)
+        else:
+            ctx.line_to(*a)
+        k = 0.55
+        ctx.curve_to(*draw.mix(a, p1, k), *draw.mix(b, p1, k), *b)
+    ctx.close_path()
+
+
+def side_outline(ctx, h=SIDE_H):
+    rounded_poly(ctx, [
+        (6, up(h, BOTTOM + 4), 8),
+        (4, up(h, 150), 10),
+        (16, up(h, CAB_TOP), 40),
+        (CAB_END, up(h, CAB_TOP), 10),
+        (CAB_END, up(h, BOX_TOP), 6),
+        (754, up(h, BOX_TOP), 12),
+        (754, up(h, BOTTOM), 10),
+        (40, up(h, BOTTOM), 10),
+    ])
+
+
+def arches(ctx, h=SIDE_H):
+    for (x, y) in (PAINT_WHEELS[0], PAINT_WHEELS[1]):
+        draw.circle(ctx, x, up(h, y), ARCH_R)
+
+
+def inset(ctx, colour, outline=2.0):
+    """A recess in the body: a darker fill with a soft shadow along its top edge."""
+    path = ctx.copy_path()
+    x, y, w, hh = draw.bounds(ctx)
+    ctx.set_source_rgb(*colour)
+    ctx.fill()
+    ctx.save()
+    ctx.append_path(path)
+    ctx.clip()
+    g = cairo.LinearGradient(0, y, 0, y + min(14, hh))
+    g.add_color_stop_rgba(0, 0, 0, 0, 0.28)
+    g.add_color_stop_rgba(1, 0, 0, 0, 0)
+    ctx.set_source(g)
+    ctx.paint()
+    ctx.restore()
+    if outline:
+        ctx.append_path(path)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(outline)
+        ctx.stroke()
+    ctx.new_path()
+
+
+def line(ctx, pts, width=2.0, colour=INK, alpha=1.0):
+    ctx.move_to(*pts[0])
+    for p in pts[1:]:
+        ctx.line_to(*p)
+    ctx.set_source_rgba(*colour, alpha)
+    ctx.set_line_width(width)
+    ctx.stroke()
+
+
+def roof_ladder(ctx, x0, x1, yb, yt):
+    """A ladder lying on a roof, seen from the side: two rails and rungs (cairo y)."""
+    for yy in (yb, yt):
+        draw.rounded_rect(ctx, x0, yy - 4, x1 - x0, 8, 4)
+        draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
+    x = x0 + 14
+    while x < x1 - 8:
+        draw.rounded_rect(ctx, x - 3, yt, 6, yb - yt, 3)
+        draw.shaded(ctx, draw.darker(TRIM, 0.1), outline=1.6, gloss=False)
+        x += 26
+    for yy in (yb, yt):
+        draw.rounded_rect(ctx, x0, yy - 4, x1 - x0, 8, 4)
+        draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
+
+
+def side_body(ctx, colour, finished):
+    """The side view. `finished` draws it as the paint station shows it: every side part in
+    place and the wheel arches open; otherwise the bare body with a socket for each part."""
+    h = SIDE_H
+    body = colour
+    dark = draw.darker(body, 0.3)
+
+    # Ladder on the box roof and its posts, behind the body.
+    for x in (480, 730):
+        draw.rounded_rect(ctx, x - 4, up(h, BOX_TOP + 14), 8, 16, 3)
+        draw.shaded(ctx, draw.darker(TRIM, 0.25), outline=2.0, gloss=False)
+    # Main body.
+    side_outline(ctx)
+    draw.shaded(ctx, body, outline=0, shade=0.22)
+    ctx.save()
+    side_outline(ctx)
+    ctx.clip()
+    # Dark skirt along the bottom.
+    ctx.rectangle(0, up(h, BOTTOM + 12), SIDE_W, 12)
+    ctx.set_source_rgb(*dark)
+    ctx.fill()
+    # White band along the whole truck with a thin chrome line under it.
+    band = palette.WHITE if colour != palette.PAINTS[9] else FIRE
+    ctx.rectangle(0, up(h, 72), SIDE_W, 16)
+    ctx.set_source_rgb(*band)
+    ctx.fill()
+    line(ctx, [(0, up(h, 72)), (SIDE_W, up(h, 72))], 2.0)
+    line(ctx, [(0, up(h, 56)), (SIDE_W, up(h, 56))], 2.0)
+    # Panel joint between cab and box.
+    line(ctx, [(CAB_END - 2, up(h, BOX_TOP)), (CAB_END - 2, up(h, BOTTOM))], 2.4)
+    # Door seams of the cab.
+    for x0, x1 in ((104, 252), (262, 440)):
+        rounded_poly(ctx, [(x0, up(h, 192), 12), (x1, up(h, 192), 12), (x1, up(h, 26), 8), (x0, up(h, 26), 8)])
+        ctx.set_source_rgba(*INK, 0.55)
+        ctx.set_line_width(2.0)
+        ctx.stroke()
+    # Door handles.
+    for x in (230, 424):
+        draw.rounded_rect(ctx, x - 12, up(h, 112) - 4, 24, 8, 4)
+        draw.shaded(ctx, TRIM, outline=1.8, gloss=False)
+    # Locker shutters of the box, above and behind the back wheel.
+    draw.rounded_rect(ctx, 470, up(h, 154), 182, 52, 8)
+    inset(ctx, draw.darker(body, 0.12))
+    for i in range(1, 5):
+        y = up(h, 154) + i * 52 / 5.0
+        line(ctx, [(476, y), (646, y)], 1.6, INK, 0.45)
+    draw.rounded_rect(ctx, 548, up(h, 134) - 4, 28, 8, 4)
+    draw.shaded(ctx, TRIM, outline=1.8, gloss=False)
+    draw.rounded_rect(ctx, 468, up(h, 52), 30, 34, 6)
+    inset(ctx, draw.darker(body, 0.12))
+    draw.rounded_rect(ctx, 650, up(h, 52), 92, 34, 6)
+    inset(ctx, draw.darker(body, 0.12))
+    # Gloss streak along the cab roof.
+    draw.rounded_rect(ctx, 40, up(h, CAB_TOP - 6), 380, 7, 3.5)
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.fill()
+    ctx.restore()
+    side_outline(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(draw.OUTLINE)
+    ctx.stroke()
+
+    # Windscreen seen edge-on at the front corner.
+    rounded_poly(ctx, [(10, up(h, 128), 4), (10, up(h, 152), 6), (28, up(h, 192), 10),
+                       (44, up(h, 192), 6), (24, up(h, 128), 4)])
+    draw.shaded(ctx, GLASS, outline=2.0, gloss=False)
+    # Front bumper and step plates.
+    draw.rounded_rect(ctx, 0, up(h, 40), 52, 24, 10)
+    draw.shaded(ctx, TRIM, outline=2.4)
+    draw.rounded_rect(ctx, 180, up(h, 26), 246, 10, 5)
+    draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
+    # Rear lamp and rear bumper end.
+    draw.rounded_rect(ctx, 744, up(h, 112), 14, 36, 5)
+    draw.shaded(ctx, palette.RED, outline=2.0)
+    draw.rounded_rect(ctx, 716, up(h, 30), 44, 20, 8)
+    draw.shaded(ctx, TRIM, outline=2.2)
+    # Ladder on the box roof.
+    roof_ladder(ctx, 466, 748, up(h, BOX_TOP + 8), up(h, BOX_TOP + 26))
+
+    if finished:
+        # Open the arches so that the wheels behind show, then outline their edges.
+        ctx.save()
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        arches(ctx)
+        ctx.fill()
+        ctx.restore()
+        ctx.save()
+        side_outline(ctx)
+        ctx.clip()
+        arches(ctx)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(draw.OUTLINE)
+        ctx.stroke()
+        ctx.restore()
+        for n, ((x, y), _, _, _) in SIDE_PARTS.items():
+            if n != 2:  # the sticker takes the badge's place in the paint station
+                PART_DRAW[n](ctx, x, up(h, y), colour)
+    else:
+        # Dark wheel wells, the fitted wheels cover most of them.
+        ctx.save()
+        side_outline(ctx)
+        ctx.clip()
+        for (x, y), _ in WHEELS.values():
+            draw.circle(ctx, x, up(h, y), ARCH_R)
+            inset(ctx, draw.darker(palette.RUBBER, 0.2), outline=draw.OUTLINE)
+        ctx.restore()
+        sockets(ctx, body)
+
+
+def sockets(ctx, body):
+    """Where each side part goes on the bare body."""
+    h = SIDE_H
+    well = draw.darker(body, 0.35)
+    (x, y) = SIDE_PARTS[7][0]
+    draw.rounded_rect(ctx, x - 52, up(h, y) - 26, 104, 52, 12)
+    inset(ctx, draw.mix(well, palette.NAVY, 0.3))
+    (x, y) = SIDE_PARTS[5][0]
+    draw.rounded_rect(ctx, x - 42, up(h, y) - 21, 84, 42, 11)
+    inset(ctx, draw.mix(well, palette.NAVY, 0.3))
+    (x, y) = SIDE_PARTS[3][0]
+    draw.rounded_rect(ctx, x - 13, up(h, y) - 20, 26, 40, 9)
+    inset(ctx, well)
+    (x, y) = SIDE_PARTS[6][0]
+    draw.circle(ctx, x, up(h, y), 15)
+    inset(ctx, well)
+    (x, y) = SIDE_PARTS[2][0]
+    draw.circle(ctx, x, up(h, y), 30)
+    ctx.set_source_rgba(*INK, 0.35)
+    ctx.set_line_width(2.0)
+    ctx.set_dash([6, 6])
+    ctx.stroke()
+    ctx.set_dash([])
+    (x, y) = SIDE_PARTS[4][0]
+    for yy in (y - 58, y + 58):
+        draw.rounded_rect(ctx, x - 20, up(h, yy) - 4, 40, 8, 4)
+        inset(ctx, well, outline=1.6)
+
+
+# --- side parts (each drawn centred on (cx, cy), cairo y) ----------------------------------
+
+def window(ctx, cx, cy, w, h, r, colour=None):
+    """A side window: glass with a frame in the body colour and a diagonal shine."""
+    if colour is not None:
+        draw.rounded_rect(ctx, cx - w / 2, cy - h / 2, w, h, r)
+        draw.shaded(ctx, colour, outline=draw.OUTLINE, gloss=False)
+    bw = 6 if colour is not None else 0
+    draw.rounded_rect(ctx, cx - w / 2 + bw, cy - h / 2 + bw, w - 2 * bw, h - 2 * bw, r - bw / 2)
+    path = ctx.copy_path()
+    g = cairo.LinearGradient(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
+    g.add_color_stop_rgb(0, *draw.lighter(GLASS, 0.35))
+    g.add_color_stop_rgb(1, *draw.darker(GLASS, 0.18))
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.save()
+    ctx.append_path(path)
+    ctx.clip()
+    ctx.set_source_rgba(1, 1, 1, 0.55)
+    for off, wd in ((-0.18, 0.16), (0.06, 0.06)):
+        x0 = cx + w * off
+        ctx.move_to(x0, cy + h / 2 + 2)
+        ctx.line_to(x0 + w * wd, cy + h / 2 + 2)
+        ctx.line_to(x0 + w * wd + h * 0.7, cy - h / 2 - 2)
+        ctx.line_to(x0 + h * 0.7, cy - h / 2 - 2)
+        ctx.close_path()
+        ctx.fill()
+    ctx.restore()
+    ctx.append_path(path)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.4)
+    ctx.stroke()
+
+
+def part_door_window(ctx, cx, cy, colour=FIRE):
+    w, h = DOOR_WINDOW
+    window(ctx, cx, cy, w - 4, h - 4, 14, colour)
+
+
+def part_crew_window(ctx, cx, cy, colour=FIRE):
+    w, h = CREW_WINDOW
+    window(ctx, cx, cy, w - 4, h - 4, 13, colour)
+
+
+def part_headlight(ctx, cx, cy, colour=FIRE):
+    w, h = HEADLIGHT
+    draw.rounded_rect(ctx, cx - w / 2 + 2, cy - h / 2 + 2, w - 4, h - 4, 12)
+    draw.shaded(ctx, TRIM, outline=draw.OUTLINE)
+    draw.ellipse(ctx, cx - 2, cy, w / 2 - 9, h / 2 - 10)
+    g = cairo.RadialGradient(cx - 6, cy - 8, 1, cx - 2, cy, h / 2 - 8)
+    g.add_color_stop_rgb(0, 1, 1, 1)
+    g.add_color_stop_rgb(0.5, *LAMP)
+    g.add_color_stop_rgb(1, *draw.darker(LAMP, 0.15))
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.0)
+    ctx.stroke()
+    draw.ellipse(ctx, cx - 6, cy - 9, 3.5, 6)
+    ctx.set_source_rgba(1, 1, 1, 0.9)
+    ctx.fill()
+
+
+def part_reel(ctx, cx, cy, colour=FIRE):
+    """The hose reel: a drum with a coiled yellow hose and a crank."""
+    r = REEL[0] / 2 - 3
+    draw.circle(ctx, cx, cy, r)
+    draw.radial(ctx, draw.darker(TRIM, 0.12), outline=draw.OUTLINE)
+    for k, rr in enumerate((r - 6, r - 13, r - 20)):
+        draw.circle(ctx, cx, cy, rr)
+        ctx.set_source_rgb(*(GOLD if k % 2 == 0 else draw.darker(GOLD, 0.12)))
+        ctx.set_line_width(7.5)
+        ctx.stroke_preserve()
+        ctx.set_source_rgba(*INK, 0.5)
+        ctx.set_line_width(1.2)
+        ctx.stroke()
+    draw.circle(ctx, cx, cy, 9)
+    draw.radial(ctx, palette.RED, outline=2.0)
+    draw.rounded_rect(ctx, cx - 3, cy - 3, r - 2, 6, 3)
+    draw.shaded(ctx, TRIM, outline=1.6, gloss=False)
+    draw.circle(ctx, cx + r - 5, cy, 4)
+    draw.radial(ctx, palette.RED, outline=1.6)
+
+
+def part_rear_ladder(ctx, cx, cy, colour=FIRE):
+    """A short upright ladder to climb onto the roof."""
+    w, h = REAR_LADDER
+    x0, x1 = cx - w / 2 + 5, cx + w / 2 - 5
+    y0, y1 = cy - h / 2 + 3, cy + h / 2 - 3
+    for x in (x0, x1 - 9):
+        draw.rounded_rect(ctx, x, y0, 9, y1 - y0, 4.5)
+        draw.shaded(ctx, TRIM, outline=2.2, gloss=False)
+    y = y0 + 14
+    while y < y1 - 8:
+        draw.rounded_rect(ctx, x0 + 4, y - 3, x1 - x0 - 8, 7, 3.5)
+        draw.shaded(ctx, draw.darker(TRIM, 0.08), outline=1.8, gloss=False)
+        y += 21
+    for x in (x0, x1 - 9):
+        draw.circle(ctx, x + 4.5, y0 + 5, 2.2)
+        ctx.set_source_rgb(*INK)
+        ctx.fill()
+
+
+def part_badge(ctx, cx, cy, colour=FIRE):
+    """The door badge: a golden shield with a water drop."""
+    w, h = BADGE
+    top, bot = cy - h / 2 + 3, cy + h / 2 - 3
+    l, r = cx - w / 2 + 3, cx + w / 2 - 3
+
+    def shield(inset_by):
+        i = inset_by
+        ctx.new_sub_path()
+        ctx.move_to(cx, top + i)
+        ctx.curve_to(cx + (r - cx) * 0.4, top + 8 + i, r - i, top + 6 + i, r - i, top + 14 + i)
+        ctx.curve_to(r - i, cy + 16, cx + 22 - i, bot - 14 - i * 0.5, cx, bot - i)
+        ctx.curve_to(cx - 22 + i, bot - 14 - i * 0.5, l + i, cy + 16, l + i, top + 14 + i)
+        ctx.curve_to(l + i, top + 6 + i, cx - (cx - l) * 0.4, top + 8 + i, cx, top + i)
+        ctx.close_path()
+
+    shield(0)
+    draw.shaded(ctx, GOLD, outline=draw.OUTLINE)
+    shield(8)
+    draw.shaded(ctx, palette.NAVY, outline=2.0, gloss=False)
+    # A water drop with a shine.
+    dy = cy + 4
+    ctx.new_sub_path()
+    ctx.move_to(cx, dy - 26)
+    ctx.curve_to(cx + 8, dy - 12, cx + 18, dy - 2, cx + 18, dy + 8)
+    ctx.curve_to(cx + 18, dy + 20, cx + 9, dy + 26, cx, dy + 26)
+    ctx.curve_to(cx - 9, dy + 26, cx - 18, dy + 20, cx - 18, dy + 8)
+    ctx.curve_to(cx - 18, dy - 2, cx - 8, dy - 12, cx, dy - 26)
+    ctx.close_path()
+    draw.shaded(ctx, palette.BLUE, outline=2.2)
+    draw.ellipse(ctx, cx - 7, dy + 6, 3.5, 7)
+    ctx.set_source_rgba(1, 1, 1, 0.85)
+    ctx.fill()
+    for i, a in enumerate((-0.9, 0.0, 0.9)):
+        draw.star(ctx, cx + math.sin(a) * 22, top + 18 - math.cos(a) * 3 + (0 if i == 1 else 4),
+                  5, 2.2, roundness=0.3)
+    ctx.set_source_rgb(*palette.WHITE)
+    ctx.fill()
+
+
+PART_DRAW = {2: part_badge, 3: part_headlight, 4: part_rear_ladder, 5: part_crew_window,
+             6: part_reel, 7: part_door_window}
+PART_SIZE = {2: BADGE, 3: HEADLIGHT, 4: REAR_LADDER, 5: CREW_WINDOW, 6: REEL, 7: DOOR_WINDOW}
+PART_WHAT = {2: "door badge: a golden shield with a water drop",
+             3: "headlight with a chrome rim",
+             4: "short upright ladder at the back",
+             5: "crew cab window",
+             6: "hose reel with a coiled yellow hose",
+             7: "front door window"}
+
+
+@picture("cars/car 2/1.png", SIDE_W, SIDE_H,
+         "fire engine, side view, bare body with sockets for its parts (also the scratch station car)")
+def side(ctx, w, h):
+    side_body(ctx, FIRE, finished=False)
+
+
+def _side_part(n):
+    pw, ph = PART_SIZE[n]
+
+    def fn(ctx, w, h):
+        PART_DRAW[n](ctx, w / 2.0, h / 2.0)
+    picture(f"cars/car 2/{n}.png", pw, ph, "fire engine side part: " + PART_WHAT[n])(fn)
+
+
+for _n in PART_DRAW:
+    _side_part(_n)
+
+
+def _tyre(n):
+    def fn(ctx, w, h):
+        designs.tyre(ctx, w / 2.0, h / 2.0, designs.TYRE_RADIUS, n)
+    picture(f"cars/car 2/tyres/{n}.png", TYRE, TYRE, f"fire engine wheel, design {n}",
+            swap=designs.TYRE_SWAP)(fn)
+
+
+for _n in range(1, 11):
+    _tyre(_n)
+
+
+# --- previews ------------------------------------------------------------------------------
+
+SCENE_W, SCENE_H = 960, 640
+
+
+def place(ctx, surf, x, y, scale=1.0, rot=0.0, alpha=1.0):
+    """Draws a picture centred on (x, y) in cairo coordinates, turned clockwise by rot."""
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.rotate(math.radians(rot))
+    ctx.scale(scale, scale)
+    ctx.set_source_surface(surf, -surf.get_width() / 2.0, -surf.get_height() / 2.0)
+    ctx.paint_with_alpha(alpha)
+    ctx.restore()
+
+
+def load_or(load, path, w, h, what):
+    """The picture if it has been drawn already, else a labelled stand-in of its size."""
+    try:
+        return load(path)
+    except cairo.Error:
+        s, c = draw.surface(w, h)
+        draw.rounded_rect(c, 1, 1, w - 2, h - 2, min(w, h) * 0.3)
+        c.set_source_rgba(0.9, 0.3, 0.9, 0.6)
+        c.fill()
+        return s
+
+
+def on_body(ctx, body_surf, bx, by, children, scale=1.0):
+    """Draws a body centred on scene point (bx, by) (y-up) with children at y-up body
+    coordinates: children is a list of (z, surface, (x, y), scale, rotation)."""
+    bw, bh = body_surf.get_width(), body_surf.get_height()
+    ctx.save()
+    ctx.translate(bx, SCENE_H - by)
+    ctx.scale(scale, scale)
+    ctx.translate(-bw / 2.0, -bh / 2.0)
+    for z, s, (x, y), k, rot in sorted((c for c in children if c[0] < 0), key=lambda c: c[0]):
+        place(ctx, s, x, bh - y, k, rot)
+    ctx.set_source_surface(body_surf, 0, 0)
+    ctx.paint()
+    for z, s, (x, y), k, rot in sorted((c for c in children if c[0] >= 0), key=lambda c: c[0]):
+        place(ctx, s, x, bh - y, k, rot)
+    ctx.restore()
+
+
+def touch_square(ctx, x, y):
+    draw.rounded_rect(ctx, x - 50, SCENE_H - y - 50, 100, 100, 4)
+    ctx.set_source_rgba(0.2, 0.5, 1.0, 0.6)
+    ctx.set_line_width(1.5)
+    ctx.set_dash([5, 4])
+    ctx.stroke()
+    ctx.set_dash([])
+    draw.circle(ctx, x, SCENE_H - y, 3)
+    ctx.set_source_rgb(0.2, 0.4, 1.0)
+    ctx.fill()
+
+
+def side_preview(tyre_n):
+    def fn(ctx, load):
+        body = load("cars/car 2/1.png")
+        kids = [(z, load(f"cars/car 2/{n}.png"), pos, 1.0, 0) for n, (pos, z, _, _) in SIDE_PARTS.items()]
+        tyre = load_or(load, f"cars/car 1/tyres/{tyre_n or 1}.png", TYRE, TYRE, "")
+        kids += [(z, tyre, pos, 1.0, 0) for pos, z in WHEELS.values()]
+        on_body(ctx, body, *SIDE_POS, kids)
+        for p in SIDE_TOUCH.values():
+            touch_square(ctx, *p)
+    return fn
+
+
+preview("car2-side", SCENE_W, SCENE_H, "fire engine side view with every part fitted and the touch squares")(side_preview(0))
+for _n in range(1, 11):
+    preview(f"car2-side-tyre-{_n}", SCENE_W, SCENE_H, f"fire engine side view with car 1 tyre {_n}")(side_preview(_n))
