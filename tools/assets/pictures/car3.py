@@ -1,0 +1,569 @@
+"""Car 3, the ambulance: its side body (also the scratch station's car) and side parts.
+
+Every side-view picture is drawn in one frame: the side body's own coordinates (724 x 200,
+y up from its bottom-left corner), the frame in which the game fits the parts. A part picture
+is the same drawing moved so that its fitted position lands on the part picture's centre, so
+each part covers exactly its own spot on the body. The paint station's car ("carr/3.png",
+724 x 284) is the same drawing with 84 points of headroom on top (the roof light stands on the
+roof there), so the wheels and the sticker keep their body coordinates.
+"""
+
+import math
+
+import cairo
+
+from gbart import designs, draw, palette, stickers
+from gbart.draw import INK
+from gbart.registry import ICON, picture, preview  # noqa: F401
+
+W, BH = 724, 200          # the side body
+PAINT_H = 284             # the paint station's car: w/2, h/2 put the sticker where the finale has it
+HEAD = PAINT_H - BH
+
+# Wheel centres on the side body (assembly) and on the paint/finale car.
+WHEELS_SIDE = ((116.61969, 40.0), (584.7887, 38.0))
+WHEELS_PAINT = ((117.31, 37.999954), (587.1691, 35.999954))
+TYRE_R = designs.TYRE_RADIUS
+ARCH_GAP = 5.0
+
+# Fitted positions of the side parts on the side body (y up).
+FIT = {2: (390.4225, 102), 3: (393.8028, 143.99998), 4: (510.4223, 138), 5: (349.85922, 98),
+       6: (682.817, 90.000015), 7: (16.901398, 112)}
+
+WHITE = (0.985, 0.985, 1.0)
+STRIPE = palette.RED
+TRIM = (0.62, 0.66, 0.74)
+
+
+def Y(y):
+    return BH - y
+
+
+# --- outlines -----------------------------------------------------------------------------------
+
+SILL = 12
+
+
+def _body_path(ctx):
+    """The van's silhouette: tall box, rounded roof, sloped windscreen, short nose."""
+    ctx.new_sub_path()
+    ctx.move_to(30, Y(SILL))
+    ctx.line_to(696, Y(SILL))
+    ctx.curve_to(712, Y(SILL), 720, Y(SILL + 10), 720, Y(SILL + 26))
+    ctx.line_to(720, Y(84))
+    ctx.curve_to(720, Y(100), 712, Y(104), 698, Y(106))
+    ctx.line_to(654, Y(112))
+    ctx.curve_to(640, Y(114), 632, Y(118), 624, Y(126))
+    ctx.line_to(574, Y(166))
+    ctx.curve_to(562, Y(176), 552, Y(178), 536, Y(178))
+    ctx.line_to(40, Y(178))
+    ctx.curve_to(14, Y(178), 6, Y(166), 6, Y(144))
+    ctx.line_to(6, Y(SILL + 24))
+    ctx.curve_to(6, Y(SILL + 6), 12, Y(SILL), 30, Y(SILL))
+    ctx.close_path()
+
+
+def _arches(ctx, wheels):
+    for cx, cy in wheels:
+        draw.circle(ctx, cx, Y(cy), TYRE_R + ARCH_GAP)
+
+
+def _outside(ctx, path_fn):
+    """Clips to everything outside the shapes that `path_fn` adds."""
+    ctx.new_path()
+    ctx.rectangle(-2000, -2000, 6000, 6000)
+    path_fn(ctx)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    ctx.clip()
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    ctx.new_path()
+
+
+def _window_path(ctx, pts, r=11):
+    draw.smooth_polygon(ctx, [(x, Y(y)) for x, y in pts], r)
+
+
+def _glass(ctx, path_fn, outline=3.0):
+    """Sky-tinted glass with two soft highlight streaks."""
+    path_fn(ctx)
+    x0, y0, x1, y1 = ctx.fill_extents()
+    g = cairo.LinearGradient(x0, y0, x1, y1)
+    g.add_color_stop_rgb(0, *draw.lighter(palette.GLASS, 0.35))
+    g.add_color_stop_rgb(0.6, *palette.GLASS)
+    g.add_color_stop_rgb(1, *draw.darker(palette.GLASS, 0.22))
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.save()
+    path_fn(ctx)
+    ctx.clip()
+    ctx.new_path()
+    w, h = x1 - x0, y1 - y0
+    for off, width in ((0.18, 0.16), (0.42, 0.07)):
+        xa = x0 + w * off
+        ctx.move_to(xa, y1 + 2)
+        ctx.line_to(xa + h * 0.7, y0 - 2)
+        ctx.line_to(xa + h * 0.7 + w * width, y0 - 2)
+        ctx.line_to(xa + w * width, y1 + 2)
+        ctx.close_path()
+    ctx.set_source_rgba(1, 1, 1, 0.45)
+    ctx.fill()
+    ctx.restore()
+    path_fn(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(outline)
+    ctx.stroke()
+
+
+# --- the body -----------------------------------------------------------------------------------
+
+def _cross(ctx, cx, cy, size, colour=palette.RED, outline=2.5):
+    a, b = size / 2.0, size / 6.0
+    pts = [(-b, -a), (b, -a), (b, -b), (a, -b), (a, b), (b, b), (b, a), (-b, a), (-b, b), (-a, b),
+           (-a, -b), (-b, -b)]
+    draw.smooth_polygon(ctx, [(cx + x, cy + y) for x, y in pts], size * 0.06)
+    draw.shaded(ctx, colour, outline=outline, gloss=False, shade=0.2)
+
+
+def _badge(ctx, cx, cy, r):
+    """The white disc with the red cross that says 'ambulance' whatever the paint."""
+    draw.circle(ctx, cx, Y(cy), r)
+    draw.shaded(ctx, palette.WHITE, outline=3, shade=0.12)
+    _cross(ctx, cx, Y(cy), r * 1.3)
+
+
+def _bumper_ends(ctx):
+    """Grey rubber corners at the back and the nose."""
+    draw.rounded_rect(ctx, 0, Y(SILL + 28), 34, 28, 10)
+    draw.shaded(ctx, TRIM, outline=3, gloss=False)
+    draw.rounded_rect(ctx, 674, Y(SILL + 32), 50, 32, 12)
+    draw.shaded(ctx, TRIM, outline=3, gloss=False)
+    # A little grille smile on the nose.
+    ctx.new_path()
+    ctx.arc(708, Y(62), 10, math.radians(100), math.radians(200))
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3)
+    ctx.stroke()
+
+
+BODY_BOX = (0, Y(178), W, Y(SILL))
+
+
+def _paint_fill(ctx, colour, box=BODY_BOX):
+    """Car paint lit from above: bright roof, full colour on the flank, a darker sill; with
+    a soft gloss at the top left. The gradient spans the whole body's box, so panels drawn
+    on top (the door) blend into it. The path is consumed."""
+    x0, y0, x1, y1 = box
+    white = min(colour) > 0.9
+    g = cairo.LinearGradient(x0, y0, x0 + (x1 - x0) * 0.08, y1)
+    g.add_color_stop_rgb(0.0, *draw.lighter(colour, 0.45))
+    g.add_color_stop_rgb(0.35, *colour)
+    g.add_color_stop_rgb(0.75, *(draw.darker(colour, 0.06) if white else colour))
+    g.add_color_stop_rgb(1.0, *draw.darker(colour, 0.16 if white else 0.26))
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    w, h = x1 - x0, y1 - y0
+    hg = cairo.RadialGradient(x0 + w * 0.2, y0 + h * 0.25, 0, x0 + w * 0.2, y0 + h * 0.25, w * 0.3)
+    hg.add_color_stop_rgba(0.0, 1, 1, 1, 0.35)
+    hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
+    ctx.set_source(hg)
+    ctx.paint()
+    ctx.restore()
+    ctx.new_path()
+
+
+def body(ctx, colour, wheels, cut):
+    """The side body. `cut`: wheel arches left empty (the wheels sit behind the car);
+    otherwise dark wheel wells (the wheels are fitted in front of them)."""
+    ctx.push_group()
+    _body_path(ctx)
+    _paint_fill(ctx, colour)
+    # Belt-line crease: a soft shadow under the roof and a light line along the sill.
+    ctx.save()
+    _body_path(ctx)
+    ctx.clip()
+    g = cairo.LinearGradient(0, Y(178), 0, Y(160))
+    g.add_color_stop_rgba(0, 1, 1, 1, 0.5)
+    g.add_color_stop_rgba(1, 1, 1, 1, 0)
+    ctx.set_source(g)
+    ctx.rectangle(0, Y(178), W, 18)
+    ctx.fill()
+    ctx.restore()
+    if not cut:
+        ctx.save()
+        _body_path(ctx)
+        ctx.clip()
+        for cx, cy in wheels:
+            draw.circle(ctx, cx, Y(cy), TYRE_R + ARCH_GAP)
+            g = cairo.RadialGradient(cx, Y(cy) - 6, 4, cx, Y(cy), TYRE_R + ARCH_GAP)
+            g.add_color_stop_rgb(0, *draw.lighter(palette.RUBBER, 0.15))
+            g.add_color_stop_rgb(1, *draw.darker(palette.RUBBER, 0.35))
+            ctx.set_source(g)
+            ctx.fill()
+        ctx.restore()
+    else:
+        ctx.save()
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        _arches(ctx, wheels)
+        ctx.fill()
+        ctx.restore()
+    # Outline: the silhouette outside the arches, and the arches inside the silhouette.
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3.5)
+    ctx.save()
+    _outside(ctx, lambda c: _arches(c, wheels))
+    _body_path(ctx)
+    ctx.stroke()
+    ctx.restore()
+    ctx.save()
+    _body_path(ctx)
+    ctx.clip()
+    _arches(ctx, wheels)
+    ctx.stroke()
+    ctx.restore()
+    # Cab door seam and handle.
+    ctx.move_to(452, Y(40))
+    ctx.line_to(452, Y(170))
+    ctx.set_source_rgba(*INK, 0.55)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    draw.rounded_rect(ctx, 462, Y(76), 22, 8, 4)
+    draw.shaded(ctx, palette.CHROME, outline=2, gloss=False)
+    _bumper_ends(ctx)
+    _badge(ctx, 228, 140, 28)
+    ctx.pop_group_to_source()
+    ctx.paint()
+
+
+# --- the side parts, each drawn at its fitted place in body coordinates -------------------------
+
+def _door_path(ctx):
+    draw.rounded_rect(ctx, 336, Y(170), 108, 136, 14)
+
+
+def part_door(ctx, colour):
+    """Step 2: the sliding side door of the patient's room."""
+    _door_path(ctx)
+    _paint_fill(ctx, colour)
+    _door_path(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    # Inner panel line and the slide rail.
+    draw.rounded_rect(ctx, 344, Y(116), 92, 70, 10)
+    ctx.set_source_rgba(*INK, 0.35)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    draw.rounded_rect(ctx, 420, Y(80), 12, 28, 5)
+    draw.shaded(ctx, palette.CHROME, outline=2.2, gloss=False)
+
+
+def _door_window(ctx):
+    _window_path(ctx, [(355, 126), (433, 126), (433, 162), (355, 162)], 11)
+
+
+def part_door_window(ctx, colour=None):
+    """Step 3: the door's window."""
+    _glass(ctx, _door_window)
+
+
+def _cab_window(ctx):
+    _window_path(ctx, [(460, 113), (560, 113), (531, 164), (460, 164)], 11)
+
+
+def _windscreen(ctx):
+    _window_path(ctx, [(566, 170), (580, 170), (634, 120), (628, 114), (610, 116), (556, 160)], 5)
+
+
+def part_cab_window(ctx, colour=None):
+    """Step 4: the driver's window, and the windscreen's edge along the sloped front."""
+    _glass(ctx, _cab_window)
+    ctx.save()
+    _body_path(ctx)
+    ctx.clip()
+    ctx.new_path()
+    _glass(ctx, _windscreen, outline=2.5)
+    ctx.restore()
+    # Redraw the body's edge over the glass, which the clip cut in half.
+    ctx.save()
+    ctx.rectangle(540, Y(180), 100, 70)
+    ctx.clip()
+    _body_path(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3.5)
+    ctx.stroke()
+    ctx.restore()
+
+
+STRIPE_Y, STRIPE_H = 87.0, 22.0
+
+
+def _stripe_path(ctx, wheels):
+    """The flank stripe, 22 high, lifting over each wheel arch like an eyebrow."""
+    lift = TYRE_R + ARCH_GAP + 4
+
+    def low(x):
+        # A raised-cosine bump over each wheel: it clears the arch and bends without kinks.
+        y = STRIPE_Y
+        for cx, cy in wheels:
+            d = abs(x - cx) / (lift * 1.12)
+            if d < 1:
+                y = max(y, STRIPE_Y + (cy + lift - STRIPE_Y) * 0.5 * (1 + math.cos(math.pi * d)))
+        return y
+
+    xs = [12 + i * 2 for i in range(339)]
+    ctx.new_sub_path()
+    ctx.move_to(xs[0], Y(low(xs[0])))
+    for x in xs[1:]:
+        ctx.line_to(x, Y(low(x)))
+    for x in reversed(xs):
+        ctx.line_to(x, Y(low(x) + STRIPE_H))
+    ctx.close_path()
+
+
+def part_stripe(ctx, colour=None, wheels=WHEELS_SIDE, stripe=STRIPE):
+    """Step 5: the long stripe along the flank, bending over the wheel arches."""
+    ctx.save()
+    _body_path(ctx)
+    ctx.clip()
+    _stripe_path(ctx, wheels)
+    draw.shaded(ctx, stripe, outline=0, gloss=False, shade=0.2)
+    ctx.save()
+    _stripe_path(ctx, wheels)
+    ctx.clip()
+    ctx.new_path()
+    ctx.rectangle(0, Y(STRIPE_Y + STRIPE_H), W, 6)
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.fill()
+    ctx.restore()
+    _stripe_path(ctx, wheels)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    ctx.restore()
+
+
+def part_headlight(ctx, colour=None):
+    """Step 6: the big round headlight, the ambulance's friendly eye."""
+    cx, cy = 686, Y(90)
+    draw.ellipse(ctx, cx, cy, 25, 21)
+    draw.shaded(ctx, palette.CHROME, outline=3)
+    draw.ellipse(ctx, cx + 1, cy, 17, 14)
+    draw.radial(ctx, draw.lighter(palette.YELLOW, 0.35), outline=2)
+    draw.ellipse(ctx, cx - 5, cy - 5, 6, 4)
+    ctx.set_source_rgba(1, 1, 1, 0.9)
+    ctx.fill()
+    # A little amber indicator under it.
+    draw.rounded_rect(ctx, cx - 10, Y(64), 22, 9, 4)
+    draw.shaded(ctx, palette.ORANGE, outline=2, gloss=False)
+
+
+def part_taillight(ctx, colour=None):
+    """Step 7: the tall tail light at the back corner."""
+    draw.rounded_rect(ctx, 4, Y(142), 26, 60, 9)
+    draw.shaded(ctx, palette.CHROME, outline=3, gloss=False)
+    draw.rounded_rect(ctx, 8, Y(137), 18, 30, 6)
+    draw.shaded(ctx, palette.RED, outline=2)
+    draw.rounded_rect(ctx, 8, Y(104), 18, 16, 5)
+    draw.shaded(ctx, palette.ORANGE, outline=2)
+
+
+PARTS = {2: (part_door, "the sliding side door"),
+         3: (part_door_window, "the side door's window"),
+         4: (part_cab_window, "the driver's window"),
+         5: (part_stripe, "the red stripe along the flank"),
+         6: (part_headlight, "the round headlight with its indicator"),
+         7: (part_taillight, "the tall tail light")}
+
+PART_SIZE = {2: (114, 142), 3: (86, 44), 4: (258, 72), 5: (682, 70), 6: (56, 72), 7: (34, 66)}
+
+
+def _tyre(ctx, cx, cy, r, n):
+    designs.tyre(ctx, cx, cy, r, n)
+
+
+def whole_car(ctx, colour, wheels, cut, stripe=STRIPE):
+    """The finished side: body with every side part (no wheels, no roof light)."""
+    body(ctx, colour, wheels, cut)
+    part_door(ctx, colour)
+    part_door_window(ctx)
+    part_cab_window(ctx)
+    part_stripe(ctx, wheels=wheels, stripe=stripe)
+    part_headlight(ctx)
+    part_taillight(ctx)
+
+
+# --- pictures -----------------------------------------------------------------------------------
+
+@picture("cars/car 3/1.png", W, BH, "ambulance side body, bare: white van with the cross badge and "
+         "dark wheel wells (assembly station; the scratch station's car)")
+def side_body(ctx, w, h):
+    body(ctx, WHITE, WHEELS_SIDE, cut=False)
+
+
+def _part_picture(n):
+    fn, what = PARTS[n]
+    pw, ph = PART_SIZE[n]
+    fx, fy = FIT[n]
+
+    def paint(ctx, w, h):
+        ctx.translate(w / 2.0 - fx, h / 2.0 - Y(fy))
+        fn(ctx, WHITE)
+
+    return pw, ph, what, paint
+
+
+for _n in PARTS:
+    _pw, _ph, _what, _fn = _part_picture(_n)
+    _fn.__module__ = __name__
+    picture(f"cars/car 3/{_n}.png", _pw, _ph, f"ambulance side part: {_what}")(_fn)
+
+
+for _n in range(1, 11):
+    def _tyre_picture(ctx, w, h, n=_n):
+        designs.tyre(ctx, w / 2.0, h / 2.0, designs.TYRE_RADIUS, n)
+
+    picture(f"cars/car 3/tyres/{_n}.png", designs.TYRE_SIZE, designs.TYRE_SIZE,
+            f"ambulance wheel, tyre design {_n}", swap=designs.TYRE_SWAP)(_tyre_picture)
+
+
+# --- the paint station's car and the finale's -----------------------------------------------
+
+def stripe_for(colour):
+    """The flank stripe stays red unless the paint is red-like, then it turns white."""
+    if colour in (palette.RED, palette.PINK, palette.ORANGE):
+        return palette.WHITE
+    return STRIPE
+
+
+def paint_car(ctx, colour):
+    ctx.save()
+    ctx.translate(0, HEAD)
+    whole_car(ctx, colour, WHEELS_PAINT, cut=True, stripe=stripe_for(colour))
+    ctx.restore()
+
+
+@picture("carr/3.png", W, PAINT_H, "the built ambulance, white, without wheels and roof light, "
+         "wheel arches open (paint station)")
+def carr(ctx, w, h):
+    paint_car(ctx, WHITE)
+
+
+for _n in range(1, 11):
+    def _painted(ctx, w, h, n=_n):
+        paint_car(ctx, palette.PAINTS[n - 1])
+
+    picture(f"colors car/car3/{_n}.png", W, PAINT_H, f"the built ambulance painted in colour {_n}",
+            swap="car3 paint")(_painted)
+
+
+STICKER_SIZE = 84
+
+
+for _n in range(1, 11):
+    def _sticker(ctx, w, h, n=_n):
+        stickers.sticker(ctx, w / 2.0, h / 2.0, STICKER_SIZE - 4, n)
+
+    picture(f"stickers/car 3/{_n}.png", STICKER_SIZE, STICKER_SIZE,
+            f"sticker {_n} ({stickers.NAMES[_n]}) for the ambulance's door", swap="car3 stickers")(_sticker)
+
+
+# --- previews -----------------------------------------------------------------------------------
+
+def _blit(ctx, surf, x, y, scale=1.0):
+    """Draws a picture centred on (x, y) in cairo coordinates."""
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.scale(scale, scale)
+    ctx.set_source_surface(surf, -surf.get_width() / 2.0, -surf.get_height() / 2.0)
+    ctx.paint()
+    ctx.restore()
+
+
+@preview("car3-side", 800, 560, "ambulance side body with every side part at its fitted place, "
+         "and the bare body")
+def preview_side(ctx, load):
+    b = load("cars/car 3/1.png")
+    ox, oy = 38, 20
+    ctx.set_source_surface(b, ox, oy)
+    ctx.paint()
+    ox2, oy2 = 38, 300
+    ctx.set_source_surface(b, ox2, oy2)
+    ctx.paint()
+    for n in (2, 3, 4, 5, 6, 7):
+        fx, fy = FIT[n]
+        z = 5 if n in (6, 7) else 4
+        _blit(ctx, load(f"cars/car 3/{n}.png"), ox2 + fx, oy2 + Y(fy))
+    for (fx, fy) in WHEELS_SIDE:
+        _tyre(ctx, ox2 + fx, oy2 + Y(fy), TYRE_R, 1)
+
+
+# Positions the paint station and the finale use for car 3 (y up, on the car picture).
+PAINT_TYRES = WHEELS_PAINT
+PAINT_ROOF_LIGHT = (338.87326, 190.00006)
+FINALE_STICKER = (366.07016, 76.000015)
+PAINT_POS = (429.2959, 351.99997)
+PAINT_STICKER_SCENE = (433.67593, 285.99997)
+
+
+def _stand_in_roof_light(ctx, cx, cy):
+    """What the game puts on the roof is another module's picture; a look-alike for previews."""
+    designs.roof_light(ctx, cx, cy, 120, 48, 1)
+
+
+def _car_with_children(ctx, load, ox, oy, colour_n, tyre_n, sticker_n, scale=1.0):
+    """Paint/finale car with its picture's bottom-left at (ox, oy) (cairo), children as the
+    game puts them: wheels behind (z -6), roof light (z 5) and sticker (z 15) in front."""
+    car = load("carr/3.png" if colour_n == 0 else f"colors car/car3/{colour_n}.png")
+    h = car.get_height()
+    ctx.save()
+    ctx.translate(ox, oy)
+    ctx.scale(scale, scale)
+    ctx.translate(0, -h)
+    tyre = load(f"cars/car 3/tyres/{tyre_n}.png")
+    for x, y in PAINT_TYRES:
+        _blit(ctx, tyre, x, h - y)
+    ctx.set_source_surface(car, 0, 0)
+    ctx.paint()
+    try:
+        _blit(ctx, load("roter-2/roter-1.png"), PAINT_ROOF_LIGHT[0], h - PAINT_ROOF_LIGHT[1])
+    except Exception:
+        _stand_in_roof_light(ctx, PAINT_ROOF_LIGHT[0], h - PAINT_ROOF_LIGHT[1])
+    if sticker_n:
+        sx, sy = FINALE_STICKER
+        _blit(ctx, load(f"stickers/car 3/{sticker_n}.png"), sx, h - sy)
+    ctx.restore()
+
+
+@preview("car3-paint", 960, 640, "paint station: the white ambulance on its spot with tyres, "
+         "roof light and the sticker where the paint station puts it")
+def preview_paint(ctx, load):
+    car = load("carr/3.png")
+    w, h = car.get_width(), car.get_height()
+    px, py = PAINT_POS
+    _car_with_children(ctx, load, px - w / 2.0, 640 - (py - h / 2.0), 0, 1, 0)
+    sx, sy = PAINT_STICKER_SCENE
+    _blit(ctx, load("stickers/car 3/1.png"), sx, 640 - sy)
+
+
+@preview("car3-colours", 1500, 1200, "the ambulance in its ten colours, each with a different "
+         "tyre design and sticker, as the finale shows it")
+def preview_colours(ctx, load):
+    for n in range(1, 11):
+        col, row = (n - 1) % 2, (n - 1) // 2
+        _car_with_children(ctx, load, 20 + col * 740, 235 + row * 235, n, n, n, scale=0.95)
+
+
+@preview("car3-finale", 960, 640, "finale: painted ambulance at scale 0.8 with wheels, sticker "
+         "and roof light at the finale's places")
+def preview_finale(ctx, load):
+    ctx.set_source_rgb(*palette.SKY_BOTTOM)
+    ctx.paint()
+    ctx.set_source_rgb(*palette.ROAD)
+    ctx.rectangle(0, 640 - 80, 960, 80)
+    ctx.fill()
+    car = load("colors car/car3/7.png")
+    w, h = car.get_width(), car.get_height()
+    cx, cy = 439.43677, 150.99997
+    _car_with_children(ctx, load, cx - w * 0.4, 640 - (cy - h * 0.4), 7, 3, 2, scale=0.8)
