@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_set>
 
@@ -139,6 +140,21 @@ Texture* TextureCache::get(const std::string& path) {
     }
     Texture* raw = t.get();
     textures_.emplace(path, std::move(t));
+    return raw;
+}
+
+Texture* TextureCache::addGenerated(const std::string& name, int width, int height,
+                                    std::vector<std::uint8_t> pixels) {
+    const std::string key = kGeneratedPrefix + name;
+    if (Texture* t = find(key)) return t;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    GB_ASSERT(pixels.size() == std::size_t(width) * std::size_t(height) * 4,
+              "addGenerated: pixels do not fit the size");
+    pixels.resize(std::size_t(width) * std::size_t(height) * 4);
+    auto t = std::make_unique<Texture>(key, width, height, std::move(pixels), false);
+    Texture* raw = t.get();
+    textures_.emplace(key, std::move(t));
     return raw;
 }
 

@@ -63,6 +63,11 @@ public:
     static TextureCache& instance();
 
     Texture* get(const std::string& path);
+    // Keys with this prefix are never asset paths; pictures made in memory live under them.
+    static constexpr const char* kGeneratedPrefix = ":generated/";
+    // Puts a picture made in memory (straight RGBA, rows from the top) under
+    // kGeneratedPrefix + name. An entry already there is kept and returned.
+    Texture* addGenerated(const std::string& name, int width, int height, std::vector<std::uint8_t> pixels);
     // Already loaded (or already failed), without loading.
     Texture* find(const std::string& path) const;
     void clear();
