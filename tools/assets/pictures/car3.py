@@ -157,8 +157,8 @@ def _paint_fill(ctx, colour, box=BODY_BOX):
     g = cairo.LinearGradient(x0, y0, x0 + (x1 - x0) * 0.08, y1)
     g.add_color_stop_rgb(0.0, *draw.lighter(colour, 0.45))
     g.add_color_stop_rgb(0.35, *colour)
-    g.add_color_stop_rgb(0.75, *(draw.darker(colour, 0.06) if white else colour))
-    g.add_color_stop_rgb(1.0, *draw.darker(colour, 0.16 if white else 0.26))
+    g.add_color_stop_rgb(0.75, *(draw.darker(colour, 0.03) if white else colour))
+    g.add_color_stop_rgb(1.0, *draw.darker(colour, 0.12 if white else 0.26))
     ctx.set_source(g)
     ctx.fill_preserve()
     ctx.save()
@@ -469,6 +469,61 @@ for _n in range(1, 11):
             f"sticker {_n} ({stickers.NAMES[_n]}) for the ambulance's door", swap="car3 stickers")(_sticker)
 
 
+# --- the car selection button ---------------------------------------------------------------
+
+SEL_W, SEL_H, SEL_K = 240, 92, 0.315
+
+
+@picture("seclection/cars/3.png", SEL_W, SEL_H, "car selection button: the white ambulance with "
+         "its red stripe, cross badge and roof light")
+def selection_button(ctx, w, h):
+    k = SEL_K
+    ox = (w - W * k) / 2.0
+    oy = h - 12 - Y(38 - TYRE_R) * k   # wheel bottoms 12 above the picture's foot
+    draw.soft_shadow(ctx, w / 2.0, h - 10, W * k * 0.52, 7, alpha=0.3)
+    ctx.save()
+    ctx.translate(ox, oy)
+    ctx.scale(k, k)
+    # A bolder silhouette, so the small car keeps a clear outline.
+    _body_path(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3.0 / k)
+    ctx.stroke()
+    for x, y in WHEELS_PAINT:
+        draw.circle(ctx, x, Y(y), TYRE_R + 1.5 / k)
+        ctx.set_source_rgb(*INK)
+        ctx.fill()
+        designs.tyre(ctx, x, Y(y), TYRE_R, 1)
+    whole_car(ctx, WHITE, WHEELS_PAINT, cut=True)
+    designs.roof_light(ctx, PAINT_ROOF_LIGHT[0], Y(PAINT_ROOF_LIGHT[1]), 140, 56, 1)
+    ctx.restore()
+
+
+# --- the front bumpers --------------------------------------------------------------------------
+
+FB_W, FB_H = 470, 76
+
+
+for _n in range(1, 11):
+    def _front_bumper(ctx, w, h, n=_n):
+        designs.bumper(ctx, 3, 3, w - 6, h - 6, n, "front")
+
+    picture(f"bumpers/bumpers 3/{_n}.png", FB_W, FB_H, f"ambulance front bumper, design {_n}",
+            swap="bumpers 3")(_front_bumper)
+
+
+GRID_W, GRID_H = 80, 90
+
+
+for _n in range(1, 11):
+    def _front_bumper_icon(ctx, w, h, n=_n):
+        designs.icon_backdrop(ctx, w, h, n)
+        designs.bumper(ctx, 9, h / 2.0 - 19, w - 17, 40, n, "front")
+
+    picture(f"bumpers/bumpers 3/grid/{_n}.png", GRID_W, GRID_H,
+            f"tray icon: ambulance front bumper design {_n}", kind=ICON)(_front_bumper_icon)
+
+
 # --- previews -----------------------------------------------------------------------------------
 
 def _blit(ctx, surf, x, y, scale=1.0):
@@ -479,24 +534,6 @@ def _blit(ctx, surf, x, y, scale=1.0):
     ctx.set_source_surface(surf, -surf.get_width() / 2.0, -surf.get_height() / 2.0)
     ctx.paint()
     ctx.restore()
-
-
-@preview("car3-side", 800, 560, "ambulance side body with every side part at its fitted place, "
-         "and the bare body")
-def preview_side(ctx, load):
-    b = load("cars/car 3/1.png")
-    ox, oy = 38, 20
-    ctx.set_source_surface(b, ox, oy)
-    ctx.paint()
-    ox2, oy2 = 38, 300
-    ctx.set_source_surface(b, ox2, oy2)
-    ctx.paint()
-    for n in (2, 3, 4, 5, 6, 7):
-        fx, fy = FIT[n]
-        z = 5 if n in (6, 7) else 4
-        _blit(ctx, load(f"cars/car 3/{n}.png"), ox2 + fx, oy2 + Y(fy))
-    for (fx, fy) in WHEELS_SIDE:
-        _tyre(ctx, ox2 + fx, oy2 + Y(fy), TYRE_R, 1)
 
 
 # Positions the paint station and the finale use for car 3 (y up, on the car picture).
@@ -567,3 +604,127 @@ def preview_finale(ctx, load):
     w, h = car.get_width(), car.get_height()
     cx, cy = 439.43677, 150.99997
     _car_with_children(ctx, load, cx - w * 0.4, 640 - (cy - h * 0.4), 7, 3, 2, scale=0.8)
+
+
+@preview("car3-front-bumpers", 1000, 680, "the ten ambulance front bumpers and their tray icons")
+def preview_front_bumpers(ctx, load):
+    for n in range(1, 11):
+        col, row = (n - 1) % 2, (n - 1) // 2
+        ctx.set_source_surface(load(f"bumpers/bumpers 3/{n}.png"), 20 + col * 490, 20 + row * 108)
+        ctx.paint()
+    for n in range(1, 11):
+        ctx.set_source_surface(load(f"bumpers/bumpers 3/grid/{n}.png"), 10 + (n - 1) * 95, 570)
+        ctx.paint()
+
+
+@preview("car3-selection", 960, 400, "the car selection buttons row, the ambulance at its place")
+def preview_selection(ctx, load):
+    ctx.set_source_rgb(*palette.GRASS)
+    ctx.rectangle(0, 240, 960, 160)
+    ctx.fill()
+    _blit(ctx, load("seclection/cars/3.png"), 327.8872, 640 - 223.99998 - 240)
+    for k, (x, y) in ((1, (833.2394, 236.00006)), (2, (559.4365, 252)), (4, (106.47879, 234))):
+        try:
+            _blit(ctx, load(f"seclection/cars/{k}.png"), x, 640 - y - 240)
+        except Exception:
+            pass
+
+
+SIDE_POS = (429.29556, 272.00006)
+# Touch squares of the side steps (scene points).
+SIDE_TOUCH = {2: (468.1691, 264.00003), 3: (459.71848, 316), 4: (557.74664, 292),
+              5: (434.36627, 280), 6: (750.4226, 232), 7: (81.12685, 248),
+              9: (652.3944, 222), 10: (177.46475, 228.00002)}
+SIDE_Z = {2: 4, 3: 4, 4: 4, 5: 4, 6: 5, 7: 5}
+SIDE_WHEELS = {9: ((584.7887, 38), 2), 10: ((116.61969, 40), 3)}
+
+
+def _load_or_none(load, path):
+    try:
+        return load(path)
+    except Exception:
+        return None
+
+
+def _side_assembled(ctx, load, bx, by, tyre_path, scale=1.0):
+    """The side body with its parts and wheels in the game's z-order; (bx, by) is the body's
+    centre in cairo coordinates."""
+    b = load("cars/car 3/1.png")
+    ctx.save()
+    ctx.translate(bx, by)
+    ctx.scale(scale, scale)
+    ctx.translate(-b.get_width() / 2.0, -b.get_height() / 2.0)
+    ctx.set_source_surface(b, 0, 0)
+    ctx.paint()
+    kids = [(z, n, load(f"cars/car 3/{n}.png"), FIT[n]) for n, z in SIDE_Z.items()]
+    tyre = load(tyre_path)
+    kids += [(z, n, tyre, pos) for n, (pos, z) in SIDE_WHEELS.items()]
+    order = [2, 3, 4, 5, 6, 7, 9, 10]   # the fitting order breaks ties of z
+    for z, n, surf, (fx, fy) in sorted(kids, key=lambda k: (k[0], order.index(k[1]))):
+        _blit(ctx, surf, fx, b.get_height() - fy)
+    ctx.restore()
+
+
+@preview("car3-side", 960, 640, "assembly station, side view: the ambulance body at its place "
+         "with every side part fitted, car 1's tyre 1 on it, and the touch squares")
+def preview_side(ctx, load):
+    stand = _load_or_none(load, "stand.png")
+    tyre = "cars/car 1/tyres/1.png" if _load_or_none(load, "cars/car 1/tyres/1.png") else "cars/car 3/tyres/1.png"
+    _side_assembled(ctx, load, SIDE_POS[0], 640 - SIDE_POS[1], tyre)
+    if stand is not None:
+        _blit(ctx, stand, 410.70435, 640 - 162)
+    ctx.set_line_width(2)
+    for n, (x, y) in SIDE_TOUCH.items():
+        ctx.rectangle(x - 50, 640 - y - 50, 100, 100)
+        ctx.set_source_rgba(0.1, 0.5, 1.0, 0.8)
+        ctx.stroke()
+        ctx.move_to(x - 46, 640 - y - 38)
+        ctx.set_font_size(12)
+        ctx.show_text(str(n))
+
+
+@preview("car3-side-tyres", 1500, 560, "the ambulance side with each of car 1's ten tyre designs")
+def preview_side_tyres(ctx, load):
+    for n in range(1, 11):
+        col, row = (n - 1) % 4, (n - 1) // 4
+        path = f"cars/car 1/tyres/{n}.png"
+        if _load_or_none(load, path) is None:
+            path = f"cars/car 3/tyres/{n}.png"
+        _side_assembled(ctx, load, 190 + col * 372, 90 + row * 180, path, scale=0.5)
+
+
+SCRATCHES = [(0, (101.69014, 125.999985)), (-60, (42.535217, 71.99997)), (30, (204.78876, 123.999985)),
+             (-50, (240.28168, 35.999985)), (-20, (688.1688, 36.000015)), (60, (503.94342, 120)),
+             (-40, (507.32385, 39.999985))]
+
+
+@preview("car3-scratches", 960, 640, "scratch station: the bare ambulance resting on the stand "
+         "with its seven scratches (a stand-in mark if the scratch picture is missing)")
+def preview_scratches(ctx, load):
+    top = _load_or_none(load, "stand/5.png")
+    if top is not None:
+        _blit(ctx, top, 459.71832, 640 - 155.99992)
+    car = load("cars/car 3/1.png")
+    cx, cy = 480.23932, 268
+    ox, oy = cx - car.get_width() / 2.0, 640 - cy - car.get_height() / 2.0
+    ctx.set_source_surface(car, ox, oy)
+    ctx.paint()
+    mark = _load_or_none(load, "cars/scarch.png")
+    for i, (rot, (x, y)) in enumerate(SCRATCHES):
+        ctx.save()
+        ctx.translate(ox + x, oy + car.get_height() - y)
+        ctx.rotate(math.radians(rot))
+        if mark is not None:
+            ctx.set_source_surface(mark, -mark.get_width() / 2.0, -mark.get_height() / 2.0)
+            ctx.paint()
+        else:
+            ctx.set_source_rgba(0.3, 0.25, 0.35, 0.85)
+            ctx.set_line_width(4)
+            ctx.move_to(-30, 0)
+            ctx.curve_to(-10, -8, 10, 8, 30, 0)
+            ctx.stroke()
+        ctx.restore()
+        ctx.move_to(ox + x + 8, oy + car.get_height() - y - 10)
+        ctx.set_source_rgb(0.1, 0.4, 0.9)
+        ctx.set_font_size(13)
+        ctx.show_text(str(i + 1))
