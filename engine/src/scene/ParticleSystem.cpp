@@ -594,6 +594,11 @@ void ParticleSystem::advance(float dt) {
 
 // --- drawing ---
 
+void ParticleSystem::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (particleCount() == 0 && getChildren().empty()) return;
+    Node::visit(renderer, parentTransform);
+}
+
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) {
     if (particles_.empty() || !texture_) return;
     const AffineTransform world = nodeToWorldTransform();

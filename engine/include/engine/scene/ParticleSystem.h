@@ -77,6 +77,9 @@ public:
     // --- node ---
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    // A spent emitter with nothing alive and no children has nothing to show: not even its
+    // transform is worked out, since the game leaves many of them in a scene.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     const char* typeName() const override { return "ParticleSystem"; }
     // The particle picture's asset path; empty for pictures made in memory.
     std::string texturePath() const override { return texturePath_; }
