@@ -1,0 +1,587 @@
+"""Car 4, the tow truck, side view: the side body (also the scratch station's car), its side
+parts, its tyres, the paint station's car and its ten painted versions.
+
+Every side-view picture is one drawing in one frame, the truck frame (y up, in points): the
+paint station's car "carr/4.png" is that frame exactly (744 x 172; its wheels, sticker and roof
+light positions are the game's). The side body "cars/car 4/1.png" (744 x 210) is the same
+drawing lifted by 3 points, so its wheels sit on the game's fitted wheel positions; a side part
+picture is the same drawing moved so that its fitted position is the picture's centre, so each
+part covers exactly its own spot on the body.
+
+Why 744 x 172: the paint station puts the sticker at (w / 2 + 2.69, h / 2 - 10) of the car and
+the finale at (374.52, 76.0); both agree only for 744 x 172. Tyres are 100 x 100 (radius 48):
+the paint station and the finale draw them 1.1 and 1.05 times as large, behind the body, so
+the wheel arches (radius 57) are cut out of the paint car and stay open for them.
+"""
+
+import math
+
+import cairo
+
+from gbart import designs, draw, palette
+from gbart.draw import INK, rgb
+from gbart.registry import picture, preview
+
+W = 744
+PAINT_H = 172
+SIDE_H = 210
+SIDE_DY = 3.0             # the side body's frame is the truck frame lifted by this
+
+TYRE = 100
+TYRE_R = 48
+TYRE_SWAP = "car 4 tyres"
+ARCH_R = 57
+
+# Wheel centres: on the side body (its own coordinates) and on the paint/finale car.
+WHEELS_SIDE = ((121.690094, 50.0), (589.8591, 41.999985))
+WHEELS_PAINT = ((123.38028, 46.0), (589.85913, 39.999985))
+PAINT_SCALES = (1.1, 1.05)
+
+# Fitted positions of the side parts on the side body (its own coordinates, y up) and sizes.
+FIT = {2: (395.49292, 74.0), 3: (371.83102, 137.99998), 4: (21.97174, 78.000015),
+       5: (32.11264, 104.0), 6: (522.2536, 110.000015), 7: (728.4507, 32.0)}
+PART_SIZE = {2: (124, 96), 3: (108, 56), 4: (40, 60), 5: (80, 160), 6: (40, 140), 7: (52, 42)}
+
+STICKER = (374.5209, 76.000015)      # on the paint car
+ROOF_LIGHT = (350.70413, 180.00006)  # on the paint car
+
+BODY = rgb("#ffc12e")      # the tow truck's own sunny amber
+STEEL = palette.STEEL
+METAL = palette.METAL
+DARK = rgb("#4a4458")      # wheel wells and openings
+HOLE = rgb("#6b6478")
+
+
+# --- the truck frame ------------------------------------------------------------------------
+
+def frame(ctx, h, bx=0.0, by=0.0, dy=0.0):
+    """Makes truck-frame points (x, -y) land in a picture of height h whose bottom-left corner
+    is at (bx, by) of the frame lifted by dy."""
+    ctx.translate(-bx, h - dy + by)
+
+
+def part_frame(ctx, n):
+    w, h = PART_SIZE[n]
+    cx, cy = FIT[n]
+    frame(ctx, h, cx - w / 2.0, cy - h / 2.0, SIDE_DY)
+
+
+def rr(ctx, x0, y0, x1, y1, r):
+    draw.rounded_rect(ctx, x0, -y1, x1 - x0, y1 - y0, r)
+
+
+def poly(ctx, pts, r):
+    draw.smooth_polygon(ctx, [(x, -y) for x, y in pts], r)
+
+
+def circ(ctx, x, y, r):
+    draw.circle(ctx, x, -y, r)
+
+
+def truck_wheels(which):
+    """Wheel centres in the truck frame."""
+    if which == "side":
+        return tuple((x, y - SIDE_DY) for x, y in WHEELS_SIDE)
+    return WHEELS_PAINT
+
+
+# --- body -----------------------------------------------------------------------------------
+
+def _bed_path(ctx):
+    rr(ctx, 6, 14, 304, 137, 16)
+
+
+CAB = [(288, 14), (288, 168), (438, 168), (500, 121), (706, 121), (738, 104), (740, 24), (724, 14)]
+
+
+def _cab_path(ctx):
+    poly(ctx, CAB, 16)
+
+
+def _arch_clip(ctx, arches):
+    """Clips everything inside the wheel arches away."""
+    ctx.rectangle(-2000, -2000, 4000, 4000)
+    for x, y in arches:
+        ctx.new_sub_path()
+        ctx.arc_negative(x, -y, ARCH_R, 2 * math.pi, 0)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    ctx.clip()
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+
+
+def _arch_rims(ctx, arches, path_fn, well):
+    """The arch edges: a dark well (side body) or a thin dark lip (paint car, tyres behind)."""
+    for x, y in arches:
+        ctx.save()
+        path_fn(ctx)
+        ctx.clip()
+        ctx.new_path()
+        if well:
+            circ(ctx, x, y, ARCH_R)
+            g = cairo.RadialGradient(x, -y, ARCH_R * 0.4, x, -y, ARCH_R)
+            g.add_color_stop_rgb(0, *draw.darker(DARK, 0.2))
+            g.add_color_stop_rgb(1, *DARK)
+            ctx.set_source(g)
+            ctx.fill()
+        else:
+            ctx.set_source_rgb(*DARK)
+            ctx.set_line_width(9)
+            ctx.arc(x, -y, ARCH_R - 3.5, 0, 2 * math.pi)
+            ctx.stroke()
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(draw.OUTLINE * 2)
+        ctx.arc(x, -y, ARCH_R, 0, 2 * math.pi)
+        ctx.stroke()
+        # A fender lip in a lighter tone, so the arch reads as a rounded edge.
+        ctx.set_source_rgba(1, 1, 1, 0.35)
+        ctx.set_line_width(3)
+        ctx.arc(x, -y, ARCH_R + 5, math.pi * 1.1, math.pi * 1.6)
+        ctx.stroke()
+        ctx.restore()
+
+
+def _panel(ctx, path_fn, colour, arches):
+    ctx.save()
+    _arch_clip(ctx, arches)
+    path_fn(ctx)
+    draw.shaded(ctx, colour, shade=0.16)
+    ctx.restore()
+
+
+def _stripe(ctx, path_fn, arches, colour, y0, y1):
+    """A band along the body in a deeper tone of the paint."""
+    ctx.save()
+    _arch_clip(ctx, arches)
+    path_fn(ctx)
+    ctx.clip()
+    ctx.new_path()
+    ctx.rectangle(-10, -y1, 800, y1 - y0)
+    ctx.set_source_rgb(*draw.darker(colour, 0.12))
+    ctx.fill()
+    ctx.set_source_rgba(*INK, 0.5)
+    ctx.set_line_width(1.5)
+    for y in (y0, y1):
+        ctx.move_to(-10, -y)
+        ctx.line_to(800, -y)
+    ctx.stroke()
+    ctx.restore()
+
+
+def _crane(ctx):
+    """Turret, winch, ram and boom on the bed: the tow truck's crane (the hook is a part)."""
+    # Hydraulic ram under the boom.
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    for lw, col in ((13, INK), (8, palette.CHROME)):
+        ctx.set_source_rgb(*col)
+        ctx.set_line_width(lw)
+        ctx.move_to(156, -138)
+        ctx.line_to(104, -158)
+        ctx.stroke()
+    # Turret.
+    poly(ctx, [(74, 134), (82, 156), (150, 156), (170, 134)], 8)
+    draw.shaded(ctx, STEEL)
+    # Boom: a chunky arm rising towards the back.
+    poly(ctx, [(150, 140), (146, 155), (40, 171), (34, 158)], 6)
+    draw.shaded(ctx, METAL)
+    ctx.set_source_rgba(*INK, 0.35)
+    ctx.set_line_width(2)
+    ctx.move_to(136, -150)
+    ctx.line_to(56, -162)
+    ctx.stroke()
+    # Winch drum with its cable.
+    circ(ctx, 118, 148, 11)
+    draw.radial(ctx, palette.RED)
+    circ(ctx, 118, 148, 4)
+    draw.flat(ctx, palette.CHROME, outline=2)
+    # Pulley at the boom's tip.
+    circ(ctx, 40, 164, 7)
+    draw.radial(ctx, palette.CHROME, outline=2.5)
+    circ(ctx, 40, 164, 2)
+    ctx.set_source_rgb(*INK)
+    ctx.fill()
+
+
+def _cab_details(ctx, colour):
+    # Windscreen: a narrow glass strip seen from the side.
+    poly(ctx, [(438, 161), (452, 161), (494, 128), (480, 128)], 3)
+    draw.shaded(ctx, palette.GLASS, outline=2.5)
+    # Cab roof marker lamps.
+    for x in (304, 420):
+        rr(ctx, x, 166, x + 14, 172, 3)
+        draw.flat(ctx, palette.ORANGE, outline=2)
+    # Hood: vents and a seam where it opens.
+    ctx.set_source_rgba(*INK, 0.55)
+    ctx.set_line_width(2)
+    ctx.move_to(508, -118)
+    ctx.curve_to(600, -117, 690, -117, 722, -108)
+    ctx.stroke()
+    for i in range(4):
+        x = 650 + i * 14
+        rr(ctx, x, 80, x + 7, 108, 3.5)
+        draw.flat(ctx, draw.darker(colour, 0.35), outline=1.5)
+    # Grille at the nose and the headlight eye.
+    rr(ctx, 731, 34, 744, 92, 5)
+    draw.shaded(ctx, palette.CHROME, outline=2.5, gloss=False)
+    circ(ctx, 724, 102, 12)
+    draw.radial(ctx, rgb("#fff3b0"))
+    circ(ctx, 720, 106, 3.5)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+    # Step under the door.
+    rr(ctx, 300, 10, 470, 22, 5)
+    draw.shaded(ctx, STEEL, outline=2.5, gloss=False)
+    # Chevrons at the back of the bed: the tow truck's warning stripes.
+    ctx.save()
+    rr(ctx, 6, 14, 60, 50, 10)
+    ctx.clip()
+    ctx.new_path()
+    rr(ctx, 6, 14, 60, 50, 10)
+    ctx.set_source_rgb(*palette.WHITE)
+    ctx.fill()
+    ctx.set_source_rgb(*rgb("#3a3546"))
+    for i in range(-2, 6):
+        x = 6 + i * 16
+        poly(ctx, [(x, 14), (x + 8, 14), (x + 36, 50), (x + 28, 50)], 0.1)
+        ctx.fill()
+    ctx.restore()
+    rr(ctx, 6, 14, 60, 50, 10)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+
+
+def _openings(ctx, colour):
+    """Where the door and the side window go, before they are fitted."""
+    for n, r in ((2, 10), (3, 10)):
+        cx, cy = FIT[n]
+        cy -= SIDE_DY
+        w, h = _part_box(n)
+        rr(ctx, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, r)
+        g = cairo.LinearGradient(0, -(cy + h / 2), 0, -(cy - h / 2))
+        g.add_color_stop_rgb(0, *draw.darker(HOLE, 0.3))
+        g.add_color_stop_rgb(1, *HOLE)
+        ctx.set_source(g)
+        ctx.fill_preserve()
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+    # The stack's bracket and the bumper's mount, so those parts have somewhere to go.
+    rr(ctx, 508, 86, 536, 96, 3)
+    draw.flat(ctx, STEEL, outline=2)
+
+
+def _part_box(n):
+    """The visible size of the door and the side window (not their picture size)."""
+    return {2: (114, 86), 3: (98, 44)}[n]
+
+
+def truck_body(ctx, colour, arches, well, bare):
+    """Everything of the truck but the wheels and, if bare, the side parts."""
+    _crane(ctx)
+    _panel(ctx, _bed_path, colour, arches)
+    _stripe(ctx, _bed_path, arches, colour, 58, 72)
+    _panel(ctx, _cab_path, colour, arches)
+    _stripe(ctx, _cab_path, arches, colour, 58, 72)
+    # Bed rim: the top edge of the deck, in steel.
+    rr(ctx, 2, 131, 304, 141, 5)
+    draw.shaded(ctx, STEEL, outline=2.5, gloss=False)
+    _arch_rims(ctx, arches, _bed_path, well)
+    _arch_rims(ctx, arches, _cab_path, well)
+    _cab_details(ctx, colour)
+    if bare:
+        _openings(ctx, colour)
+
+
+# --- side parts -----------------------------------------------------------------------------
+
+def door(ctx, colour):
+    cx, cy = FIT[2]
+    cy -= SIDE_DY
+    w, h = _part_box(2)
+    x0, y0, x1, y1 = cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
+    rr(ctx, x0, y0, x1, y1, 10)
+    draw.shaded(ctx, colour, shade=0.2)
+    ctx.save()
+    rr(ctx, x0, y0, x1, y1, 10)
+    ctx.clip()
+    ctx.new_path()
+    ctx.rectangle(x0 - 2, -72, w + 4, 14)
+    ctx.set_source_rgb(*draw.darker(colour, 0.12))
+    ctx.fill()
+    ctx.set_source_rgba(*INK, 0.5)
+    ctx.set_line_width(1.5)
+    for y in (58, 72):
+        ctx.move_to(x0, -y)
+        ctx.line_to(x1, -y)
+    ctx.stroke()
+    ctx.restore()
+    rr(ctx, x0, y0, x1, y1, 10)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(draw.OUTLINE)
+    ctx.stroke()
+    # Handle.
+    rr(ctx, x1 - 34, 86, x1 - 10, 94, 4)
+    draw.shaded(ctx, palette.CHROME, outline=2, gloss=False)
+
+
+def side_window(ctx):
+    cx, cy = FIT[3]
+    cy -= SIDE_DY
+    w, h = _part_box(3)
+    x0, y0, x1, y1 = cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
+    rr(ctx, x0, y0, x1, y1, 10)
+    draw.shaded(ctx, METAL, outline=draw.OUTLINE, gloss=False)
+    rr(ctx, x0 + 5, y0 + 5, x1 - 5, y1 - 5, 7)
+    draw.shaded(ctx, palette.GLASS, outline=2)
+    # Two glints.
+    ctx.set_source_rgba(1, 1, 1, 0.75)
+    ctx.set_line_width(6)
+    ctx.move_to(x0 + 22, -(y0 + 10))
+    ctx.line_to(x0 + 38, -(y1 - 10))
+    ctx.stroke()
+    ctx.set_line_width(3)
+    ctx.move_to(x0 + 46, -(y0 + 10))
+    ctx.line_to(x0 + 58, -(y1 - 10))
+    ctx.stroke()
+
+
+def tail_lamp(ctx):
+    cx, cy = FIT[4]
+    cy -= SIDE_DY
+    rr(ctx, cx - 13, cy - 23, cx + 13, cy + 23, 8)
+    draw.shaded(ctx, rgb("#4a4458"))
+    circ(ctx, cx, cy + 10, 8.5)
+    draw.radial(ctx, palette.RED, outline=2)
+    circ(ctx, cx, cy - 10, 8.5)
+    draw.radial(ctx, palette.ORANGE, outline=2)
+
+
+def hook(ctx):
+    """Cable from the boom's pulley down to a big friendly hook."""
+    top = 164
+    hx = 42
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    for lw, col in ((6, INK), (3, rgb("#5a5468"))):
+        ctx.set_source_rgb(*col)
+        ctx.set_line_width(lw)
+        ctx.move_to(hx + 4, -top)
+        ctx.line_to(hx + 4, -76)
+        ctx.stroke()
+    # Swivel block.
+    rr(ctx, hx - 6, 62, hx + 14, 80, 5)
+    draw.shaded(ctx, palette.RED, outline=2.5)
+    # The hook: a thick J with a rounded tip.
+    ctx.new_path()
+    ctx.move_to(hx + 4, -62)
+    ctx.line_to(hx + 4, -50)
+    ctx.arc(hx - 8, -50, 12, 0, math.pi)
+    ctx.line_to(hx - 20, -56)
+    for lw, col in ((11, INK), (6, palette.CHROME)):
+        path = ctx.copy_path()
+        ctx.set_source_rgb(*col)
+        ctx.set_line_width(lw)
+        ctx.stroke()
+        ctx.append_path(path)
+    ctx.new_path()
+    circ(ctx, hx - 20, 57, 4.5)
+    draw.flat(ctx, palette.CHROME, outline=2)
+
+
+def stack(ctx):
+    """A tall chrome exhaust pipe with a rain cap."""
+    cx, cy = FIT[6]
+    cy -= SIDE_DY
+    y0, y1 = cy - 62, cy + 58
+    rr(ctx, cx - 9, y0, cx + 9, y1, 8)
+    draw.shaded(ctx, palette.CHROME)
+    # Heat shield with slots.
+    rr(ctx, cx - 13, y0 + 30, cx + 13, y0 + 84, 6)
+    draw.shaded(ctx, METAL)
+    for i in range(4):
+        y = y0 + 38 + i * 11
+        rr(ctx, cx - 7, y, cx + 7, y + 4, 2)
+        ctx.set_source_rgba(*INK, 0.55)
+        ctx.fill()
+    # Clamps.
+    for y in (y0 + 8, y0 + 98):
+        rr(ctx, cx - 12, y, cx + 12, y + 7, 3)
+        draw.flat(ctx, STEEL, outline=2)
+    # Rain cap, tipped open.
+    poly(ctx, [(cx - 11, y1 - 2), (cx + 12, y1 + 6), (cx + 13, y1 + 1), (cx - 10, y1 - 7)], 2)
+    draw.shaded(ctx, STEEL, outline=2.5, gloss=False)
+
+
+def front_bumper_end(ctx, shift=0.0):
+    """The front bumper's rounded end, reaching forward past the nose."""
+    cx, cy = FIT[7]
+    cy -= SIDE_DY
+    cx += shift
+    rr(ctx, cx - 24, cy - 12, cx + 20, cy + 12, 11)
+    draw.shaded(ctx, STEEL)
+    rr(ctx, cx - 18, cy + 2, cx + 14, cy + 7, 2.5)
+    ctx.set_source_rgba(1, 1, 1, 0.55)
+    ctx.fill()
+    # Mounting bracket up to the chassis.
+    rr(ctx, cx - 30, cy - 4, cx - 22, cy + 6, 3)
+    draw.flat(ctx, DARK, outline=2)
+
+
+SIDE_PARTS = {2: lambda ctx: door(ctx, BODY), 3: side_window, 4: tail_lamp, 5: hook, 6: stack,
+              7: front_bumper_end}
+PART_WHAT = {2: "door with a chrome handle", 3: "side window of the cab",
+             4: "red and amber tail lamp", 5: "crane hook on its cable",
+             6: "chrome exhaust stack", 7: "front bumper end"}
+
+
+def full_truck(ctx, colour, arches, well):
+    """The truck as the child built it: body and every side part, no wheels."""
+    truck_body(ctx, colour, arches, well, bare=False)
+    door(ctx, colour)
+    side_window(ctx)
+    tail_lamp(ctx)
+    hook(ctx)
+    stack(ctx)
+    front_bumper_end(ctx, shift=-5)
+
+
+# --- pictures -------------------------------------------------------------------------------
+
+@picture("cars/car 4/1.png", W, SIDE_H, "tow truck side body, bare: amber cab, deck with crane "
+         "and boom, open door and window holes, dark wheel wells (also the scratch station's car)")
+def side_body(ctx, w, h):
+    frame(ctx, h, 0, 0, SIDE_DY)
+    truck_body(ctx, BODY, truck_wheels("side"), well=True, bare=True)
+
+
+def _side_part(n):
+    def fn(ctx, w, h):
+        part_frame(ctx, n)
+        SIDE_PARTS[n](ctx)
+    return fn
+
+
+for _n in sorted(SIDE_PARTS):
+    picture(f"cars/car 4/{_n}.png", *PART_SIZE[_n], "tow truck side part: " + PART_WHAT[_n])(
+        _side_part(_n))
+
+
+def _tyre(n):
+    def fn(ctx, w, h):
+        designs.tyre(ctx, w / 2.0, h / 2.0, TYRE_R, n)
+    return fn
+
+
+for _n in range(1, 11):
+    picture(f"cars/car 4/tyres/{_n}.png", TYRE, TYRE, f"tow truck tyre, design {_n}",
+            swap=TYRE_SWAP)(_tyre(_n))
+
+
+@picture("carr/4.png", W, PAINT_H, "paint station tow truck, every part on, wheel arches open "
+         "for the tyres behind", swap="car 4 paint")
+def paint_car(ctx, w, h):
+    frame(ctx, h)
+    full_truck(ctx, BODY, truck_wheels("paint"), well=False)
+
+
+def _painted(n):
+    def fn(ctx, w, h):
+        frame(ctx, h)
+        full_truck(ctx, palette.PAINTS[n - 1], truck_wheels("paint"), well=False)
+    return fn
+
+
+for _n in range(1, 11):
+    picture(f"colors car/car4/{_n}.png", W, PAINT_H, f"tow truck painted in colour {_n}",
+            swap="car 4 paint")(_painted(_n))
+
+
+# --- previews -------------------------------------------------------------------------------
+
+def put(ctx, surf, cx, cy, scale=1.0, rot=0.0):
+    """Draws a loaded picture centred on (cx, cy) in cairo coordinates."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(math.radians(rot))
+    ctx.scale(scale, scale)
+    ctx.set_source_surface(surf, -surf.get_width() / 2.0, -surf.get_height() / 2.0)
+    ctx.paint()
+    ctx.restore()
+
+
+def child(ctx, parent, ox, oy, surf, x, y, scale=1.0, rot=0.0):
+    """Draws surf as a child of a picture whose bottom-left is at (ox, oy) (cairo), at (x, y) y-up."""
+    put(ctx, surf, ox + x * 1.0, oy - y, scale, rot)
+
+
+@preview("car4-side", 900, 300, "tow truck side body with every side part and both wheels fitted")
+def preview_side(ctx, load):
+    body = load("cars/car 4/1.png")
+    ox, oy = 60, 260
+    ctx.set_source_surface(body, ox, oy - body.get_height())
+    ctx.paint()
+    for n in sorted(SIDE_PARTS):
+        child(ctx, body, ox, oy, load(f"cars/car 4/{n}.png"), *FIT[n])
+    for x, y in WHEELS_SIDE:
+        child(ctx, body, ox, oy, load("cars/car 4/tyres/2.png"), x, y)
+
+
+@preview("car4-side-bare", 900, 300, "tow truck side body alone")
+def preview_bare(ctx, load):
+    body = load("cars/car 4/1.png")
+    ctx.set_source_surface(body, 60, 260 - body.get_height())
+    ctx.paint()
+
+
+@preview("car4-tyres", 1000, 520, "tow truck side view with each of the ten tyre designs")
+def preview_tyres(ctx, load):
+    body = load("cars/car 4/1.png")
+    for i in range(10):
+        ox, oy = (i % 2) * 500 + 10, (i // 2) * 104 + 100
+        ctx.save()
+        ctx.translate(ox, oy - 100)
+        ctx.scale(0.62, 0.62)
+        ctx.translate(-ox, -(oy - 100))
+        ctx.set_source_surface(body, ox, oy - 100 + 0)
+        ctx.paint()
+        for x, y in WHEELS_SIDE:
+            put(ctx, load(f"cars/car 4/tyres/{i + 1}.png"), ox + x, oy - 100 + SIDE_H - y)
+        ctx.restore()
+
+
+@preview("car4-paint", 900, 320, "paint station tow truck with its tyres behind and the roof "
+         "light and sticker on top, as the paint station places them")
+def preview_paint(ctx, load):
+    car = load("carr/4.png")
+    ox, oy = 60, 280
+    for (x, y), s in zip(WHEELS_PAINT, PAINT_SCALES):
+        child(ctx, car, ox, oy, load("cars/car 4/tyres/5.png"), x, y, s)
+    ctx.set_source_surface(car, ox, oy - car.get_height())
+    ctx.paint()
+    _roof_light_standin(ctx, load, ox + ROOF_LIGHT[0], oy - ROOF_LIGHT[1])
+    try:
+        child(ctx, car, ox, oy, load("stickers/car 4/1.png"), *STICKER)
+    except Exception:
+        pass
+
+
+def _roof_light_standin(ctx, load, cx, cy, scale=1.0):
+    try:
+        put(ctx, load("roter-2/roter-1.png"), cx, cy, scale)
+    except Exception:
+        draw.rounded_rect(ctx, cx - 40 * scale, cy - 15 * scale, 80 * scale, 30 * scale, 10 * scale)
+        draw.flat(ctx, palette.RED)
+
+
+@preview("car4-painted", 1500, 500, "the ten painted tow trucks")
+def preview_painted(ctx, load):
+    for i in range(10):
+        car = load(f"colors car/car4/{i + 1}.png")
+        ox, oy = (i % 2) * 750 + 10, (i // 2) * 98 + 95
+        ctx.save()
+        ctx.translate(ox, oy)
+        ctx.scale(0.5, 0.5)
+        for (x, y), s in zip(WHEELS_PAINT, PAINT_SCALES):
+            put(ctx, load(f"cars/car 4/tyres/{i + 1}.png"), x, -y, s)
+        ctx.set_source_surface(car, 0, -car.get_height())
+        ctx.paint()
+        ctx.restore()

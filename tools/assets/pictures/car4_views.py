@@ -1,0 +1,410 @@
+"""Car 4, the tow truck, from behind and from the front, and its ten front bumpers.
+
+The back body (458 x 236, the size of car 1's) carries car 1's back parts at car 1's fitted
+places: rear window (229.86, 188), tail lights (84.51 / 371.83, 124), bumper (231.55, -2),
+wiper (234.93, 168), roof light (229.86, 230); so the cab's back wall stands behind the rear
+window, the tailgate's top corners hold the tail lights and the crane's hook hangs in between.
+
+The front body (472 x 210) is centred on x 236.6, where the windscreen (236.62, 132) and the
+bumper (236.62, -28) are fitted; the headlights sit on the fenders at (54.08, 42) and
+(417.46, 40), and the roof light (140 x 60, car 1's) stands on the roof at (243.38, 178).
+The front bumpers are 440 x 60, so a fitted bumper's top meets the body's lower edge.
+"""
+
+import math
+
+import cairo
+
+from gbart import designs, draw, palette
+from gbart.draw import INK, rgb
+from gbart.registry import ICON, picture, preview
+
+from pictures.car4 import BODY, DARK, HOLE, METAL, STEEL, child, circ, poly, rr
+
+BACK_W, BACK_H = 458, 236
+FRONT_W, FRONT_H = 472, 210
+
+BACK_FIT = {12: (229.85913, 188.00002), 13: (371.83093, 124.000015), 14: (84.50696, 124.000015),
+            15: (231.5492, -1.999985), 16: (234.9295, 168.00002), 17: (229.85907, 230)}
+FRONT_FIT = {19: (236.61969, -28), 20: (417.46478, 39.999985), 21: (54.084473, 41.999985),
+             22: (236.61966, 132)}
+FRONT_ROOF_LIGHT = (243.38019, 178)
+
+BUMPER_W, BUMPER_H = 440, 60
+ICON_W, ICON_H = 80, 88
+LAMP_W, LAMP_H = 80, 68
+SCREEN_W, SCREEN_H = 236, 60
+
+
+def flipped(ctx, h):
+    """Points (x, -y) of a picture of height h, y up from its bottom-left corner."""
+    ctx.translate(0, h)
+
+
+def centred_on(ctx, w, h, cx, cy):
+    """Body points (x, -y) in a w x h part picture centred on the body point (cx, cy)."""
+    ctx.translate(w / 2.0 - cx, h / 2.0 + cy)
+
+
+def _tyre_block(ctx, x0, x1, y0, y1):
+    """A tyre seen head on, peeking out under the body."""
+    rr(ctx, x0, y0, x1, y1, 10)
+    draw.shaded(ctx, palette.RUBBER, gloss=False)
+    ctx.set_source_rgba(*draw.darker(palette.RUBBER, 0.4), 1)
+    ctx.set_line_width(2)
+    for i in range(1, 4):
+        x = x0 + (x1 - x0) * i / 4.0
+        ctx.move_to(x, -(y0 + 3))
+        ctx.line_to(x, -(y1 - 3))
+    ctx.stroke()
+
+
+def _chevrons(ctx, x0, y0, x1, y1, r):
+    ctx.save()
+    rr(ctx, x0, y0, x1, y1, r)
+    ctx.clip()
+    ctx.new_path()
+    rr(ctx, x0, y0, x1, y1, r)
+    ctx.set_source_rgb(*palette.WHITE)
+    ctx.fill()
+    ctx.set_source_rgb(*palette.RUBBER)
+    step = 26
+    mid = (x0 + x1) / 2.0
+    for i in range(0, int((x1 - x0) / step) + 4):
+        # Stripes lean outwards from the middle, like a real tow truck's warning panel.
+        for side in (-1, 1):
+            x = mid + side * i * step
+            poly(ctx, [(x, y0), (x + side * 12, y0), (x + side * (12 + (y1 - y0)), y1),
+                       (x + side * (y1 - y0), y1)], 0.1)
+            ctx.fill()
+    ctx.restore()
+    rr(ctx, x0, y0, x1, y1, r)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+
+
+# --- back -------------------------------------------------------------------------------------
+
+BACK_WIN = [(116, 160), (136, 212), (324, 212), (344, 160)]
+
+
+def back_body(ctx, colour):
+    # Tyres peeking out under the tailgate.
+    _tyre_block(ctx, 26, 112, -6, 40)
+    _tyre_block(ctx, 346, 432, -6, 40)
+    # Cab's back wall with its roof, behind the deck.
+    rr(ctx, 92, 120, 366, 222, 26)
+    draw.shaded(ctx, colour, shade=0.16)
+    for x in (108, 338):
+        rr(ctx, x, 216, x + 14, 223, 3)
+        draw.flat(ctx, palette.ORANGE, outline=2)
+    # Where the rear window goes.
+    poly(ctx, BACK_WIN, 10)
+    g = cairo.LinearGradient(0, -212, 0, -160)
+    g.add_color_stop_rgb(0, *draw.darker(HOLE, 0.3))
+    g.add_color_stop_rgb(1, *HOLE)
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    # The crane behind the tailgate: turret and the boom coming towards us.
+    rr(ctx, 170, 136, 290, 162, 8)
+    draw.shaded(ctx, STEEL)
+    # Tailgate and deck sides.
+    rr(ctx, 4, 22, 454, 150, 18)
+    draw.shaded(ctx, colour, shade=0.16)
+    ctx.save()
+    rr(ctx, 4, 22, 454, 150, 18)
+    ctx.clip()
+    ctx.new_path()
+    ctx.rectangle(0, -100, BACK_W, 14)
+    ctx.set_source_rgb(*draw.darker(colour, 0.12))
+    ctx.fill()
+    ctx.restore()
+    rr(ctx, 0, 142, 458, 154, 6)
+    draw.shaded(ctx, STEEL, outline=2.5, gloss=False)
+    _chevrons(ctx, 24, 30, 434, 74, 10)
+    # Boom end, foreshortened, with its pulley; the hook hangs from it, clear of the wiper.
+    poly(ctx, [(206, 150), (254, 150), (246, 108), (214, 108)], 6)
+    draw.shaded(ctx, METAL)
+    rr(ctx, 212, 108, 248, 118, 3)
+    draw.flat(ctx, palette.RUBBER, outline=2)
+    circ(ctx, 230, 110, 10)
+    draw.radial(ctx, palette.CHROME, outline=2.5)
+    circ(ctx, 230, 110, 3)
+    ctx.set_source_rgb(*INK)
+    ctx.fill()
+    for lw, col in ((6, INK), (3, rgb("#5a5468"))):
+        ctx.set_source_rgb(*col)
+        ctx.set_line_width(lw)
+        ctx.move_to(230, -110)
+        ctx.line_to(230, -80)
+        ctx.stroke()
+    rr(ctx, 218, 66, 242, 84, 5)
+    draw.shaded(ctx, palette.RED, outline=2.5)
+    ctx.new_path()
+    ctx.move_to(230, -66)
+    ctx.line_to(230, -54)
+    ctx.arc(218, -54, 12, 0, math.pi)
+    ctx.line_to(206, -60)
+    for lw, col in ((11, INK), (6, palette.CHROME)):
+        path = ctx.copy_path()
+        ctx.set_source_rgb(*col)
+        ctx.set_line_width(lw)
+        ctx.stroke()
+        ctx.append_path(path)
+    ctx.new_path()
+    circ(ctx, 206, 61, 4.5)
+    draw.flat(ctx, palette.CHROME, outline=2)
+    # Sockets for the tail lights.
+    for key in (13, 14):
+        x, y = BACK_FIT[key]
+        rr(ctx, x - 24, y - 28, x + 24, y + 28, 12)
+        draw.flat(ctx, DARK, outline=2.5)
+
+
+@picture("cars/car 4/back/1.png", BACK_W, BACK_H, "tow truck from behind, bare: cab back with a "
+         "hole for the rear window, tailgate with warning stripes, the crane's hook in the middle")
+def back(ctx, w, h):
+    flipped(ctx, h)
+    back_body(ctx, BODY)
+
+
+# --- front ------------------------------------------------------------------------------------
+
+def front_body(ctx, colour):
+    # Tyres under the fenders.
+    _tyre_block(ctx, 22, 88, -8, 30)
+    _tyre_block(ctx, 384, 450, -8, 30)
+    # Cab with its roof.
+    rr(ctx, 96, 90, 376, 166, 24)
+    draw.shaded(ctx, colour, shade=0.16)
+    for x in (110, 348):
+        rr(ctx, x, 160, x + 14, 167, 3)
+        draw.flat(ctx, palette.ORANGE, outline=2)
+    # Where the windscreen goes.
+    x0, y0 = FRONT_FIT[22][0] - 110, FRONT_FIT[22][1] - 23
+    rr(ctx, x0, y0, x0 + 220, y0 + 46, 12)
+    g = cairo.LinearGradient(0, -(y0 + 46), 0, -y0)
+    g.add_color_stop_rgb(0, *draw.darker(HOLE, 0.3))
+    g.add_color_stop_rgb(1, *HOLE)
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    # Fenders, round and chunky, over the wheels.
+    for a, b in ((4, 130), (342, 468)):
+        poly(ctx, [(a, 2), (a, 64), (a + 20, 86), (b - 20, 86), (b, 64), (b, 2)], 18)
+        draw.shaded(ctx, colour, shade=0.16)
+    # Hood front with the grille: a wide smile.
+    rr(ctx, 110, 2, 362, 104, 22)
+    draw.shaded(ctx, colour, shade=0.16)
+    rr(ctx, 140, 14, 332, 84, 20)
+    draw.shaded(ctx, palette.CHROME, gloss=False)
+    ctx.save()
+    rr(ctx, 148, 20, 324, 78, 16)
+    ctx.clip()
+    ctx.new_path()
+    rr(ctx, 148, 20, 324, 78, 16)
+    ctx.set_source_rgb(*DARK)
+    ctx.fill()
+    # Bars bend upward at both ends, so the grille smiles.
+    ctx.set_source_rgb(*palette.CHROME)
+    ctx.set_line_width(5)
+    for i in range(4):
+        y = 70 - i * 13
+        ctx.move_to(146, -(y + 8))
+        ctx.curve_to(190, -(y - 10), 282, -(y - 10), 326, -(y + 8))
+        ctx.stroke()
+    ctx.restore()
+    rr(ctx, 148, 20, 324, 78, 16)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    # Sockets for the headlights.
+    for key in (20, 21):
+        x, y = FRONT_FIT[key]
+        circ(ctx, x, y, 26)
+        draw.flat(ctx, DARK, outline=2.5)
+    # Amber turn signals on the fenders, inboard of the headlights.
+    for x in (104, 368):
+        rr(ctx, x - 9, 52, x + 9, 64, 5)
+        draw.flat(ctx, palette.ORANGE, outline=2)
+
+
+@picture("cars/car 4/front/1.png", FRONT_W, FRONT_H, "tow truck from the front, bare: cab with a "
+         "hole for the windscreen, chunky fenders, a smiling chrome grille")
+def front(ctx, w, h):
+    flipped(ctx, h)
+    front_body(ctx, BODY)
+
+
+def headlight(ctx, cx, cy):
+    """A big round headlight: the truck's cheerful eye."""
+    circ(ctx, cx, cy, 30)
+    draw.shaded(ctx, palette.CHROME, gloss=False)
+    circ(ctx, cx, cy, 22)
+    draw.radial(ctx, rgb("#fff3b0"), outline=2.5)
+    circ(ctx, cx - 7, cy + 8, 6)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+    circ(ctx, cx + 8, cy - 6, 2.5)
+    ctx.fill()
+
+
+def windscreen(ctx):
+    """Two panes, each with a big glint, so the cab looks out with two friendly eyes."""
+    cx, cy = FRONT_FIT[22]
+    x0, y0 = cx - 114, cy - 27
+    rr(ctx, x0, y0, x0 + 228, y0 + 54, 14)
+    draw.shaded(ctx, METAL, gloss=False)
+    for a in (x0 + 7, cx + 4):
+        rr(ctx, a, y0 + 6, a + 103, y0 + 48, 10)
+        draw.shaded(ctx, palette.GLASS, outline=2.5)
+        ctx.set_source_rgba(1, 1, 1, 0.8)
+        ctx.set_line_width(7)
+        ctx.move_to(a + 22, -(y0 + 14))
+        ctx.line_to(a + 36, -(y0 + 40))
+        ctx.stroke()
+        ctx.set_line_width(4)
+        ctx.move_to(a + 44, -(y0 + 14))
+        ctx.line_to(a + 56, -(y0 + 40))
+        ctx.stroke()
+    # Wipers resting at the bottom.
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3)
+    for a in (x0 + 30, cx + 26):
+        ctx.move_to(a, -(y0 + 9))
+        ctx.line_to(a + 60, -(y0 + 11))
+        ctx.stroke()
+
+
+def _front_part(key, w, h, fn):
+    def draw_it(ctx, pw, ph):
+        centred_on(ctx, pw, ph, *FRONT_FIT[key])
+        fn(ctx)
+    return draw_it
+
+
+picture("cars/car 4/front/3.png", LAMP_W, LAMP_H, "tow truck headlight, right")(
+    _front_part(20, LAMP_W, LAMP_H, lambda c: headlight(c, *FRONT_FIT[20])))
+picture("cars/car 4/front/4.png", LAMP_W, LAMP_H, "tow truck headlight, left")(
+    _front_part(21, LAMP_W, LAMP_H, lambda c: headlight(c, *FRONT_FIT[21])))
+picture("cars/car 4/front/5.png", SCREEN_W, SCREEN_H, "tow truck windscreen, two panes")(
+    _front_part(22, SCREEN_W, SCREEN_H, windscreen))
+
+
+# --- front bumpers ----------------------------------------------------------------------------
+
+def _bumper(n):
+    def fn(ctx, w, h):
+        designs.bumper(ctx, 2, 2, w - 4, h - 4, n, "front")
+        # Tow eyes: the tow truck's own touch on every design.
+        for x in (w * 0.2, w * 0.8):
+            draw.circle(ctx, x, h * 0.42, 6)
+            draw.flat(ctx, palette.CHROME, outline=2.5)
+            draw.circle(ctx, x, h * 0.42, 2.2)
+            ctx.set_source_rgb(*INK)
+            ctx.fill()
+    return fn
+
+
+def _bumper_icon(n):
+    def fn(ctx, w, h):
+        # The tray cuts an icon's leftmost pixels: keep them clear.
+        ctx.translate(1, 0)
+        designs.icon_backdrop(ctx, w - 1, h, n)
+        # The bumper, squeezed into the tile so its pattern still shows.
+        bw, bh = 60, 32
+        designs.bumper(ctx, (w - 1 - bw) / 2.0, (h - bh) / 2.0, bw, bh, n, "front")
+    return fn
+
+
+for _n in range(1, 11):
+    picture(f"bumpers/bumpers 4/{_n}.png", BUMPER_W, BUMPER_H,
+            f"tow truck front bumper, design {_n}", swap="car 4 front bumpers")(_bumper(_n))
+    picture(f"bumpers/bumpers 4/grid/{_n}.png", ICON_W, ICON_H,
+            f"tray icon: tow truck front bumper, design {_n}", kind=ICON)(_bumper_icon(_n))
+
+
+# --- previews ---------------------------------------------------------------------------------
+
+def _load_or_none(load, path):
+    try:
+        return load(path)
+    except Exception:
+        return None
+
+
+@preview("car4-back", 600, 380, "tow truck back body with car 1's back parts at their fitted "
+         "places and the roof light")
+def preview_back(ctx, load):
+    _back(ctx, load, 1, 1)
+
+
+def _back(ctx, load, bumper, light):
+    body = load("cars/car 4/back/1.png")
+    ox, oy = 70, 320
+    ctx.set_source_surface(body, ox, oy - BACK_H)
+    ctx.paint()
+    parts = {12: "cars/car 1/back 1/2.png", 13: "cars/car 1/back 1/3.png",
+             14: "cars/car 1/back 1/4.png", 15: f"cars/car 1/back 1/back bumpers/{bumper}.png",
+             16: "cars/car 1/back 1/6.png", 17: f"cars/car 1/front/roters/{light}.png"}
+    for key in sorted(parts):
+        surf = _load_or_none(load, parts[key]) or _load_or_none(load, parts[key].replace(
+            f"back bumpers/{bumper}", "5").replace(f"front/roters/{light}", "back 1/7"))
+        if surf:
+            child(ctx, body, ox, oy, surf, *BACK_FIT[key])
+
+
+for _n in range(1, 11):
+    preview(f"car4-back-design-{_n}", 600, 380, f"tow truck back with back bumper and roof "
+            f"light design {_n}")(lambda ctx, load, n=_n: _back(ctx, load, n, n))
+
+
+def _front(ctx, load, n):
+    body = load("cars/car 4/front/1.png")
+    ox, oy = 70, 300
+    ctx.set_source_surface(body, ox, oy - FRONT_H)
+    ctx.paint()
+    parts = {19: f"bumpers/bumpers 4/{n}.png", 20: "cars/car 4/front/3.png",
+             21: "cars/car 4/front/4.png", 22: "cars/car 4/front/5.png"}
+    for key in sorted(parts):
+        child(ctx, body, ox, oy, load(parts[key]), *FRONT_FIT[key])
+    light = _load_or_none(load, f"cars/car 1/front/roters/{n}.png")
+    if light:
+        child(ctx, body, ox, oy, light, *FRONT_ROOF_LIGHT)
+
+
+@preview("car4-front", 620, 380, "tow truck front body with every front part and the roof light")
+def preview_front(ctx, load):
+    _front(ctx, load, 1)
+
+
+for _n in range(1, 11):
+    preview(f"car4-front-design-{_n}", 620, 380, f"tow truck front with bumper and roof light "
+            f"design {_n}")(lambda ctx, load, n=_n: _front(ctx, load, n))
+
+
+@preview("car4-front-bare", 620, 380, "tow truck front body alone")
+def preview_front_bare(ctx, load):
+    body = load("cars/car 4/front/1.png")
+    ctx.set_source_surface(body, 70, 300 - FRONT_H)
+    ctx.paint()
+
+
+@preview("car4-back-bare", 600, 380, "tow truck back body alone")
+def preview_back_bare(ctx, load):
+    body = load("cars/car 4/back/1.png")
+    ctx.set_source_surface(body, 70, 320 - BACK_H)
+    ctx.paint()
+
+
+@preview("car4-bumper-icons", 900, 120, "the ten front bumper tray icons")
+def preview_icons(ctx, load):
+    for i in range(10):
+        ctx.set_source_surface(load(f"bumpers/bumpers 4/grid/{i + 1}.png"), 8 + i * 88, 16)
+        ctx.paint()
