@@ -1,0 +1,933 @@
+"""The main menu and the loading screen, and small scenery helpers the other front-end modules share.
+
+Main menu layout (y up, screen points): the van "main page/car.png" (400 x 330) stands at
+(556, 174) with its cab roof at y 334 under the flashing light (110 x 84 at (439, 376)). The
+robot "main page/character/1.png" (310 x 600) is centred at (117, 206): its feet stand at
+picture y 100 (screen y 6), its visor eyes at (154, 506), its shoulders at (32, 288) and
+(279, 360) where the arm pictures pivot (anchor (0.2, 0.05)).
+
+Loading bar: the frame "loading scene/bar/bgBar.png" (448 x 64, centred on x 480) has a trough
+from x 274 to 686; the fills (412 x 38) start at x 274.14 and are stretched from their left edge.
+"""
+
+import math
+import random
+
+import cairo
+
+from gbart import draw, palette
+from gbart.draw import INK, up
+from gbart.registry import BACKGROUND, picture, preview
+
+SOFT_INK = draw.mix(INK, (1, 1, 1), 0.35)
+
+
+# --- shared helpers ---------------------------------------------------------------------------
+
+def union(ctx, build, colour, outline=draw.OUTLINE, ink=INK, style="shaded", gloss=True):
+    """Fills the union of the sub-paths that `build()` adds, outlined only on its outside."""
+    if outline:
+        build()
+        ctx.set_source_rgb(*ink)
+        ctx.set_line_width(outline * 2)
+        ctx.stroke()
+    build()
+    if style == "shaded":
+        draw.shaded(ctx, colour, outline=0, gloss=gloss)
+    elif style == "radial":
+        draw.radial(ctx, colour, outline=0)
+    else:
+        draw.flat(ctx, colour, outline=0)
+
+
+def mirror(ctx, w):
+    """For pictures the game mirrors: draw the look wanted on screen, stored mirrored."""
+    ctx.translate(w, 0)
+    ctx.scale(-1, 1)
+
+
+def cloud(ctx, cx, cy, w, h, colour=(1, 1, 1), outline=2.5, ink=None):
+    """A puffy cloud centred on (cx, cy) (cairo coordinates), w x h."""
+    ink = ink or draw.mix(palette.BLUE, (1, 1, 1), 0.45)
+    puffs = [(-0.30, 0.18, 0.26), (-0.08, -0.10, 0.34), (0.20, -0.02, 0.30), (0.34, 0.20, 0.22),
+             (0.02, 0.22, 0.28)]
+
+    def build():
+        for px, py, pr in puffs:
+            draw.ellipse(ctx, cx + px * w, cy + py * h, pr * w * 0.72, pr * h * 1.25)
+        draw.rounded_rect(ctx, cx - 0.42 * w, cy + 0.05 * h, 0.84 * w, 0.40 * h, 0.2 * h)
+
+    if outline:
+        build()
+        ctx.set_source_rgb(*ink)
+        ctx.set_line_width(outline * 2)
+        ctx.stroke()
+    build()
+    g = cairo.LinearGradient(0, cy - h / 2, 0, cy + h / 2)
+    g.add_color_stop_rgb(0.0, *colour)
+    g.add_color_stop_rgb(0.55, *colour)
+    g.add_color_stop_rgb(1.0, *draw.mix(colour, palette.SKY_TOP, 0.35))
+    ctx.set_source(g)
+    ctx.fill()
+
+
+def gear(ctx, cx, cy, r, teeth=10, depth=0.2, hole=0.35):
+    """A rounded gear outline (with a hole) as the current path, filled even-odd."""
+    pts = []
+    n = teeth * 4
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        rr = r if (i % 4) in (0, 1) else r * (1 - depth)
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    draw.smooth_polygon(ctx, pts, r * 0.06)
+    if hole:
+        draw.circle(ctx, cx, cy, r * hole)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+
+
+def button_disc(ctx, cx, cy, r, colour, rim=None):
+    """A round, glossy push button: a darker rim, a domed face, a shine."""
+    rim = rim or draw.darker(colour, 0.25)
+    draw.soft_shadow(ctx, cx + r * 0.06, cy + r * 0.14, r * 1.02, r * 1.0, 0.28)
+    draw.circle(ctx, cx, cy, r)
+    draw.flat(ctx, rim, outline=3.0)
+    draw.circle(ctx, cx, cy - r * 0.06, r * 0.84)
+    draw.radial(ctx, colour, outline=0)
+    ctx.save()
+    draw.ellipse(ctx, cx - r * 0.22, cy - r * 0.48, r * 0.44, r * 0.2)
+    ctx.set_source_rgba(1, 1, 1, 0.55)
+    ctx.fill()
+    ctx.restore()
+
+
+def hill(ctx, w, h, base, heights, colour, outline=2.5, period=None, phase=0.0):
+    """A rolling hill line across the picture: `heights` are (x fraction, y-up height)."""
+    ctx.new_path()
+    ctx.move_to(-10, up(h, base - 40))
+    pts = [(-10, heights[0][1])] + [(f * w, y) for f, y in heights] + [(w + 10, heights[-1][1])]
+    ctx.line_to(pts[0][0], up(h, pts[0][1]))
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        mx = (x0 + x1) / 2
+        ctx.curve_to(mx, up(h, y0), mx, up(h, y1), x1, up(h, y1))
+    ctx.line_to(w + 10, up(h, base - 40))
+    ctx.close_path()
+    draw.shaded(ctx, colour, outline=outline, gloss=False, shade=0.18)
+
+
+def flower(ctx, cx, cy, s, petal, centre=palette.YELLOW):
+    for i in range(5):
+        a = i * 2 * math.pi / 5 - math.pi / 2
+        draw.circle(ctx, cx + math.cos(a) * s * 0.55, cy + math.sin(a) * s * 0.55, s * 0.42)
+    draw.flat(ctx, petal, outline=1.5)
+    draw.circle(ctx, cx, cy, s * 0.33)
+    draw.flat(ctx, centre, outline=1.5)
+
+
+def tuft(ctx, cx, cy, s, colour):
+    ctx.new_path()
+    ctx.move_to(cx - s, cy)
+    ctx.curve_to(cx - s * 0.8, cy - s * 0.8, cx - s * 0.5, cy - s * 1.1, cx - s * 0.3, cy - s * 1.3)
+    ctx.curve_to(cx - s * 0.2, cy - s * 0.7, cx, cy - s * 0.6, cx + s * 0.05, cy - s * 1.5)
+    ctx.curve_to(cx + s * 0.2, cy - s * 0.8, cx + s * 0.4, cy - s * 0.7, cx + s * 0.5, cy - s * 1.2)
+    ctx.curve_to(cx + s * 0.6, cy - s * 0.6, cx + s * 0.9, cy - s * 0.4, cx + s, cy)
+    ctx.close_path()
+    draw.flat(ctx, colour, outline=2.0)
+
+
+def bush(ctx, cx, cy, w, h, colour, berries=None, seed="bush"):
+    """A round bush standing on (cx, cy) (cairo coordinates: its base)."""
+    def build():
+        draw.ellipse(ctx, cx - w * 0.25, cy - h * 0.42, w * 0.3, h * 0.42)
+        draw.ellipse(ctx, cx + w * 0.22, cy - h * 0.45, w * 0.3, h * 0.45)
+        draw.ellipse(ctx, cx, cy - h * 0.62, w * 0.3, h * 0.38)
+        draw.rounded_rect(ctx, cx - w * 0.48, cy - h * 0.4, w * 0.96, h * 0.4, h * 0.2)
+    union(ctx, build, colour, outline=2.5)
+    if berries:
+        rnd = random.Random(seed)
+        for _ in range(5):
+            bx = cx + rnd.uniform(-0.35, 0.35) * w
+            by = cy - rnd.uniform(0.25, 0.75) * h
+            draw.circle(ctx, bx, by, max(3.0, w * 0.045))
+            draw.radial(ctx, berries, outline=1.5)
+
+
+def tree(ctx, cx, base, h, colour=palette.GREEN, trunk=palette.WOOD, seed="tree"):
+    """A lollipop-round cartoon tree whose trunk stands at (cx, base) (cairo coordinates)."""
+    tw = h * 0.12
+    draw.rounded_rect(ctx, cx - tw / 2, base - h * 0.55, tw, h * 0.55, tw * 0.3)
+    draw.shaded(ctx, trunk, outline=2.5, gloss=False)
+    r = h * 0.3
+
+    def build():
+        draw.circle(ctx, cx, base - h + r, r)
+        draw.circle(ctx, cx - r * 0.7, base - h + r * 1.6, r * 0.72)
+        draw.circle(ctx, cx + r * 0.72, base - h + r * 1.55, r * 0.75)
+    union(ctx, build, colour, outline=2.5)
+    rnd = random.Random(seed)
+    for _ in range(4):
+        a = rnd.uniform(0, 2 * math.pi)
+        d = rnd.uniform(0.2, 0.7) * r
+        draw.circle(ctx, cx + math.cos(a) * d, base - h + r * 1.2 + math.sin(a) * d * 0.7, r * 0.12)
+        ctx.set_source_rgba(*draw.lighter(colour, 0.35), 0.9)
+        ctx.fill()
+
+
+def sun(ctx, cx, cy, r, rays=12):
+    ctx.save()
+    for i in range(rays):
+        a = 2 * math.pi * i / rays
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.rotate(a)
+        draw.rounded_rect(ctx, r * 1.18, -r * 0.11, r * 0.42, r * 0.22, r * 0.11)
+        ctx.restore()
+    draw.flat(ctx, draw.rgb("#ffc93d"), outline=2.0, ink=draw.rgb("#f08a24"))
+    ctx.restore()
+    draw.circle(ctx, cx, cy, r)
+    draw.radial(ctx, draw.rgb("#ffe066"), outline=2.5, ink=draw.rgb("#f08a24"))
+    # a sleepy smile: friendly but not a character
+    ctx.set_source_rgb(*draw.rgb("#e0761b"))
+    ctx.set_line_width(max(2.0, r * 0.07))
+    ctx.arc(cx - r * 0.32, cy - r * 0.05, r * 0.13, math.pi * 1.1, math.pi * 1.9)
+    ctx.stroke()
+    ctx.arc(cx + r * 0.32, cy - r * 0.05, r * 0.13, math.pi * 1.1, math.pi * 1.9)
+    ctx.stroke()
+    ctx.arc(cx, cy + r * 0.12, r * 0.3, math.pi * 0.15, math.pi * 0.85)
+    ctx.stroke()
+    for sx in (-1, 1):
+        draw.ellipse(ctx, cx + sx * r * 0.55, cy + r * 0.22, r * 0.14, r * 0.09)
+        ctx.set_source_rgba(*palette.PINK, 0.7)
+        ctx.fill()
+
+
+def sky(ctx, w, h, top=palette.SKY_TOP, bottom=palette.SKY_BOTTOM, y0=0, y1=None):
+    draw.vertical_gradient(ctx, 0, y0, w, (y1 if y1 is not None else h) - y0, top, bottom)
+
+
+def title_text(ctx, s, cx, cy, size, colours, outline=7, spacing=0.0, wave=0.0):
+    """Chunky rounded lettering, each letter in its own colour, with a plum outline, a deep
+    drop shadow and a gloss on the upper half of every letter."""
+    ctx.save()
+    fo = cairo.FontOptions()
+    fo.set_antialias(cairo.ANTIALIAS_GRAY)
+    fo.set_hint_style(cairo.HINT_STYLE_NONE)
+    fo.set_hint_metrics(cairo.HINT_METRICS_OFF)
+    ctx.set_font_options(fo)
+    ctx.select_font_face(draw.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    ctx.set_font_size(size)
+    advances = []
+    for ch in s:
+        xb, yb, tw, th, xa, ya = ctx.text_extents(ch)
+        advances.append(xa + spacing)
+    total = sum(advances) - spacing
+    _, yb, _, th, _, _ = ctx.text_extents(s)
+    x = cx - total / 2
+    base = cy - th / 2 - yb
+    letters = []
+    for i, ch in enumerate(s):
+        dy = math.sin(i * 1.3) * wave
+        letters.append((ch, x, base + dy, colours[i % len(colours)]))
+        x += advances[i]
+
+    def letter_path(ch, lx, ly, ox=0.0, oy=0.0):
+        ctx.move_to(lx + ox, ly + oy)
+        ctx.text_path(ch)
+
+    # shadow, outline, fill, gloss: in passes so that outlines never cut a neighbour
+    for ch, lx, ly, col in letters:
+        letter_path(ch, lx, ly, outline * 0.5, outline * 0.9)
+    ctx.set_source_rgba(*INK, 1.0)
+    ctx.set_line_width(outline * 2)
+    ctx.stroke_preserve()
+    ctx.fill()
+    for ch, lx, ly, col in letters:
+        letter_path(ch, lx, ly)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(outline * 2)
+    ctx.stroke()
+    for ch, lx, ly, col in letters:
+        letter_path(ch, lx, ly)
+        ext = ctx.fill_extents()
+        g = cairo.LinearGradient(0, ext[1], 0, ext[3])
+        g.add_color_stop_rgb(0.0, *draw.lighter(col, 0.3))
+        g.add_color_stop_rgb(0.6, *col)
+        g.add_color_stop_rgb(1.0, *draw.darker(col, 0.18))
+        ctx.set_source(g)
+        ctx.fill_preserve()
+        ctx.save()
+        ctx.clip()
+        ctx.rectangle(ext[0], ext[1], ext[2] - ext[0], (ext[3] - ext[1]) * 0.42)
+        ctx.set_source_rgba(1, 1, 1, 0.32)
+        ctx.fill()
+        ctx.restore()
+        ctx.new_path()
+    ctx.restore()
+
+
+# --- main menu --------------------------------------------------------------------------------
+
+VAN_W, VAN_H = 400, 330
+VAN_ROOF = 326          # cab roof (picture y up) under the flashing light
+VAN_LIGHT_X = 83.4      # the light's x on the van picture (439.4 - (556.1 - 200))
+VAN_BLUE = draw.rgb("#3d8bff")
+VAN_ORANGE = draw.rgb("#ff9f40")
+
+
+@picture("main page/bg.png", 960, 640, "main menu: sunny sky, hills and the workshop garage the van "
+         "stands in front of", kind=BACKGROUND)
+def menu_bg(ctx, w, h):
+    sky(ctx, w, h, draw.rgb("#62c2ff"), draw.rgb("#e4f7ff"), 0, up(h, 230))
+    ctx.rectangle(0, up(h, 230), w, 240)
+    ctx.set_source_rgb(*draw.rgb("#e4f7ff"))
+    ctx.fill()
+    sun(ctx, 318, up(h, 560), 40)
+    cloud(ctx, 520, up(h, 600), 150, 58)
+    cloud(ctx, 880, up(h, 590), 120, 50)
+    cloud(ctx, 255, up(h, 450), 96, 40)
+    # far and near hills
+    hill(ctx, w, h, 150, [(0.0, 300), (0.18, 340), (0.42, 290), (0.66, 350), (0.88, 300), (1.0, 320)],
+         draw.rgb("#9ddc7a"), outline=2.0)
+    for x, y, s in ((60, 308, 60), (150, 322, 50), (800, 318, 54), (900, 300, 62)):
+        tree(ctx, x, up(h, y - 12), s, draw.rgb("#4fbf5a"), seed=f"menu tree {x}")
+    hill(ctx, w, h, 100, [(0.0, 230), (0.22, 262), (0.5, 226), (0.78, 258), (1.0, 236)],
+         draw.rgb("#74cc52"), outline=2.5)
+    _garage(ctx, h)
+    # ground: a meadow and the paved yard in front of the garage
+    ctx.rectangle(0, up(h, 96), w, 96)
+    g = cairo.LinearGradient(0, up(h, 96), 0, h)
+    g.add_color_stop_rgb(0, *draw.rgb("#8ad65c"))
+    g.add_color_stop_rgb(1, *draw.rgb("#5fb846"))
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.move_to(0, up(h, 96))
+    ctx.line_to(w, up(h, 96))
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    ctx.new_path()
+    ctx.move_to(330, up(h, 96))
+    ctx.line_to(790, up(h, 96))
+    ctx.line_to(850, h + 5)
+    ctx.line_to(270, h + 5)
+    ctx.close_path()
+    draw.shaded(ctx, draw.rgb("#d9d2e6"), outline=2.5, gloss=False, shade=0.12)
+    for i in range(1, 6):
+        t = i / 6.0
+        y = up(h, 96) + (h + 5 - up(h, 96)) * t * t * 0.9 + 4
+        x0 = 330 + (270 - 330) * (y - up(h, 96)) / (h + 5 - up(h, 96))
+        x1 = 790 + (850 - 790) * (y - up(h, 96)) / (h + 5 - up(h, 96))
+        ctx.move_to(x0 + 6, y)
+        ctx.line_to(x1 - 6, y)
+    ctx.set_source_rgba(*INK, 0.18)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    rnd = random.Random("main page/bg.png")
+    for _ in range(22):
+        x = rnd.choice([rnd.uniform(10, 250), rnd.uniform(860, 950)])
+        y = rnd.uniform(10, 88)
+        tuft(ctx, x, up(h, y), rnd.uniform(7, 11), draw.rgb("#4faa3c"))
+    for x, y, c in ((250, 70, palette.PINK), (300, 40, palette.YELLOW), (880, 66, palette.PURPLE),
+                    (925, 30, palette.RED), (220, 22, palette.WHITE), (840, 20, palette.ORANGE),
+                    (40, 80, palette.YELLOW), (945, 86, palette.PINK)):
+        flower(ctx, x, up(h, y), 11, c)
+    bush(ctx, 300, up(h, 96), 120, 62, draw.rgb("#46b04a"), berries=palette.RED, seed="menu bush 1")
+    bush(ctx, 905, up(h, 96), 110, 56, draw.rgb("#46b04a"), berries=palette.PINK, seed="menu bush 2")
+
+
+def _garage(ctx, h):
+    """The workshop: a rounded hangar with a striped door behind the van and a gear sign."""
+    x0, x1, base, top = 360, 760, up(h, 92), up(h, 316)
+    # body and round roof
+    ctx.new_path()
+    ctx.move_to(x0, base)
+    ctx.line_to(x0, top + 40)
+    ctx.curve_to(x0, top - 30, x1, top - 30, x1, top + 40)
+    ctx.line_to(x1, base)
+    ctx.close_path()
+    draw.shaded(ctx, draw.rgb("#ffe3b3"), outline=3, gloss=False, shade=0.14)
+    ctx.new_path()
+    ctx.move_to(x0 - 14, top + 46)
+    ctx.curve_to(x0 - 14, top - 44, x1 + 14, top - 44, x1 + 14, top + 46)
+    ctx.line_to(x1 - 2, top + 46)
+    ctx.curve_to(x1 - 2, top - 16, x0 + 2, top - 16, x0 + 2, top + 46)
+    ctx.close_path()
+    draw.shaded(ctx, palette.RED, outline=3, shade=0.2)
+    # door frame and roll-up door
+    dx0, dx1, dtop = 410, 710, up(h, 250)
+    draw.rounded_rect(ctx, dx0 - 10, dtop - 10, dx1 - dx0 + 20, base - dtop + 10, 10)
+    draw.flat(ctx, draw.rgb("#8f96ad"), outline=3)
+    ctx.rectangle(dx0, dtop, dx1 - dx0, base - dtop)
+    draw.vertical_gradient(ctx, dx0, dtop, dx1 - dx0, base - dtop, draw.rgb("#c3cde0"), draw.rgb("#97a3bd"))
+    for y in range(int(dtop) + 16, int(base), 16):
+        ctx.move_to(dx0, y)
+        ctx.line_to(dx1, y)
+    ctx.set_source_rgba(*INK, 0.35)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ctx.rectangle(dx0, dtop, dx1 - dx0, base - dtop)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    # warning stripes on the door posts
+    for px in (dx0 - 26, dx1 + 10):
+        ctx.save()
+        ctx.rectangle(px, dtop + 10, 16, base - dtop - 10)
+        ctx.clip_preserve()
+        ctx.set_source_rgb(*palette.YELLOW)
+        ctx.fill()
+        for k in range(-2, 12):
+            y = dtop + k * 22
+            ctx.move_to(px - 4, y)
+            ctx.line_to(px + 20, y + 16)
+            ctx.line_to(px + 20, y + 26)
+            ctx.line_to(px - 4, y + 10)
+            ctx.close_path()
+        ctx.set_source_rgb(*INK)
+        ctx.fill()
+        ctx.restore()
+        ctx.rectangle(px, dtop + 10, 16, base - dtop - 10)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(2)
+        ctx.stroke()
+    # gear sign above the door
+    gear(ctx, 560, up(h, 284), 30, teeth=9)
+    draw.shaded(ctx, palette.ORANGE, outline=3)
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    # round windows
+    for wx in (385, 735):
+        draw.circle(ctx, wx, up(h, 230), 13)
+        draw.radial(ctx, palette.GLASS, outline=2.5)
+
+
+def _van_wheel(ctx, cx, cy, r):
+    draw.circle(ctx, cx, cy, r)
+    draw.radial(ctx, palette.RUBBER, outline=3)
+    draw.circle(ctx, cx, cy, r * 0.55)
+    draw.radial(ctx, palette.CHROME, outline=2.5)
+    for i in range(5):
+        a = i * 2 * math.pi / 5
+        draw.circle(ctx, cx + math.cos(a) * r * 0.3, cy + math.sin(a) * r * 0.3, r * 0.06)
+        ctx.set_source_rgb(*palette.STEEL)
+        ctx.fill()
+    draw.circle(ctx, cx, cy, r * 0.14)
+    draw.radial(ctx, VAN_ORANGE, outline=2)
+
+
+@picture("main page/car.png", VAN_W, VAN_H, "main menu: the workshop van facing left, cab roof at "
+         "y 326 under the flashing light")
+def menu_car(ctx, w, h):
+    Y = lambda y: up(h, y)  # noqa: E731
+    draw.soft_shadow(ctx, 200, Y(8), 190, 12, 0.35)
+    # box body at the back
+    draw.rounded_rect(ctx, 150, Y(292), 240, 240, 26)
+    draw.shaded(ctx, palette.WHITE, outline=3.5, shade=0.18)
+    # cab: a rounded nose on the left, windscreen, roof
+    ctx.new_path()
+    ctx.move_to(168, Y(52))
+    ctx.line_to(30, Y(52))
+    ctx.curve_to(10, Y(52), 6, Y(64), 6, Y(84))
+    ctx.line_to(6, Y(150))
+    ctx.curve_to(6, Y(172), 14, Y(182), 30, Y(188))
+    ctx.line_to(40, Y(190))
+    ctx.curve_to(48, Y(250), 58, Y(300), 70, Y(314))
+    ctx.curve_to(78, Y(324), 88, Y(326), 104, Y(326))
+    ctx.line_to(150, Y(326))
+    ctx.curve_to(164, Y(326), 172, Y(318), 172, Y(302))
+    ctx.line_to(172, Y(60))
+    ctx.close_path()
+    draw.shaded(ctx, VAN_BLUE, outline=3.5, shade=0.3)
+    # windows
+    ctx.new_path()
+    ctx.move_to(56, Y(196))
+    ctx.curve_to(62, Y(240), 70, Y(284), 80, Y(298))
+    ctx.curve_to(86, Y(306), 92, Y(308), 104, Y(308))
+    ctx.line_to(142, Y(308))
+    ctx.curve_to(152, Y(308), 156, Y(302), 156, Y(292))
+    ctx.line_to(156, Y(204))
+    ctx.curve_to(156, Y(198), 152, Y(196), 146, Y(196))
+    ctx.close_path()
+    draw.shaded(ctx, palette.GLASS, outline=3)
+    ctx.move_to(94, Y(290))
+    ctx.line_to(76, Y(222))
+    ctx.move_to(112, Y(296))
+    ctx.line_to(100, Y(246))
+    ctx.set_source_rgba(1, 1, 1, 0.8)
+    ctx.set_line_width(6)
+    ctx.stroke()
+    draw.rounded_rect(ctx, 196, Y(262), 150, 74, 18)
+    draw.shaded(ctx, palette.GLASS, outline=3)
+    ctx.move_to(216, Y(250))
+    ctx.line_to(236, Y(200))
+    ctx.set_source_rgba(1, 1, 1, 0.8)
+    ctx.set_line_width(6)
+    ctx.stroke()
+    # a broad orange band and a gear badge on the box
+    ctx.save()
+    draw.rounded_rect(ctx, 150, Y(292), 240, 240, 26)
+    draw.rounded_rect(ctx, 6, Y(190), 166, 140, 24)
+    ctx.clip()
+    ctx.rectangle(0, Y(150), 400, 36)
+    ctx.set_source_rgb(*VAN_ORANGE)
+    ctx.fill()
+    ctx.rectangle(0, Y(114), 400, 4)
+    ctx.set_source_rgb(*draw.darker(VAN_ORANGE, 0.2))
+    ctx.fill()
+    ctx.restore()
+    gear(ctx, 330, Y(132), 24, teeth=8)
+    draw.shaded(ctx, palette.YELLOW, outline=2.5)
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    # door line and handle
+    ctx.move_to(172, Y(60))
+    ctx.line_to(172, Y(190))
+    ctx.set_source_rgba(*INK, 0.6)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    draw.rounded_rect(ctx, 136, Y(178), 24, 9, 4)
+    draw.flat(ctx, palette.CHROME, outline=2)
+    # bumper and friendly face: round headlight, smiling grille
+    draw.rounded_rect(ctx, 0, Y(78), 60, 26, 12)
+    draw.shaded(ctx, palette.CHROME, outline=3)
+    draw.rounded_rect(ctx, 340, Y(74), 58, 22, 10)
+    draw.shaded(ctx, palette.CHROME, outline=3)
+    draw.circle(ctx, 24, Y(132), 15)
+    draw.radial(ctx, draw.rgb("#fff3b0"), outline=3)
+    draw.circle(ctx, 20, Y(136), 5)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+    ctx.arc(22, Y(104), 12, math.pi * 0.15, math.pi * 0.85)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    draw.rounded_rect(ctx, 380, Y(200), 14, 30, 6)
+    draw.radial(ctx, palette.RED, outline=2.5)
+    # wheel arches and wheels
+    for cx in (95, 305):
+        ctx.arc(cx, Y(52), 54, math.pi, 2 * math.pi)
+        ctx.close_path()
+        ctx.set_source_rgb(*draw.darker(palette.RUBBER, 0.1))
+        ctx.fill()
+        _van_wheel(ctx, cx, Y(52), 46)
+    # a short roof rail the light stands on
+    draw.rounded_rect(ctx, VAN_LIGHT_X - 34, Y(VAN_ROOF + 4), 68, 8, 4)
+    draw.flat(ctx, palette.STEEL, outline=2)
+
+
+def _beacon(ctx, w, h, lit, base_y, dome_w=62, dome_h=40):
+    """A rounded roof beacon standing on the line `base_y` (cairo y), red and blue halves;
+    `lit` is "red" or "blue" (the lit half glows), or None."""
+    cx = w / 2
+    colours = {"red": palette.RED, "blue": palette.BLUE}
+    if lit:
+        g = cairo.RadialGradient(cx, base_y - dome_h * 0.55, 0, cx, base_y - dome_h * 0.55, w * 0.5)
+        c = colours[lit]
+        g.add_color_stop_rgba(0.0, *draw.lighter(c, 0.5), 0.85)
+        g.add_color_stop_rgba(0.45, *c, 0.35)
+        g.add_color_stop_rgba(1.0, *c, 0.0)
+        ctx.set_source(g)
+        ctx.paint()
+        # rays
+        ctx.save()
+        ctx.translate(cx, base_y - dome_h * 0.55)
+        for i in range(8):
+            a = -math.pi + i * math.pi / 7
+            ctx.save()
+            ctx.rotate(a)
+            ctx.move_to(dome_w * 0.62, 0)
+            ctx.line_to(w * 0.48, -4)
+            ctx.line_to(w * 0.48, 4)
+            ctx.close_path()
+            ctx.set_source_rgba(*draw.lighter(c, 0.6), 0.7)
+            ctx.fill()
+            ctx.restore()
+        ctx.restore()
+    # base plate
+    draw.rounded_rect(ctx, cx - dome_w * 0.62, base_y - 10, dome_w * 1.24, 12, 5)
+    draw.shaded(ctx, palette.STEEL, outline=2.5, gloss=False)
+    # dome: two halves
+    top = base_y - 8 - dome_h
+    for side, col in ((-1, "red"), (1, "blue")):
+        ctx.save()
+        ctx.rectangle(cx if side > 0 else 0, 0, w / 2, h)
+        ctx.clip()
+        ctx.new_path()
+        ctx.move_to(cx - dome_w / 2, base_y - 8)
+        ctx.line_to(cx - dome_w / 2, top + dome_h * 0.5)
+        ctx.curve_to(cx - dome_w / 2, top - 2, cx + dome_w / 2, top - 2, cx + dome_w / 2, top + dome_h * 0.5)
+        ctx.line_to(cx + dome_w / 2, base_y - 8)
+        ctx.close_path()
+        base = colours[col]
+        colour = draw.lighter(base, 0.25) if lit == col else draw.darker(base, 0.25)
+        draw.radial(ctx, colour, outline=0)
+        ctx.restore()
+    ctx.new_path()
+    ctx.move_to(cx - dome_w / 2, base_y - 8)
+    ctx.line_to(cx - dome_w / 2, top + dome_h * 0.5)
+    ctx.curve_to(cx - dome_w / 2, top - 2, cx + dome_w / 2, top - 2, cx + dome_w / 2, top + dome_h * 0.5)
+    ctx.line_to(cx + dome_w / 2, base_y - 8)
+    ctx.close_path()
+    ctx.move_to(cx, top + 4)
+    ctx.line_to(cx, base_y - 8)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    draw.ellipse(ctx, cx - dome_w * 0.22, top + dome_h * 0.3, dome_w * 0.1, dome_h * 0.18)
+    ctx.set_source_rgba(1, 1, 1, 0.8)
+    ctx.fill()
+
+
+@picture("main page/1.png", 110, 84, "main menu: the van's roof beacon, red half lit", swap="menu light")
+def menu_light_1(ctx, w, h):
+    _beacon(ctx, w, h, "red", h - 2)
+
+
+@picture("main page/2.png", 110, 84, "main menu: the van's roof beacon, blue half lit", swap="menu light")
+def menu_light_2(ctx, w, h):
+    _beacon(ctx, w, h, "blue", h - 2)
+
+
+@picture("main page/play.png", 132, 132, "main menu: the big green Play button")
+def menu_play(ctx, w, h):
+    cx, cy, r = w / 2, h / 2 - 1, 58
+    button_disc(ctx, cx, cy, r, palette.GREEN)
+    ctx.new_path()
+    draw.smooth_polygon(ctx, [(cx - 16, cy - 28), (cx + 30, cy), (cx - 16, cy + 28)], 8)
+    draw.shaded(ctx, palette.WHITE, outline=3.5, gloss=False, shade=0.12)
+
+
+@picture("main page/Games.png", 84, 84, "main menu: more-games button, four bright tiles")
+def menu_games(ctx, w, h):
+    cx, cy = w / 2, h / 2 - 1
+    button_disc(ctx, cx, cy, 37, palette.PURPLE)
+    for (dx, dy), c in zip(((-1, -1), (1, -1), (-1, 1), (1, 1)),
+                           (palette.RED, palette.YELLOW, palette.TEAL, palette.ORANGE)):
+        draw.rounded_rect(ctx, cx + dx * 10 - 8, cy - 2 + dy * 10 - 8, 16, 16, 5)
+        draw.shaded(ctx, c, outline=2.2, gloss=False)
+
+
+@picture("main page/rate-us.png", 84, 84, "main menu: rate button, a golden star")
+def menu_rate(ctx, w, h):
+    cx, cy = w / 2, h / 2 - 1
+    button_disc(ctx, cx, cy, 37, palette.PINK)
+    draw.star(ctx, cx, cy, 23, 11, roundness=0.35)
+    draw.shaded(ctx, palette.YELLOW, outline=2.5)
+
+
+@picture("main page/text.png", 600, 200, "the game's title lettering (main menu at 0.7, loading screen)")
+def menu_title(ctx, w, h):
+    # a ribbon of gears behind the word, then the word
+    for gx, gy, gr, col in ((70, 58, 40, palette.ORANGE), (540, 62, 36, palette.TEAL),
+                            (500, 150, 26, palette.YELLOW)):
+        gear(ctx, gx, gy, gr, teeth=9)
+        draw.shaded(ctx, col, outline=3)
+        ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    title_text(ctx, "Gearbay", w / 2, h / 2 + 6, 120,
+               [palette.RED, palette.ORANGE, palette.YELLOW, palette.GREEN, palette.TEAL,
+                palette.BLUE, palette.PURPLE], outline=7, spacing=-2, wave=6)
+
+
+# --- the robot of the main menu ---------------------------------------------------------------
+
+BOT_W, BOT_H = 310, 600
+BOT_EYES = (153.80283, 506)
+BOT_BLUE = draw.rgb("#4fb6ec")
+BOT_HEAD = draw.rgb("#7fd0f5")
+VISOR = draw.rgb("#2b3160")
+EYE = draw.rgb("#7ff3ff")
+
+
+def _tube(ctx, pts, width, colour, rings=0):
+    """A soft hose limb along a smooth curve through `pts` (cairo coordinates)."""
+    def path():
+        ctx.move_to(*pts[0])
+        if len(pts) == 3:
+            ctx.curve_to(*pts[1], *pts[1], *pts[2])
+        else:
+            for p in pts[1:]:
+                ctx.line_to(*p)
+    path()
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(width + 6)
+    ctx.stroke()
+    path()
+    ctx.set_source_rgb(*colour)
+    ctx.set_line_width(width)
+    ctx.stroke()
+    path()
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.set_line_width(width * 0.3)
+    ctx.save()
+    ctx.translate(-width * 0.18, -width * 0.12)
+    ctx.stroke()
+    ctx.restore()
+    if rings:
+        # ring lines along the hose
+        (x0, y0), (x1, y1), (x2, y2) = pts[0], pts[1], pts[-1]
+        for i in range(1, rings + 1):
+            t = i / (rings + 1)
+            bx = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * x1 + t * t * x2
+            by = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * y1 + t * t * y2
+            dx = 2 * (1 - t) * (x1 - x0) + 2 * t * (x2 - x1)
+            dy = 2 * (1 - t) * (y1 - y0) + 2 * t * (y2 - y1)
+            d = math.hypot(dx, dy) or 1
+            nx, ny = -dy / d, dx / d
+            ctx.move_to(bx + nx * width * 0.48, by + ny * width * 0.48)
+            ctx.line_to(bx - nx * width * 0.48, by - ny * width * 0.48)
+        ctx.set_source_rgba(*INK, 0.45)
+        ctx.set_line_width(2)
+        ctx.stroke()
+
+
+def _mitten(ctx, cx, cy, r, colour, angle=0.0):
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(angle)
+
+    def build():
+        draw.ellipse(ctx, 0, 0, r, r * 1.1)
+        draw.ellipse(ctx, -r * 0.95, r * 0.2, r * 0.38, r * 0.55)
+        draw.rounded_rect(ctx, -r * 0.7, r * 0.7, r * 1.4, r * 0.55, r * 0.2)
+    union(ctx, build, colour, outline=3)
+    for dx in (-0.3, 0.05, 0.4):
+        ctx.move_to(dx * r, -r * 1.0)
+        ctx.line_to(dx * r * 0.9, -r * 0.45)
+    ctx.set_source_rgba(*INK, 0.5)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ctx.restore()
+
+
+@picture("main page/character/1.png", BOT_W, BOT_H, "main menu: the friendly workshop robot "
+         "(feet at y 100, visor eyes at (154, 506), shoulders at (32, 288) and (279, 360))")
+def bot_body(ctx, w, h):
+    Y = lambda y: up(h, y)  # noqa: E731
+    draw.soft_shadow(ctx, 155, Y(102), 120, 12, 0.35)
+    # legs and boots
+    for lx in (112, 198):
+        draw.rounded_rect(ctx, lx - 16, Y(160), 32, 40, 10)
+        draw.shaded(ctx, palette.STEEL, outline=3, gloss=False)
+        ctx.new_path()
+        ctx.move_to(lx - 40, Y(102))
+        ctx.line_to(lx - 40, Y(118))
+        ctx.curve_to(lx - 40, Y(140), lx - 24, Y(136), lx - 10, Y(136))
+        ctx.line_to(lx + 18, Y(136))
+        ctx.curve_to(lx + 36, Y(136), lx + 42, Y(124), lx + 42, Y(112))
+        ctx.line_to(lx + 42, Y(102))
+        ctx.close_path()
+        draw.shaded(ctx, palette.ORANGE, outline=3)
+        ctx.rectangle(lx - 40, Y(108), 82, 6)
+        ctx.set_source_rgba(*INK, 0.35)
+        ctx.fill()
+    # torso
+    draw.rounded_rect(ctx, 40, Y(396), 230, 250, 56)
+    draw.shaded(ctx, BOT_BLUE, outline=3.5, shade=0.25)
+    # tool belt with a buckle
+    ctx.save()
+    draw.rounded_rect(ctx, 40, Y(396), 230, 250, 56)
+    ctx.clip()
+    ctx.rectangle(30, Y(200), 250, 28)
+    ctx.set_source_rgb(*palette.BROWN)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    ctx.restore()
+    draw.rounded_rect(ctx, 138, Y(203), 34, 34, 8)
+    draw.shaded(ctx, palette.YELLOW, outline=2.5)
+    draw.rounded_rect(ctx, 147, Y(194), 16, 16, 4)
+    draw.flat(ctx, palette.BROWN, outline=2)
+    # belly panel: a gear window and three buttons
+    draw.rounded_rect(ctx, 84, Y(360), 142, 140, 30)
+    draw.shaded(ctx, draw.rgb("#e9f6ff"), outline=3, gloss=False, shade=0.1)
+    gear(ctx, 122, Y(292), 26, teeth=8)
+    draw.shaded(ctx, palette.ORANGE, outline=2.5)
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    for i, c in enumerate((palette.RED, palette.YELLOW, palette.GREEN)):
+        draw.circle(ctx, 190, Y(334 - i * 30), 11)
+        draw.radial(ctx, c, outline=2.5)
+    draw.heart(ctx, 122, Y(244), 22)
+    draw.shaded(ctx, palette.PINK, outline=2.5)
+    # neck
+    draw.rounded_rect(ctx, 128, Y(430), 54, 42, 10)
+    draw.shaded(ctx, palette.STEEL, outline=3, gloss=False)
+    for yy in (412, 422):
+        ctx.move_to(130, Y(yy))
+        ctx.line_to(180, Y(yy))
+    ctx.set_source_rgba(*INK, 0.4)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    # head
+    draw.rounded_rect(ctx, 62, Y(590), 186, 168, 56)
+    draw.shaded(ctx, BOT_HEAD, outline=3.5, shade=0.22)
+    # visor: one flat colour, so the closed eyes can lie on it without a seam
+    draw.rounded_rect(ctx, 88, Y(548), 134, 80, 32)
+    draw.flat(ctx, VISOR, outline=3)
+    ctx.move_to(112, Y(541))
+    ctx.line_to(196, Y(541))
+    ctx.set_source_rgba(1, 1, 1, 0.22)
+    ctx.set_line_width(5)
+    ctx.stroke()
+    for ex in (BOT_EYES[0] - 34, BOT_EYES[0] + 34):
+        draw.ellipse(ctx, ex, Y(BOT_EYES[1]), 17, 21)
+        draw.radial(ctx, EYE, outline=0)
+        draw.ellipse(ctx, ex - 5, Y(BOT_EYES[1] + 8), 6, 7)
+        ctx.set_source_rgb(1, 1, 1)
+        ctx.fill()
+        draw.circle(ctx, ex + 6, Y(BOT_EYES[1] - 8), 3)
+        ctx.fill()
+    # smile and cheeks
+    ctx.arc(155, Y(462), 22, math.pi * 0.2, math.pi * 0.8)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(4)
+    ctx.stroke()
+    for cx in (90, 220):
+        draw.ellipse(ctx, cx, Y(456), 13, 8)
+        ctx.set_source_rgba(*palette.PINK, 0.75)
+        ctx.fill()
+    # bolts on the head corners
+    for bx, by in ((80, 572), (230, 572)):
+        draw.circle(ctx, bx, Y(by), 5)
+        draw.radial(ctx, palette.CHROME, outline=2)
+
+
+@picture("main page/character/4.png", 240, 240, "main menu: the big orange gear behind the robot's head")
+def bot_gear(ctx, w, h):
+    gear(ctx, w / 2, h / 2, 116, teeth=12, depth=0.16, hole=0)
+    draw.shaded(ctx, palette.ORANGE, outline=3.5)
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+
+
+@picture("main page/character/5.png", 240, 260, "main menu: the robot's antenna and ear bolts, "
+         "behind its head")
+def bot_antenna(ctx, w, h):
+    cx, cy = w / 2, h / 2       # the head's centre
+    ctx.move_to(cx, cy - 70)
+    ctx.curve_to(cx, cy - 90, cx + 6, cy - 96, cx + 4, cy - 112)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(11)
+    ctx.stroke()
+    ctx.move_to(cx, cy - 70)
+    ctx.curve_to(cx, cy - 90, cx + 6, cy - 96, cx + 4, cy - 112)
+    ctx.set_source_rgb(*palette.STEEL)
+    ctx.set_line_width(5)
+    ctx.stroke()
+    draw.circle(ctx, cx + 4, cy - 114, 14)
+    draw.radial(ctx, palette.RED, outline=3)
+    for sx in (-1, 1):
+        ex = cx + sx * 103
+        draw.rounded_rect(ctx, ex - 14, cy - 26, 28, 52, 12)
+        draw.shaded(ctx, palette.YELLOW, outline=3)
+        draw.circle(ctx, ex + sx * 2, cy, 6)
+        draw.radial(ctx, palette.ORANGE, outline=2)
+
+
+@picture("main page/character/close-eyes 3.png", 124, 60, "main menu: the robot's closed, happy eyes "
+         "on a patch of its visor")
+def bot_eyes_closed(ctx, w, h):
+    draw.rounded_rect(ctx, 2, 2, w - 4, h - 4, 20)
+    ctx.set_source_rgb(*VISOR)
+    ctx.fill()
+    for ex in (w / 2 - 34, w / 2 + 34):
+        ctx.arc(ex, h / 2 + 6, 14, math.pi * 1.1, math.pi * 1.9)
+        ctx.set_source_rgb(*EYE)
+        ctx.set_line_width(6)
+        ctx.stroke()
+
+
+@picture("main page/character/3.png", 120, 200, "main menu: the robot's waving arm (pivot at "
+         "its bottom left, 20% in)")
+def bot_arm_wave(ctx, w, h):
+    Y = lambda y: up(h, y)  # noqa: E731
+    _tube(ctx, [(24, Y(10)), (40, Y(100)), (78, Y(138))], 26, BOT_BLUE, rings=4)
+    _mitten(ctx, 86, Y(166), 24, palette.WHITE, angle=0.35)
+    draw.circle(ctx, 24, Y(10), 16)
+    draw.radial(ctx, palette.STEEL, outline=3)
+
+
+@picture("main page/character/2.png", 170, 140, "main menu: the robot's other arm, a thumbs-up "
+         "across its chest (pivot at its bottom left, 20% in)")
+def bot_arm_thumb(ctx, w, h):
+    Y = lambda y: up(h, y)  # noqa: E731
+    px, py = 34, 7
+    _tube(ctx, [(px, Y(py)), (70, Y(96)), (118, Y(88))], 26, BOT_BLUE, rings=3)
+    # a mitten with its thumb up
+    ctx.save()
+    ctx.translate(128, Y(86))
+
+    def build():
+        draw.rounded_rect(ctx, -14, -20, 40, 40, 16)
+        draw.rounded_rect(ctx, -2, -50, 16, 38, 8)
+    union(ctx, build, palette.WHITE, outline=3)
+    for yy in (-6, 6):
+        ctx.move_to(6, yy)
+        ctx.line_to(22, yy)
+    ctx.set_source_rgba(*INK, 0.5)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ctx.restore()
+    draw.circle(ctx, px, Y(py), 16)
+    draw.radial(ctx, palette.STEEL, outline=3)
+
+
+# --- composition previews -----------------------------------------------------------------------
+
+def enter(ctx, img, x, y, frame_h, scale=1.0, sx=None, sy=None, rot=0.0, anchor=(0.5, 0.5)):
+    """Moves the context into a node's picture (cairo coordinates of the picture), placed as the
+    game places it: position (y up) in its parent's frame of height `frame_h`, anchor, scale and
+    clockwise rotation in degrees."""
+    w, h = img.get_width(), img.get_height()
+    ctx.translate(x, frame_h - y)
+    ctx.rotate(math.radians(rot))
+    ctx.scale(sx if sx is not None else scale, sy if sy is not None else scale)
+    ctx.translate(-anchor[0] * w, -(1 - anchor[1]) * h)
+    return h
+
+
+def paint(ctx, img, flip=False, alpha=1.0):
+    ctx.save()
+    if flip:
+        mirror(ctx, img.get_width())
+    ctx.set_source_surface(img, 0, 0)
+    ctx.paint_with_alpha(alpha)
+    ctx.restore()
+
+
+def put(ctx, img, x, y, frame_h, flip=False, alpha=1.0, **kw):
+    ctx.save()
+    enter(ctx, img, x, y, frame_h, **kw)
+    paint(ctx, img, flip, alpha)
+    ctx.restore()
+
+
+@preview("frontend-main-menu", 960, 640, "the main menu as the scene places it")
+def preview_menu(ctx, load):
+    H = 640
+    put(ctx, load("main page/bg.png"), 480, 320, H)
+    put(ctx, load("main page/car.png"), 556.0563, 174, H)
+    put(ctx, load("main page/1.png"), 439.43652, 376, H)
+    for path, x, y in (("main page/Games.png", 767.6916, 246.14684),
+                       ("main page/rate-us.png", 858.9589, 246.14684),
+                       ("main page/play.png", 805.5873, 338.8261)):
+        put(ctx, load(path), x, y, H)
+    body = load("main page/character/1.png")
+    ctx.save()
+    bh = enter(ctx, body, 116.61975, 205.99998, H)
+    put(ctx, load("main page/character/4.png"), 153.80286, 506, bh)
+    put(ctx, load("main page/character/5.png"), 155.49298, 506, bh)
+    paint(ctx, body)
+    put(ctx, load("main page/character/3.png"), 278.8732, 360, bh, anchor=(0.2, 0.05), scale=1.1, rot=-3)
+    put(ctx, load("main page/character/2.png"), 32.11264, 288, bh, anchor=(0.2, 0.05), scale=1.1, rot=3)
+    ctx.restore()
+    put(ctx, load("main page/text.png"), 720.7235, 464.67163, H, scale=0.7, rot=1)
+
+
+@preview("frontend-main-menu-blink", 960, 640, "the main menu with the robot's eyes closed and the "
+         "light's other frame")
+def preview_menu_blink(ctx, load):
+    preview_menu(ctx, load)
+    H = 640
+    put(ctx, load("main page/2.png"), 439.43652, 376, H)
+    body = load("main page/character/1.png")
+    ctx.save()
+    bh = enter(ctx, body, 116.61975, 205.99998, H)
+    put(ctx, load("main page/character/close-eyes 3.png"), 153.80283, 506, bh)
+    ctx.restore()
