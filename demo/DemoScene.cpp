@@ -3,7 +3,9 @@
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
 #include "engine/driver/Registry.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/ScrollView.h"
 
 using namespace gb;
 
@@ -53,6 +55,28 @@ bool DemoScene::init() {
     box->setColor({120, 200, 90});
     box->setPosition(win.width * 0.6f, win.height * 0.5f);
     box->runAction(act::repeatForever(act::sequence(act::scaleTo(0.4, 1.15f), act::scaleTo(0.4, 1.0f))));
+
+    // Smoke from a chimney, drifting right.
+    auto chimney = Sprite::createEmpty({0, 0, 40, 90});
+    chimney->setColor({150, 90, 70});
+    chimney->setPosition(win.width * 0.9f, 165);
+    addChild(std::move(chimney), 1, "chimney");
+    auto smoke = ParticleSystem::createSmoke();
+    smoke->setPosition(win.width * 0.9f, 215);
+    smoke->setGravity({40, 60});
+    addChild(std::move(smoke), 2, "smoke");
+
+    // A list the finger can drag, clipped to its window.
+    auto list = ScrollView::create({140, 300});
+    list->setPosition(20, 160);
+    list->setContentSize({140, 760});
+    for (int i = 0; i < 8; ++i) {
+        auto tile = Sprite::createEmpty({0, 0, 110, 80});
+        tile->setColor({std::uint8_t(60 + 25 * i), std::uint8_t(200 - 15 * i), 220});
+        tile->setPosition(70, 50.0f + 95.0f * float(i));
+        list->getContainer()->addChild(std::move(tile), 0, "tile" + std::to_string(i + 1));
+    }
+    addChild(std::move(list), 3, "list");
 
     setTouchEnabled(true);
     setBackKeyEnabled(true);
