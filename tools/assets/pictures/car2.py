@@ -3,11 +3,18 @@ parts, its front bumpers, the scratch station car, the selection button, the pai
 car in its ten colours, and its stickers.
 
 Sizes others rely on:
-- The side body "cars/car 2/1.png" is 760 x 230 (the cab faces left). The paint station car
-  "carr/2.png" and the painted cars "colors car/car2/%d.png" have the same size and outline,
-  with the wheel arches cut out so that the wheels the game puts behind the car show.
-- Back body 460 x 250 and front body 472 x 184; the front bumpers are 450 x 64.
-- Stickers "stickers/car 2/%d.png" are 78 x 78.
+- The side body "cars/car 2/1.png" is 760 x 200 (the cab faces left, roof at y 196). At its
+  place (458.03, 274) its bottom is at scene y 174, so the wheels (radius 58 at y 42 and 30)
+  dip 12 and 24 points behind the stand's top edge (y 170): the game's wheel places are lower
+  on this car than on car 1.
+- The paint station car "carr/2.png" and the painted cars "colors car/car2/%d.png" are
+  760 x 230: the same drawing as the side body at the same y-up coordinates with 30 rows more
+  on top, so that at (439.44, 308) the wheels rest on the stand. Their wheel arches are cut out,
+  because the paint station and the finale put the wheels behind the car.
+- Back body 458 x 236 (roof top y 218) and front body 472 x 192 (roof top y 166), as car 1's,
+  so that car 1's back parts and roof lights land on them the same way and both rest on the
+  stand; the front bumpers are 450 x 64.
+- Stickers "stickers/car 2/%d.png" are 78 x 78; they sit on the crew door, under the hose reel.
 
 Coordinates from the game's layout are y-up from a picture's bottom-left corner; the helpers
 here take them as given and turn them into cairo's y-down with `draw.up`.
@@ -30,7 +37,10 @@ GOLD = rgb("#ffc23d")
 
 # --- the side view -------------------------------------------------------------------------
 
-SIDE_W, SIDE_H = 760, 230
+SIDE_W, SIDE_H = 760, 200
+# The paint station car is taller: with the same drawing 30 points higher up, its wheels rest
+# on the stand there.
+PAINT_H = 230
 SIDE_POS = (458.02805, 274.0001)
 # Fitted places of the side parts on the body (y-up), their arm places and arm angles.
 SIDE_PARTS = {
@@ -57,7 +67,7 @@ ARCH_R = designs.TYRE_RADIUS + 7
 
 # Silhouette (y-up): a tall crew cab in front, a lower equipment box behind.
 CAB_END = 452
-CAB_TOP = 200
+CAB_TOP = 196
 BOX_TOP = 164
 BOTTOM = 14
 
@@ -155,10 +165,9 @@ def roof_ladder(ctx, x0, x1, yb, yt):
         draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
 
 
-def side_body(ctx, colour, finished):
+def side_body(ctx, colour, finished, h=SIDE_H):
     """The side view. `finished` draws it as the paint station shows it: every side part in
     place and the wheel arches open; otherwise the bare body with a socket for each part."""
-    h = SIDE_H
     body = colour
     dark = draw.darker(body, 0.3)
 
@@ -167,10 +176,10 @@ def side_body(ctx, colour, finished):
         draw.rounded_rect(ctx, x - 4, up(h, BOX_TOP + 14), 8, 16, 3)
         draw.shaded(ctx, draw.darker(TRIM, 0.25), outline=2.0, gloss=False)
     # Main body.
-    side_outline(ctx)
-    draw.shaded(ctx, body, outline=0, shade=0.22)
+    side_outline(ctx, h)
+    draw.shaded(ctx, body, outline=0, gloss=False, shade=0.22)
     ctx.save()
-    side_outline(ctx)
+    side_outline(ctx, h)
     ctx.clip()
     # Dark skirt along the bottom.
     ctx.rectangle(0, up(h, BOTTOM + 12), SIDE_W, 12)
@@ -187,7 +196,7 @@ def side_body(ctx, colour, finished):
     line(ctx, [(CAB_END - 2, up(h, BOX_TOP)), (CAB_END - 2, up(h, BOTTOM))], 2.4)
     # Door seams of the cab.
     for x0, x1 in ((104, 252), (262, 440)):
-        rounded_poly(ctx, [(x0, up(h, 192), 12), (x1, up(h, 192), 12), (x1, up(h, 26), 8), (x0, up(h, 26), 8)])
+        rounded_poly(ctx, [(x0, up(h, 189), 12), (x1, up(h, 189), 12), (x1, up(h, 26), 8), (x0, up(h, 26), 8)])
         ctx.set_source_rgba(*INK, 0.55)
         ctx.set_line_width(2.0)
         ctx.stroke()
@@ -207,19 +216,27 @@ def side_body(ctx, colour, finished):
     inset(ctx, draw.darker(body, 0.12))
     draw.rounded_rect(ctx, 650, up(h, 52), 92, 34, 6)
     inset(ctx, draw.darker(body, 0.12))
-    # Gloss streak along the cab roof.
+    # Soft light from the top left on the cab, and a gloss streak along its roof.
+    g = cairo.RadialGradient(90, up(h, 170), 0, 90, up(h, 170), 260)
+    g.add_color_stop_rgba(0, 1, 1, 1, 0.28)
+    g.add_color_stop_rgba(1, 1, 1, 1, 0)
+    ctx.set_source(g)
+    ctx.paint()
     draw.rounded_rect(ctx, 40, up(h, CAB_TOP - 6), 380, 7, 3.5)
-    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.set_source_rgba(1, 1, 1, 0.4)
+    ctx.fill()
+    draw.rounded_rect(ctx, 470, up(h, BOX_TOP - 5), 270, 6, 3)
+    ctx.set_source_rgba(1, 1, 1, 0.3)
     ctx.fill()
     ctx.restore()
-    side_outline(ctx)
+    side_outline(ctx, h)
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(draw.OUTLINE)
     ctx.stroke()
 
     # Windscreen seen edge-on at the front corner.
-    rounded_poly(ctx, [(10, up(h, 128), 4), (10, up(h, 152), 6), (28, up(h, 192), 10),
-                       (44, up(h, 192), 6), (24, up(h, 128), 4)])
+    rounded_poly(ctx, [(10, up(h, 128), 4), (10, up(h, 152), 6), (28, up(h, 186), 10),
+                       (42, up(h, 186), 6), (24, up(h, 128), 4)])
     draw.shaded(ctx, GLASS, outline=2.0, gloss=False)
     # Front bumper and step plates.
     draw.rounded_rect(ctx, 0, up(h, 40), 52, 24, 10)
@@ -238,13 +255,13 @@ def side_body(ctx, colour, finished):
         # Open the arches so that the wheels behind show, then outline their edges.
         ctx.save()
         ctx.set_operator(cairo.OPERATOR_CLEAR)
-        arches(ctx)
+        arches(ctx, h)
         ctx.fill()
         ctx.restore()
         ctx.save()
-        side_outline(ctx)
+        side_outline(ctx, h)
         ctx.clip()
-        arches(ctx)
+        arches(ctx, h)
         ctx.set_source_rgb(*INK)
         ctx.set_line_width(draw.OUTLINE)
         ctx.stroke()
@@ -255,18 +272,17 @@ def side_body(ctx, colour, finished):
     else:
         # Dark wheel wells, the fitted wheels cover most of them.
         ctx.save()
-        side_outline(ctx)
+        side_outline(ctx, h)
         ctx.clip()
         for (x, y), _ in WHEELS.values():
             draw.circle(ctx, x, up(h, y), ARCH_R)
             inset(ctx, draw.darker(palette.RUBBER, 0.2), outline=draw.OUTLINE)
         ctx.restore()
-        sockets(ctx, body)
+        sockets(ctx, body, h)
 
 
-def sockets(ctx, body):
+def sockets(ctx, body, h):
     """Where each side part goes on the bare body."""
-    h = SIDE_H
     well = draw.darker(body, 0.35)
     (x, y) = SIDE_PARTS[7][0]
     draw.rounded_rect(ctx, x - 52, up(h, y) - 26, 104, 52, 12)
@@ -476,6 +492,313 @@ for _n in range(1, 11):
     _tyre(_n)
 
 
+
+# --- the back view -------------------------------------------------------------------------
+
+BACK_W, BACK_H = 458, 236
+BACK_ROOF = 218
+BACK_BOX = 162
+BACK_POS = (410.7041, 287.99997)
+# Car 1's back parts, fitted at car 1's places: (picture, place, z).
+BACK_PARTS = {
+    12: ("cars/car 1/back 1/2.png", (229.85913, 188.00002), 4),
+    13: ("cars/car 1/back 1/3.png", (371.83093, 124.000015), 3),
+    14: ("cars/car 1/back 1/4.png", (84.50696, 124.000015), 3),
+    15: ("cars/car 1/back 1/5.png", (231.5492, -1.999985), 3),
+    16: ("cars/car 1/back 1/6.png", (234.9295, 168.00002), 5),
+    17: ("cars/car 1/back 1/7.png", (229.85907, 230), 3),
+}
+BACK_TOUCH = {12: (410.7041, 358), 13: (559.43665, 270), 14: (265.35217, 270), 15: (417.46484, 190),
+              16: (410.70425, 354), 17: (410.70425, 384)}
+
+
+@picture("cars/car 2/back/1.png", BACK_W, BACK_H,
+         "fire engine, back view: the equipment box with its shutter door, the cab's back wall above")
+def back(ctx, w, h):
+    body = FIRE
+    # Cab's back wall over the box, its top the roof line the roof light stands on.
+    draw.rounded_rect(ctx, 96, up(h, BACK_ROOF), 266, BACK_ROOF - 140, 22)
+    draw.shaded(ctx, draw.darker(body, 0.08), outline=draw.OUTLINE, gloss=False)
+    # Posts of the roof ladder at the box's top corners.
+    for x in (44, 414):
+        draw.rounded_rect(ctx, x - 8, up(h, BACK_BOX + 20), 16, 26, 4)
+        draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
+    # The box.
+    box = [(4, up(h, BACK_BOX), 18), (454, up(h, BACK_BOX), 18), (454, up(h, 10), 10), (4, up(h, 10), 10)]
+    rounded_poly(ctx, box)
+    draw.shaded(ctx, body, outline=0, gloss=False, shade=0.22)
+    ctx.save()
+    rounded_poly(ctx, box)
+    ctx.clip()
+    ctx.rectangle(0, up(h, 22), w, 14)
+    ctx.set_source_rgb(*draw.darker(body, 0.3))
+    ctx.fill()
+    ctx.rectangle(0, up(h, 72), w, 16)
+    ctx.set_source_rgb(*palette.WHITE)
+    ctx.fill()
+    line(ctx, [(0, up(h, 72)), (w, up(h, 72))], 2.0)
+    line(ctx, [(0, up(h, 56)), (w, up(h, 56))], 2.0)
+    draw.rounded_rect(ctx, 20, up(h, BACK_BOX - 4), 418, 7, 3.5)
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.fill()
+    ctx.restore()
+    rounded_poly(ctx, box)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(draw.OUTLINE)
+    ctx.stroke()
+    # Shutter door with ribs and a chrome pull bar, between the tail lights.
+    draw.rounded_rect(ctx, 128, up(h, 150), 202, 120, 10)
+    inset(ctx, draw.darker(body, 0.12))
+    for i in range(1, 9):
+        y = up(h, 150) + i * 120 / 9.0
+        line(ctx, [(134, y), (324, y)], 1.6, INK, 0.45)
+    draw.rounded_rect(ctx, 169, up(h, 46) - 5, 120, 10, 5)
+    draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
+    # Grab rails up the corners.
+    for x in (26, 432):
+        draw.rounded_rect(ctx, x - 5, up(h, 150), 10, 104, 5)
+        draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
+    # Recesses for the tail lights.
+    for x, y in (BACK_PARTS[13][1], BACK_PARTS[14][1]):
+        draw.rounded_rect(ctx, x - 24, up(h, y) - 28, 48, 56, 12)
+        inset(ctx, draw.darker(body, 0.35))
+
+
+# --- the front view ------------------------------------------------------------------------
+
+FRONT_W, FRONT_H = 472, 192
+FRONT_ROOF_TOP = 166
+FRONT_POS = (414.08438, 266)
+FRONT_MOVED = (415.77444, 328)
+BUMPER_W, BUMPER_H = 450, 64
+# Step: (picture, place on the body, z, place on the arm, arm angle).
+FRONT_PARTS = {
+    19: ("cars/car 2/front/2.png", (234.92957, -26), 3, (190.98576, -0.000015), 50),
+    20: ("cars/car 2/front/3.png", (417.46478, 39.999985), 3, (209.5774, 14), 50),
+    21: ("cars/car 2/front/4.png", (54.084473, 41.999985), 3, (197.74635, 15.999985), 30),
+    22: ("cars/car 2/front/5.png", (236.61966, 132), 3, (197.74635, 15.999985), 10),
+}
+BUMPER_CHOSEN = (236.61969, -20.000015)
+FRONT_ROOF = (243.38019, 178)
+FRONT_TOUCH = {19: (402.25348, 150.00002), 20: (611.831, 278), 21: (221.40848, 278), 22: (415.7747, 356)}
+FRONT_HEADLIGHT = 60
+WINDSCREEN = (306, 46)
+
+
+def front_outline(ctx, h=FRONT_H):
+    rounded_poly(ctx, [(16, up(h, 0), 6), (16, up(h, FRONT_ROOF_TOP), 38), (456, up(h, FRONT_ROOF_TOP), 38),
+                       (456, up(h, 0), 6)])
+
+
+@picture("cars/car 2/front/1.png", FRONT_W, FRONT_H,
+         "fire engine, front view: the cab with its smiling grille and mirrors, no lights or glass yet")
+def front(ctx, w, h):
+    body = FIRE
+    # Mirrors on arms at both sides.
+    for x, d in ((10, 1), (462, -1)):
+        line(ctx, [(x + d * 4, up(h, 110)), (x + d * 14, up(h, 120))], 5.0, INK)
+        line(ctx, [(x + d * 4, up(h, 110)), (x + d * 14, up(h, 120))], 2.5, TRIM)
+        draw.rounded_rect(ctx, x - 8, up(h, 140), 16, 46, 7)
+        draw.shaded(ctx, draw.darker(TRIM, 0.2), outline=2.4, gloss=False)
+    front_outline(ctx)
+    draw.shaded(ctx, body, outline=0, gloss=False, shade=0.22)
+    ctx.save()
+    front_outline(ctx)
+    ctx.clip()
+    ctx.rectangle(0, up(h, 72), w, 16)
+    ctx.set_source_rgb(*palette.WHITE)
+    ctx.fill()
+    line(ctx, [(0, up(h, 72)), (w, up(h, 72))], 2.0)
+    line(ctx, [(0, up(h, 56)), (w, up(h, 56))], 2.0)
+    draw.rounded_rect(ctx, 50, up(h, FRONT_ROOF_TOP - 5), 372, 7, 3.5)
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.fill()
+    ctx.restore()
+    front_outline(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(draw.OUTLINE)
+    ctx.stroke()
+    # Windscreen recess.
+    x, y = FRONT_PARTS[22][1]
+    ww, wh = WINDSCREEN
+    draw.rounded_rect(ctx, x - ww / 2 + 6, up(h, y) - wh / 2 + 4, ww - 12, wh - 8, 12)
+    inset(ctx, draw.mix(draw.darker(body, 0.35), palette.NAVY, 0.3))
+    # A smiling grille: a rounded box whose lower edge curves up at the corners.
+    gx, gw, gt, gb = 236, 178, up(h, 100), up(h, 20)
+
+    def grille(i):
+        ctx.new_sub_path()
+        ctx.move_to(gx - gw / 2 + i, gt + 10 + i)
+        ctx.curve_to(gx - gw / 2 + i, gt + i, gx - gw / 2 + 10 + i, gt + i, gx - gw / 2 + 20 + i, gt + i)
+        ctx.line_to(gx + gw / 2 - 20 - i, gt + i)
+        ctx.curve_to(gx + gw / 2 - 10 - i, gt + i, gx + gw / 2 - i, gt + i, gx + gw / 2 - i, gt + 10 + i)
+        ctx.curve_to(gx + gw / 2 - i, gb - 30, gx + 40, gb - i, gx, gb - i)
+        ctx.curve_to(gx - 40, gb - i, gx - gw / 2 + i, gb - 30, gx - gw / 2 + i, gt + 10 + i)
+        ctx.close_path()
+
+    grille(0)
+    draw.shaded(ctx, TRIM, outline=draw.OUTLINE)
+    grille(7)
+    inset_path = ctx.copy_path()
+    ctx.set_source_rgb(*draw.darker(palette.RUBBER, 0.05))
+    ctx.fill()
+    ctx.save()
+    ctx.append_path(inset_path)
+    ctx.clip()
+    for i in range(5):
+        y = gt + 16 + i * 13
+        draw.rounded_rect(ctx, gx - gw / 2, y - 3, gw, 6, 3)
+        draw.shaded(ctx, draw.darker(TRIM, 0.05), outline=1.4, gloss=False)
+    ctx.restore()
+    # Headlight recesses.
+    for n in (20, 21):
+        x, y = FRONT_PARTS[n][1]
+        draw.circle(ctx, x, up(h, y), 24)
+        inset(ctx, draw.darker(body, 0.35))
+
+
+def part_front_headlight(ctx, cx, cy):
+    r = FRONT_HEADLIGHT / 2 - 2
+    draw.circle(ctx, cx, cy, r)
+    draw.radial(ctx, TRIM, outline=draw.OUTLINE)
+    draw.circle(ctx, cx, cy, r - 7)
+    g = cairo.RadialGradient(cx - 6, cy - 7, 1, cx, cy, r - 7)
+    g.add_color_stop_rgb(0, 1, 1, 1)
+    g.add_color_stop_rgb(0.55, *LAMP)
+    g.add_color_stop_rgb(1, *draw.darker(LAMP, 0.18))
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.0)
+    ctx.stroke()
+    draw.ellipse(ctx, cx - 7, cy - 8, 6, 4)
+    ctx.set_source_rgba(1, 1, 1, 0.9)
+    ctx.fill()
+
+
+def eye(ctx, cx, cy, rx, ry, look):
+    draw.ellipse(ctx, cx, cy, rx, ry)
+    draw.flat(ctx, palette.WHITE, outline=2.4)
+    px, py = cx + look[0] * rx * 0.3, cy + look[1] * ry * 0.2
+    draw.ellipse(ctx, px, py, rx * 0.55, ry * 0.62)
+    ctx.set_source_rgb(*INK)
+    ctx.fill()
+    draw.circle(ctx, px - rx * 0.18, py - ry * 0.25, rx * 0.2)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+
+
+@picture("cars/car 2/front/5.png", WINDSCREEN[0], WINDSCREEN[1],
+         "fire engine windscreen with two friendly eyes")
+def windscreen(ctx, w, h):
+    draw.rounded_rect(ctx, 2, 2, w - 4, h - 4, 14)
+    draw.shaded(ctx, draw.darker(FIRE, 0.1), outline=draw.OUTLINE, gloss=False)
+    window(ctx, w / 2, h / 2, w - 14, h - 12, 10)
+    line(ctx, [(w / 2, 7), (w / 2, h - 7)], 4.0, INK)
+    line(ctx, [(w / 2, 8), (w / 2, h - 8)], 2.0, TRIM)
+    for dx in (-62, 62):
+        eye(ctx, w / 2 + dx, h / 2 + 1, 17, 15.5, (0, 0.3))
+
+
+@picture("cars/car 2/front/3.png", FRONT_HEADLIGHT, FRONT_HEADLIGHT, "fire engine headlight, front view, right")
+def front_headlight_right(ctx, w, h):
+    part_front_headlight(ctx, w / 2, h / 2)
+
+
+@picture("cars/car 2/front/4.png", FRONT_HEADLIGHT, FRONT_HEADLIGHT, "fire engine headlight, front view, left")
+def front_headlight_left(ctx, w, h):
+    part_front_headlight(ctx, w / 2, h / 2)
+
+
+def front_bumper(ctx, w, h, n):
+    designs.bumper(ctx, 3, 3, w - 6, h - 6, n, "front")
+
+
+picture("cars/car 2/front/2.png", BUMPER_W, BUMPER_H, "fire engine front bumper in grey primer, before a design is chosen",
+        swap="bumpers 2")(lambda ctx, w, h: front_bumper(ctx, w, h, 0))
+
+
+def _front_bumper(n):
+    picture(f"bumpers/bumpers 2/{n}.png", BUMPER_W, BUMPER_H, f"fire engine front bumper, design {n}",
+            swap="bumpers 2")(lambda ctx, w, h: front_bumper(ctx, w, h, n))
+
+    def icon(ctx, w, h):
+        designs.icon_backdrop(ctx, w - 2, h, n)
+        ctx.save()
+        ctx.translate(-1, 0)
+        designs.bumper(ctx, 10, h / 2 - 15, w - 16, 30, n, "front")
+        ctx.restore()
+    picture(f"bumpers/bumpers 2/grid bumpers/{n}.png", 80, 90, f"tray icon: fire engine front bumper {n}",
+            kind=ICON)(icon)
+
+
+for _n in range(1, 11):
+    _front_bumper(_n)
+
+
+
+# --- paint station, finale, stickers, selection ----------------------------------------------
+
+@picture("carr/2.png", SIDE_W, PAINT_H,
+         "fire engine in grey primer with all its side parts, wheel arches open, waiting for paint")
+def paint_car(ctx, w, h):
+    side_body(ctx, PRIMER, finished=True, h=h)
+
+
+def _painted(n):
+    picture(f"colors car/car2/{n}.png", SIDE_W, PAINT_H, f"fire engine painted in colour {n}",
+            swap="painted car 2")(lambda ctx, w, h: side_body(ctx, palette.PAINTS[n - 1], finished=True, h=h))
+
+
+for _n in range(1, 11):
+    _painted(_n)
+
+STICKER = 78
+
+
+def _sticker(n):
+    picture(f"stickers/car 2/{n}.png", STICKER, STICKER, f"sticker {n} for the fire engine's door",
+            swap="stickers car 2")(lambda ctx, w, h: stickers.sticker(ctx, w / 2, h / 2, STICKER - 2, n))
+
+
+for _n in range(1, 11):
+    _sticker(_n)
+
+BUTTON_W, BUTTON_H = 240, 100
+BUTTON_K = 0.3
+
+
+@picture("seclection/cars/2.png", BUTTON_W, BUTTON_H, "car selection button: the red fire engine")
+def button(ctx, w, h):
+    k = BUTTON_K
+    ox = (w - SIDE_W * k) / 2
+    oy = h - 22 - PAINT_H * k
+    draw.soft_shadow(ctx, w / 2, h - 8, w * 0.46, 7, alpha=0.3)
+    ctx.save()
+    ctx.translate(ox, oy)
+    ctx.scale(k, k)
+    for (x, y) in PAINT_WHEELS:
+        designs.tyre(ctx, x, up(PAINT_H, y), designs.TYRE_RADIUS, 6)
+    # The body opens its arches by clearing, so it is drawn apart and laid over the wheels.
+    ctx.push_group()
+    side_body(ctx, FIRE, finished=True, h=PAINT_H)
+    ctx.pop_group_to_source()
+    ctx.paint()
+    # A red beacon on the cab roof, as the finale's roof light sits.
+    x, y = PAINT_ROOF
+    designs.roof_light(ctx, x, up(PAINT_H, y) - 4, 120, 48, 1)
+    ctx.restore()
+    # A firmer silhouette line, so that the small car reads at a glance.
+    ctx.save()
+    ctx.translate(ox, oy)
+    ctx.scale(k, k)
+    side_outline(ctx, PAINT_H)
+    ctx.restore()
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.4)
+    ctx.stroke()
+
+
 # --- previews ------------------------------------------------------------------------------
 
 SCENE_W, SCENE_H = 960, 640
@@ -521,6 +844,18 @@ def on_body(ctx, body_surf, bx, by, children, scale=1.0):
     ctx.restore()
 
 
+def stand(ctx, load):
+    """The assembly station's stand (drawn over the car, z 4), or a line at its top, y 170."""
+    try:
+        place(ctx, load("stand.png"), 410.70435, SCENE_H - 162)
+    except cairo.Error:
+        ctx.set_source_rgba(1, 0, 0, 0.5)
+        ctx.set_line_width(1)
+        ctx.move_to(0, SCENE_H - 170)
+        ctx.line_to(SCENE_W, SCENE_H - 170)
+        ctx.stroke()
+
+
 def touch_square(ctx, x, y):
     draw.rounded_rect(ctx, x - 50, SCENE_H - y - 50, 100, 100, 4)
     ctx.set_source_rgba(0.2, 0.5, 1.0, 0.6)
@@ -540,6 +875,7 @@ def side_preview(tyre_n):
         tyre = load_or(load, f"cars/car 1/tyres/{tyre_n or 1}.png", TYRE, TYRE, "")
         kids += [(z, tyre, pos, 1.0, 0) for pos, z in WHEELS.values()]
         on_body(ctx, body, *SIDE_POS, kids)
+        stand(ctx, load)
         for p in SIDE_TOUCH.values():
             touch_square(ctx, *p)
     return fn
@@ -548,3 +884,113 @@ def side_preview(tyre_n):
 preview("car2-side", SCENE_W, SCENE_H, "fire engine side view with every part fitted and the touch squares")(side_preview(0))
 for _n in range(1, 11):
     preview(f"car2-side-tyre-{_n}", SCENE_W, SCENE_H, f"fire engine side view with car 1 tyre {_n}")(side_preview(_n))
+
+
+
+def back_preview(ctx, load):
+    body = load("cars/car 2/back/1.png")
+    kids = [(z, load_or(load, p, 120, 50, ""), pos, 1.0, 0) for p, pos, z in BACK_PARTS.values()]
+    on_body(ctx, body, *BACK_POS, kids)
+    stand(ctx, load)
+    for p in BACK_TOUCH.values():
+        touch_square(ctx, *p)
+
+
+preview("car2-back", SCENE_W, SCENE_H, "fire engine back view with car 1's back parts fitted")(back_preview)
+
+
+def front_preview(bumper_n):
+    def fn(ctx, load):
+        body = load("cars/car 2/front/1.png")
+        kids = []
+        for step, (p, pos, z, _, _) in FRONT_PARTS.items():
+            if step == 19 and bumper_n:
+                kids.append((z, load(f"bumpers/bumpers 2/{bumper_n}.png"), BUMPER_CHOSEN, 1.0, 0))
+            else:
+                kids.append((z, load(p), pos, 1.0, 0))
+        kids.append((3, load_or(load, f"cars/car 1/front/roters/{bumper_n or 1}.png", 140, 56, ""), FRONT_ROOF, 1.0, 0))
+        on_body(ctx, body, *FRONT_MOVED, kids)
+        stand(ctx, load)
+        for p in FRONT_TOUCH.values():
+            touch_square(ctx, *p)
+    return fn
+
+
+preview("car2-front", SCENE_W, SCENE_H, "fire engine front view with its parts and car 1's roof light")(front_preview(0))
+for _n in range(1, 11):
+    preview(f"car2-front-design-{_n}", SCENE_W, SCENE_H,
+            f"fire engine front view with front bumper {_n} and roof light {_n}")(front_preview(_n))
+
+
+
+def scratch_preview(ctx, load):
+    """The scratch station: the car at rest with the seven scratches (a stand-in mark if the
+    scratch picture is not drawn yet)."""
+    body = load("cars/car 2/1.png")
+    mark = load_or(load, "cars/scarch.png", 70, 22, "")
+    kids = [(6, mark, pos, 1.0, rot) for rot, pos in SCRATCHES]
+    try:
+        place(ctx, load("stand/5.png"), 459.71832, SCENE_H - 155.99992)
+    except cairo.Error:
+        pass
+    on_body(ctx, body, 503.9013, 268, kids)
+
+
+SCRATCHES = [(0, (98.30986, 139.99998)), (-60, (29.0141, 75.999985)), (30, (204.78876, 123.999985)),
+             (-50, (240.28168, 35.999985)), (-20, (694.9293, 64.000015)), (60, (503.94342, 120)),
+             (-40, (490.42236, 37.99997))]
+preview("car2-scratches", SCENE_W, SCENE_H, "fire engine at the scratch station with its seven scratches")(scratch_preview)
+
+
+def paint_preview(tyre_n, colour_n):
+    def fn(ctx, load):
+        car = load(f"colors car/car2/{colour_n}.png" if colour_n else "carr/2.png")
+        tyre = load(f"cars/car 2/tyres/{tyre_n}.png")
+        roof = load_or(load, "roter-2/roter-1.png", 100, 50, "")
+        kids = [(-6, tyre, PAINT_WHEELS[0], 1.0, 0), (-6, tyre, PAINT_WHEELS[1], 1.0, 0),
+                (5, roof, PAINT_ROOF, 1.0, 0)]
+        on_body(ctx, car, *PAINT_CAR_SCENE, kids)
+        stand(ctx, load)
+        if colour_n:
+            st = load(f"stickers/car 2/{colour_n}.png")
+            place(ctx, st, PAINT_STICKER_SCENE[0], SCENE_H - PAINT_STICKER_SCENE[1])
+    return fn
+
+
+preview("car2-paint", SCENE_W, SCENE_H, "paint station: the primer fire engine with wheels and roof light")(paint_preview(1, 0))
+for _n in range(1, 11):
+    preview(f"car2-paint-{_n}", SCENE_W, SCENE_H,
+            f"paint station: fire engine in colour {_n} with tyre {_n} and sticker {_n}")(paint_preview(_n, _n))
+
+
+def finale_preview(n):
+    def fn(ctx, load):
+        try:
+            bg = load("last scene/bg.png")
+            place(ctx, bg, 1437.4645, SCENE_H - 320.00006)
+        except cairo.Error:
+            draw.vertical_gradient(ctx, 0, 0, SCENE_W, SCENE_H, palette.SKY_TOP, palette.SKY_BOTTOM)
+            ctx.rectangle(0, SCENE_H - 90, SCENE_W, 90)
+            ctx.set_source_rgb(*palette.ROAD)
+            ctx.fill()
+        car = load(f"colors car/car2/{n}.png")
+        tyre = load(f"cars/car 2/tyres/{n}.png")
+        roof = load_or(load, "roter-2/roter-1.png", 100, 50, "")
+        st = load(f"stickers/car 2/{n}.png")
+        kids = [(-6, tyre, PAINT_WHEELS[0], 1.0, 0), (-6, tyre, PAINT_WHEELS[1], 1.0, 0),
+                (15, st, FINALE_STICKER, 1.0, 0), (5, roof, PAINT_ROOF, 1.0, 0)]
+        on_body(ctx, car, 439.43677, 150.99997, kids, scale=0.8)
+    return fn
+
+
+for _n in range(1, 11):
+    preview(f"car2-finale-{_n}", SCENE_W, SCENE_H,
+            f"finale: fire engine in colour {_n} with tyre {_n}, sticker {_n} and the roof light")(finale_preview(_n))
+
+
+@preview("car2-selection", SCENE_W, SCENE_H, "the fire engine button at its place on the selection screen")
+def selection_preview(ctx, load):
+    for k, (x, y) in ((1, (833.2394, 236.00006)), (2, (559.4365, 252)), (3, (327.8872, 223.99998)),
+                      (4, (106.47879, 234))):
+        s = load_or(load, f"seclection/cars/{k}.png", 220, 100, "")
+        place(ctx, s, x, SCENE_H - y)
