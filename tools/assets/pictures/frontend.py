@@ -615,8 +615,7 @@ def menu_rate(ctx, w, h):
 @picture("main page/text.png", 600, 200, "the game's title lettering (main menu at 0.7, loading screen)")
 def menu_title(ctx, w, h):
     # a ribbon of gears behind the word, then the word
-    for gx, gy, gr, col in ((70, 58, 40, palette.ORANGE), (540, 62, 36, palette.TEAL),
-                            (500, 150, 26, palette.YELLOW)):
+    for gx, gy, gr, col in ((38, 48, 32, palette.ORANGE), (566, 46, 30, palette.TEAL)):
         gear(ctx, gx, gy, gr, teeth=9)
         draw.shaded(ctx, col, outline=3)
         ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
@@ -868,6 +867,277 @@ def bot_arm_thumb(ctx, w, h):
     draw.radial(ctx, palette.STEEL, outline=3)
 
 
+# --- loading screen ----------------------------------------------------------------------------
+
+BAR_FRAME = (448, 64)
+BAR_TROUGH = (18, 13, 412, 38)     # x, y (cairo), w, h of the trough inside the frame
+BAR_FILL = (412, 38)
+
+
+def _sunburst(ctx, w, h, cx, cy, colour, alpha, rays=18):
+    ctx.save()
+    for i in range(rays):
+        a0 = 2 * math.pi * i / rays
+        a1 = a0 + math.pi / rays
+        ctx.move_to(cx, cy)
+        ctx.line_to(cx + math.cos(a0) * 1400, cy + math.sin(a0) * 1400)
+        ctx.line_to(cx + math.cos(a1) * 1400, cy + math.sin(a1) * 1400)
+        ctx.close_path()
+    ctx.set_source_rgba(*colour, alpha)
+    ctx.fill()
+    ctx.restore()
+
+
+def _sparkle(ctx, cx, cy, r, colour=(1, 1, 1), alpha=0.9):
+    draw.star(ctx, cx, cy, r, r * 0.3, points=4, roundness=0.3)
+    ctx.set_source_rgba(*colour, alpha)
+    ctx.fill()
+
+
+def _floating_gears(ctx, w, h, seed, colours, count=9, alpha=0.55):
+    rnd = random.Random(seed)
+    spots = [(80, 110), (880, 120), (60, 520), (900, 540), (190, 600), (760, 600), (30, 320),
+             (935, 330), (300, 40), (650, 40)]
+    for (x, y), _ in zip(spots, range(count)):
+        r = rnd.uniform(22, 40)
+        gear(ctx, x + rnd.uniform(-15, 15), y + rnd.uniform(-15, 15), r, teeth=rnd.choice((8, 9, 10)))
+        ctx.set_source_rgba(*rnd.choice(colours), alpha)
+        ctx.fill()
+        ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+
+
+def _loading_ground(ctx, w, h, far, near, top=170):
+    hill(ctx, w, h, 60, [(0.0, top - 20), (0.2, top + 20), (0.45, top - 10), (0.7, top + 24), (1.0, top - 6)],
+         far, outline=2.5)
+    hill(ctx, w, h, 30, [(0.0, top - 70), (0.3, top - 40), (0.6, top - 76), (0.85, top - 44), (1.0, top - 60)],
+         near, outline=2.5)
+
+
+@picture("loading scene/bg/1.png", 960, 640, "loading screen 1: blue sky with a soft sunburst, "
+         "clouds and gears", kind=BACKGROUND)
+def loading_bg_1(ctx, w, h):
+    sky(ctx, w, h, draw.rgb("#52b6ff"), draw.rgb("#c9efff"))
+    _sunburst(ctx, w, h, w / 2, up(h, 350), (1, 1, 1), 0.12)
+    _floating_gears(ctx, w, h, "loading 1", [(1, 1, 1)], alpha=0.35)
+    for x, y, cw in ((140, 470, 170), (820, 480, 190), (480, 580, 140)):
+        cloud(ctx, x, up(h, y), cw, cw * 0.4)
+    _loading_ground(ctx, w, h, draw.rgb("#9ddc7a"), draw.rgb("#6cc74e"))
+    rnd = random.Random("loading scene/bg/1.png")
+    for _ in range(14):
+        flower(ctx, rnd.uniform(20, 940), up(h, rnd.uniform(12, 80)), 10,
+               rnd.choice((palette.PINK, palette.YELLOW, palette.WHITE, palette.RED)))
+
+
+@picture("loading scene/bg/2.png", 960, 640, "loading screen 2: warm sunset with hills and birds",
+         kind=BACKGROUND)
+def loading_bg_2(ctx, w, h):
+    sky(ctx, w, h, draw.rgb("#ff8fb1"), draw.rgb("#ffd58a"))
+    _sunburst(ctx, w, h, w / 2, up(h, 170), (1, 0.95, 0.7), 0.18, rays=22)
+    draw.circle(ctx, w / 2, up(h, 170), 120)
+    draw.radial(ctx, draw.rgb("#ffe27a"), outline=3, ink=draw.rgb("#f08a24"))
+    for x, y, cw in ((150, 540, 160), (800, 560, 170)):
+        cloud(ctx, x, up(h, y), cw, cw * 0.38, colour=draw.rgb("#fff1f5"), ink=draw.rgb("#e0799c"))
+    for bx, by, s in ((250, 470, 16), (290, 500, 12), (700, 470, 14), (660, 440, 11)):
+        ctx.move_to(bx - s, up(h, by))
+        ctx.curve_to(bx - s * 0.5, up(h, by + s * 0.6), bx - s * 0.2, up(h, by + s * 0.3), bx, up(h, by))
+        ctx.curve_to(bx + s * 0.2, up(h, by + s * 0.3), bx + s * 0.5, up(h, by + s * 0.6), bx + s, up(h, by))
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    _loading_ground(ctx, w, h, draw.rgb("#c77dd8"), draw.rgb("#8e5bc2"), top=180)
+
+
+@picture("loading scene/bg/3.png", 960, 640, "loading screen 3: a friendly night sky with moon "
+         "and stars", kind=BACKGROUND)
+def loading_bg_3(ctx, w, h):
+    sky(ctx, w, h, draw.rgb("#1f2a6b"), draw.rgb("#5a63c9"))
+    rnd = random.Random("loading scene/bg/3.png")
+    for _ in range(60):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h - 150)
+        _sparkle(ctx, x, y, rnd.uniform(3, 8), draw.rgb("#fff6c9"), rnd.uniform(0.5, 1.0))
+    for x, y, r in ((130, 120, 18), (840, 90, 22), (760, 250, 14), (200, 300, 13)):
+        draw.star(ctx, x, y, r, r * 0.48, roundness=0.35)
+        draw.shaded(ctx, palette.YELLOW, outline=2.5)
+    # crescent moon
+    ctx.new_path()
+    ctx.arc(820, up(h, 470), 62, 0, 2 * math.pi)
+    ctx.new_sub_path()
+    ctx.arc(852, up(h, 492), 56, 0, 2 * math.pi)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    ctx.save()
+    ctx.clip()
+    ctx.new_path()
+    ctx.arc(820, up(h, 470), 62, 0, 2 * math.pi)
+    draw.radial(ctx, draw.rgb("#ffe9a0"), outline=0)
+    ctx.restore()
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    ctx.new_path()
+    ctx.arc(820, up(h, 470), 62, 0, 2 * math.pi)
+    ctx.new_sub_path()
+    ctx.arc(852, up(h, 492), 56, 0, 2 * math.pi)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    ctx.clip()
+    ctx.new_path()
+    ctx.arc(820, up(h, 470), 62, 0, 2 * math.pi)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(6)
+    ctx.stroke()
+    ctx.reset_clip()
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    _loading_ground(ctx, w, h, draw.rgb("#3b4a9c"), draw.rgb("#2c3780"), top=160)
+    for x, y, c in ((110, 118, palette.RED), (300, 92, palette.TEAL), (690, 96, palette.ORANGE),
+                    (870, 124, palette.PURPLE)):
+        _cottage(ctx, x, up(h, y), 64, draw.mix(c, draw.rgb("#2c3780"), 0.45))
+
+
+def _cottage(ctx, cx, base, s, colour):
+    """A little house at night with a lit window (base: cairo y of its floor)."""
+    draw.rounded_rect(ctx, cx - s * 0.42, base - s * 0.62, s * 0.84, s * 0.62, 5)
+    draw.shaded(ctx, colour, outline=2.5, gloss=False)
+    draw.smooth_polygon(ctx, [(cx - s * 0.56, base - s * 0.58), (cx, base - s * 1.05),
+                              (cx + s * 0.56, base - s * 0.58)], 6)
+    draw.shaded(ctx, draw.darker(colour, 0.25), outline=2.5, gloss=False)
+    draw.rounded_rect(ctx, cx - s * 0.16, base - s * 0.46, s * 0.32, s * 0.26, 4)
+    draw.flat(ctx, draw.rgb("#ffd95e"), outline=2.0)
+    ctx.move_to(cx, base - s * 0.46)
+    ctx.line_to(cx, base - s * 0.2)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+
+
+@picture("loading scene/bg/4.png", 960, 640, "loading screen 4: a sunny meadow full of flowers",
+         kind=BACKGROUND)
+def loading_bg_4(ctx, w, h):
+    sky(ctx, w, h, draw.rgb("#7fdcff"), draw.rgb("#e9fbff"))
+    sun(ctx, 110, up(h, 540), 52)
+    for x, y, cw in ((420, 580, 150), (760, 530, 200)):
+        cloud(ctx, x, up(h, y), cw, cw * 0.4)
+    hill(ctx, w, h, 80, [(0.0, 250), (0.25, 300), (0.55, 240), (0.8, 290), (1.0, 260)], draw.rgb("#a8e05f"))
+    for x, y, s in ((70, 262, 70), (260, 300, 60), (700, 256, 64), (900, 268, 76)):
+        tree(ctx, x, up(h, y - 14), s, draw.rgb("#45b85a"), seed=f"loading tree {x}")
+    hill(ctx, w, h, 40, [(0.0, 170), (0.35, 200), (0.65, 160), (1.0, 190)], draw.rgb("#6cc74e"))
+    rnd = random.Random("loading scene/bg/4.png")
+    for _ in range(40):
+        x, y = rnd.uniform(10, 950), rnd.uniform(10, 150)
+        if 240 < x < 720 and 90 < y:
+            continue
+        flower(ctx, x, up(h, y), rnd.uniform(9, 14),
+               rnd.choice((palette.PINK, palette.YELLOW, palette.WHITE, palette.RED, palette.PURPLE)))
+
+
+@picture("loading scene/bg/5.png", 960, 640, "loading screen 5: a bubbly purple-pink backdrop "
+         "with stars and gears", kind=BACKGROUND)
+def loading_bg_5(ctx, w, h):
+    g = cairo.RadialGradient(w / 2, h * 0.45, 40, w / 2, h * 0.45, 700)
+    g.add_color_stop_rgb(0, *draw.rgb("#ffb8e1"))
+    g.add_color_stop_rgb(1, *draw.rgb("#8a5cf0"))
+    ctx.set_source(g)
+    ctx.paint()
+    _sunburst(ctx, w, h, w / 2, h * 0.45, (1, 1, 1), 0.08, rays=24)
+    _floating_gears(ctx, w, h, "loading 5", [palette.YELLOW, palette.TEAL, palette.WHITE], count=10, alpha=0.5)
+    rnd = random.Random("loading scene/bg/5.png")
+    for _ in range(26):
+        x, y, r = rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(8, 26)
+        if 150 < x < 810 and 180 < y < 520:
+            continue
+        draw.circle(ctx, x, y, r)
+        ctx.set_source_rgba(1, 1, 1, 0.25)
+        ctx.fill_preserve()
+        ctx.set_source_rgba(1, 1, 1, 0.8)
+        ctx.set_line_width(2)
+        ctx.stroke()
+        draw.circle(ctx, x - r * 0.35, y - r * 0.35, r * 0.22)
+        ctx.set_source_rgba(1, 1, 1, 0.9)
+        ctx.fill()
+    for x, y, r, c in ((90, 90, 22, palette.YELLOW), (870, 560, 26, palette.YELLOW), (880, 100, 18, palette.PINK),
+                       (80, 560, 18, palette.TEAL)):
+        draw.star(ctx, x, y, r, r * 0.48, roundness=0.35)
+        draw.shaded(ctx, c, outline=2.5)
+
+
+@picture("loading scene/bar/bgBar.png", BAR_FRAME[0], BAR_FRAME[1], "loading screen: the empty bar "
+         "(trough from x 18 to 430 of the picture, 274 to 686 on screen)")
+def loading_bar_frame(ctx, w, h):
+    draw.soft_shadow(ctx, w / 2, h / 2 + 6, w / 2, h / 2, 0.3)
+    draw.rounded_rect(ctx, 2, 2, w - 4, h - 4, (h - 4) / 2)
+    draw.shaded(ctx, palette.WHITE, outline=3.5, shade=0.2)
+    x, y, tw, th = BAR_TROUGH
+    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, (th + 2) / 2)
+    draw.vertical_gradient(ctx, 0, y - 1, w, th + 2, draw.rgb("#3c3458"), draw.rgb("#6b6390"))
+    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, (th + 2) / 2)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+
+
+def _bar_fill(ctx, w, h, base, pattern, second):
+    r = h / 2
+    draw.rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, r - 0.5)
+    ctx.save()
+    ctx.clip_preserve()
+    draw.vertical_gradient(ctx, 0, 0, w, h, draw.lighter(base, 0.25), draw.darker(base, 0.15))
+    ctx.new_path()
+    if pattern == "stripes":
+        for x in range(-40, w + 40, 34):
+            ctx.move_to(x, h)
+            ctx.line_to(x + 16, h)
+            ctx.line_to(x + 16 + h, 0)
+            ctx.line_to(x + h, 0)
+            ctx.close_path()
+        ctx.set_source_rgba(*second, 0.9)
+        ctx.fill()
+    elif pattern == "rainbow":
+        cols = [palette.RED, palette.ORANGE, palette.YELLOW, palette.GREEN, palette.TEAL, palette.BLUE,
+                palette.PURPLE]
+        g = cairo.LinearGradient(0, 0, w, 0)
+        for i, c in enumerate(cols):
+            g.add_color_stop_rgb(i / (len(cols) - 1), *c)
+        ctx.set_source(g)
+        ctx.paint()
+    elif pattern == "dots":
+        for i, x in enumerate(range(14, w, 26)):
+            draw.circle(ctx, x, h / 2 + (5 if i % 2 else -5), 6)
+        ctx.set_source_rgba(*second, 0.85)
+        ctx.fill()
+    elif pattern == "stars":
+        for i, x in enumerate(range(18, w, 34)):
+            draw.star(ctx, x, h / 2, 10, 4.5, roundness=0.3)
+        ctx.set_source_rgba(*second, 0.9)
+        ctx.fill()
+    elif pattern == "waves":
+        ctx.move_to(0, h * 0.55)
+        for x in range(0, w + 24, 24):
+            ctx.curve_to(x + 6, h * 0.3, x + 18, h * 0.3, x + 24, h * 0.55)
+        ctx.line_to(w, h)
+        ctx.line_to(0, h)
+        ctx.close_path()
+        ctx.set_source_rgba(*second, 0.8)
+        ctx.fill()
+    # gloss band
+    draw.rounded_rect(ctx, 8, 4, w - 16, h * 0.3, h * 0.15)
+    ctx.set_source_rgba(1, 1, 1, 0.45)
+    ctx.fill()
+    ctx.restore()
+    draw.rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, r - 0.5)
+    ctx.set_source_rgba(*INK, 0.6)
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+
+
+for _n, (_base, _pattern, _second, _what) in enumerate((
+        (palette.RED, "stripes", palette.WHITE, "red and white candy stripes"),
+        (palette.GREEN, "rainbow", palette.WHITE, "a rainbow"),
+        (palette.GREEN, "dots", palette.LIME, "green with bright dots"),
+        (palette.BLUE, "waves", palette.TEAL, "blue waves"),
+        (palette.ORANGE, "stars", palette.YELLOW, "orange with yellow stars")), start=1):
+    def _draw(ctx, w, h, _b=_base, _p=_pattern, _s=_second):
+        _bar_fill(ctx, w, h, _b, _p, _s)
+    _draw.__module__ = __name__
+    picture(f"loading scene/bar/{_n}.png", BAR_FILL[0], BAR_FILL[1],
+            f"loading screen: bar filling {_n}, {_what} (stretched from its left edge)")(_draw)
+
+
 # --- composition previews -----------------------------------------------------------------------
 
 def enter(ctx, img, x, y, frame_h, scale=1.0, sx=None, sy=None, rot=0.0, anchor=(0.5, 0.5)):
@@ -931,3 +1201,18 @@ def preview_menu_blink(ctx, load):
     bh = enter(ctx, body, 116.61975, 205.99998, H)
     put(ctx, load("main page/character/close-eyes 3.png"), 153.80283, 506, bh)
     ctx.restore()
+
+
+def _loading(ctx, load, bg, bar, progress):
+    H = 640
+    put(ctx, load(f"loading scene/bg/{bg}.png"), 480, 320, H)
+    put(ctx, load("main page/text.png"), 477.46893, 347.9541, H)
+    put(ctx, load("loading scene/bar/bgBar.png"), 480, 131.3103, H)
+    put(ctx, load(f"loading scene/bar/{bar}.png"), 274.14133, 131.3103, H, sx=progress, sy=1.0,
+        anchor=(0, 0.5))
+
+
+for _i in range(1, 6):
+    def _pv(ctx, load, _i=_i):
+        _loading(ctx, load, _i, _i, 0.2 * _i - 0.01)
+    preview(f"frontend-loading-{_i}", 960, 640, f"the loading screen with background {_i} and bar {_i}")(_pv)
