@@ -24,14 +24,14 @@ wait 0.5
 screenshot $work/shot.png
 SCRIPT
 
-DISPLAY=":$display" "$exe" --window 960x640 --script "$work/script.txt" 2>"$work/window.err" ||
+DISPLAY=":$display" "$exe" --seed 7 --window 960x640 --script "$work/script.txt" 2>"$work/window.err" ||
     { echo "windowed run failed:"; cat "$work/window.err"; exit 1; }
 if grep -q "drawing offscreen" "$work/window.err"; then
     echo "the windowed run did not open a window"; exit 1
 fi
 mv "$work/shot.png" "$work/window.png"
 
-env -u DISPLAY "$exe" --headless --script "$work/script.txt"
+env -u DISPLAY "$exe" --seed 7 --headless --script "$work/script.txt"
 mv "$work/shot.png" "$work/headless.png"
 
 cmp "$work/window.png" "$work/headless.png" || { echo "the window drew another picture than offscreen"; exit 1; }
