@@ -29,7 +29,8 @@ import cairo
 
 from gbart import draw, palette
 from gbart.draw import INK, up
-from gbart.registry import ICON, picture, preview  # noqa: F401
+from gbart.registry import picture, preview
+from pictures.workshop import Node, bolt, render_scene, round_button, stand_in, truss_rail, try_load, wheel
 
 FRAME_W, FRAME_H = 150, 760
 FRAME_POS = (894.36615, 298)
@@ -100,6 +101,231 @@ def tray_frame(ctx, w, h):
     draw.shaded(ctx, palette.YELLOW, outline=4)
 
 
+# --- rail, robot and arm -------------------------------------------------------------------------
+
+ROBOT_W, ROBOT_H = 156, 214
+ARM_W, ARM_H = 240, 64
+ARM_AT = (131.8309, 17.999985)   # on the robot, y up
+ARM_PIVOT = (ARM_W * 0.15, ARM_H * 0.5)
+MINT = draw.rgb("#5fd4b4")
+
+
+@picture("gril.png", 1130, 60, "orange ceiling rail with a zigzag lattice that the fitting robot runs on")
+def robot_rail(ctx, w, h):
+    truss_rail(ctx, w, h, draw.rgb("#ff9a4a"), "gril")
+
+
+@picture("Rebort/R.png", ROBOT_W, ROBOT_H, "fitting robot: a mint robot with a big friendly face hanging "
+         "from its trolley, its shoulder at the lower right")
+def robot(ctx, w, h):
+    sx, sy = ARM_AT[0], up(h, ARM_AT[1])
+    for wx in (w / 2 - 34, w / 2 + 34):
+        wheel(ctx, wx, 14, 12)
+    draw.rounded_rect(ctx, w / 2 - 52, 14, 104, 20, 8)
+    draw.shaded(ctx, palette.ORANGE, outline=3)
+    draw.rounded_rect(ctx, w / 2 - 10, 28, 20, 24, 6)
+    draw.shaded(ctx, palette.STEEL, outline=3, gloss=False)
+    # Body with a face screen.
+    draw.rounded_rect(ctx, 10, 46, w - 20, 150, 40)
+    draw.shaded(ctx, MINT, outline=4)
+    draw.rounded_rect(ctx, 24, 62, w - 48, 80, 26)
+    draw.shaded(ctx, draw.rgb("#2c3d63"), outline=3, gloss=False)
+    for ex in (w / 2 - 26, w / 2 + 26):
+        draw.ellipse(ctx, ex, 96, 13, 16)
+        ctx.set_source_rgb(*draw.rgb("#7ff0ff"))
+        ctx.fill()
+        draw.circle(ctx, ex + 4, 90, 5)
+        ctx.set_source_rgb(1, 1, 1)
+        ctx.fill()
+    ctx.arc(w / 2, 114, 14, 0.15 * math.pi, 0.85 * math.pi)
+    ctx.set_source_rgb(*draw.rgb("#7ff0ff"))
+    ctx.set_line_width(4)
+    ctx.stroke()
+    ctx.set_source_rgba(1, 1, 1, 0.22)
+    ctx.move_to(34, 120)
+    ctx.line_to(56, 70)
+    ctx.line_to(70, 70)
+    ctx.line_to(48, 120)
+    ctx.close_path()
+    ctx.fill()
+    # Ear lamps.
+    for ex in (10, w - 10):
+        draw.circle(ctx, ex, 100, 9)
+        draw.radial(ctx, palette.YELLOW, outline=3)
+    # Belly buttons.
+    for i, col in enumerate((palette.RED, palette.YELLOW, palette.BLUE)):
+        draw.circle(ctx, 38 + i * 22, 166, 7)
+        draw.radial(ctx, col, outline=2.5)
+    # Shoulder joint, where the arm turns.
+    draw.circle(ctx, sx, sy, 22)
+    draw.radial(ctx, palette.STEEL, outline=3.5)
+    draw.circle(ctx, sx, sy, 9)
+    draw.radial(ctx, palette.CHROME, outline=2)
+
+
+@picture("Rebort/RR.png", ARM_W, ARM_H, "robot arm: an orange beam from the shoulder with a chrome claw "
+         "hanging at its far end that holds the part")
+def robot_arm(ctx, w, h):
+    px, py = ARM_PIVOT[0], up(h, ARM_PIVOT[1])
+    claw_x = 204
+    # Beam, tapering slightly to the wrist.
+    draw.smooth_polygon(ctx, [(px - 4, py - 15), (claw_x, py - 11), (claw_x, py + 9), (px - 4, py + 13)], 8)
+    draw.shaded(ctx, palette.ORANGE, outline=3.5)
+    for bx in (80, 120, 160):
+        bolt(ctx, bx, py - 1, 3.5)
+    # Wrist and claw: two jaws that open round the part's middle.
+    for side in (-1, 1):
+        jx = claw_x + side * 14
+        pts = [(claw_x + side * 4, py + 2), (jx + side * 6, py + 10), (jx + side * 6, h - 14),
+               (jx - side * 2, h - 3), (jx - side * 6, h - 8), (jx, h - 16), (jx - side * 2, py + 14)]
+        if side < 0:
+            pts = pts[::-1]
+        draw.smooth_polygon(ctx, pts, 3)
+        draw.shaded(ctx, palette.CHROME, outline=3)
+    draw.circle(ctx, claw_x, py, 14)
+    draw.radial(ctx, palette.STEEL, outline=3)
+    draw.circle(ctx, claw_x, py, 5)
+    draw.radial(ctx, palette.CHROME, outline=2)
+    # Shoulder end over the robot's joint.
+    draw.circle(ctx, px, py, 16)
+    draw.radial(ctx, palette.ORANGE, outline=3.5)
+    draw.circle(ctx, px, py, 6)
+    draw.radial(ctx, palette.CHROME, outline=2)
+
+
+# --- sign board and labels ---------------------------------------------------------------------
+
+BOARD_W, BOARD_H = 230, 190
+BOARD_POS = (814.6478, 494)
+GLOW_POS = (816.338, 460)
+LABEL_POS = (818.0281, 462)
+GLOW_W, GLOW_H = 212, 120
+LABEL_W, LABEL_H = 180, 96
+SCREEN = draw.rgb("#263a66")
+
+
+def _board_window(w, h):
+    """The board's window, centred where the labels stand, in the board's cairo frame."""
+    cx = LABEL_POS[0] - (BOARD_POS[0] - w / 2)
+    cy = up(h, LABEL_POS[1] - (BOARD_POS[1] - h / 2))
+    return cx, cy
+
+
+@picture("board/1.png", BOARD_W, BOARD_H, "sign board hanging from two chains: a purple frame with three "
+         "little lamps on top and a dark blue window for the view label")
+def board(ctx, w, h):
+    cx, cy = _board_window(w, h)
+    for chx in (44, w - 44):
+        for k in range(3):
+            draw.ellipse(ctx, chx, 5 + k * 9, 4, 6)
+            ctx.set_source_rgb(*INK)
+            ctx.set_line_width(3)
+            ctx.stroke()
+    draw.rounded_rect(ctx, 4, 28, w - 8, h - 32, 24)
+    draw.shaded(ctx, draw.rgb("#8a63d2"), outline=4)
+    for i, col in enumerate((palette.RED, palette.YELLOW, palette.GREEN)):
+        draw.circle(ctx, w / 2 - 36 + i * 36, 48, 9)
+        draw.radial(ctx, col, outline=2.5)
+    draw.rounded_rect(ctx, cx - 96, cy - 52, 192, 104, 18)
+    ctx.set_source_rgb(*SCREEN)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    for bx, by in ((16, 42), (w - 16, 42), (16, h - 16), (w - 16, h - 16)):
+        bolt(ctx, bx, by, 4.5)
+
+
+@picture("board/2.png", GLOW_W, GLOW_H, "glow of the sign board's window: a ring of warm bulbs and a soft "
+         "light (blinks over the board)")
+def board_glow(ctx, w, h):
+    # Soft light filling the window.
+    g = cairo.RadialGradient(w / 2, h / 2, 10, w / 2, h / 2, w * 0.55)
+    g.add_color_stop_rgba(0, 0.55, 0.85, 1, 0.45)
+    g.add_color_stop_rgba(1, 0.55, 0.85, 1, 0.0)
+    draw.rounded_rect(ctx, 10, 8, w - 20, h - 16, 18)
+    ctx.set_source(g)
+    ctx.fill()
+    # Bulbs round the window's edge.
+    x0, y0, x1, y1 = 9, 8, w - 9, h - 8
+    pts = []
+    n_w, n_h = 9, 5
+    for i in range(n_w):
+        x = x0 + (x1 - x0) * i / (n_w - 1)
+        pts += [(x, y0), (x, y1)]
+    for j in range(1, n_h - 1):
+        y = y0 + (y1 - y0) * j / (n_h - 1)
+        pts += [(x0, y), (x1, y)]
+    for x, y in pts:
+        hg = cairo.RadialGradient(x, y, 0, x, y, 9)
+        hg.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.9)
+        hg.add_color_stop_rgba(1, 1, 0.95, 0.6, 0)
+        ctx.set_source(hg)
+        draw.circle(ctx, x, y, 9)
+        ctx.fill()
+        draw.circle(ctx, x, y, 4)
+        draw.flat(ctx, draw.rgb("#fff6b8"), outline=1.5)
+
+
+def _label_car(ctx, view, cx, cy):
+    """A small friendly car seen from one side, in white on the board's window."""
+    body = palette.WHITE
+    if view == "side":
+        for wx in (cx - 34, cx + 32):
+            draw.circle(ctx, wx, cy + 16, 11)
+            draw.radial(ctx, palette.RUBBER, outline=2.5)
+        draw.smooth_polygon(ctx, [(cx - 58, cy + 16), (cx - 58, cy - 2), (cx - 30, cy - 4), (cx - 16, cy - 24),
+                                  (cx + 22, cy - 24), (cx + 38, cy - 4), (cx + 58, cy), (cx + 58, cy + 16)], 8)
+        draw.shaded(ctx, body, outline=3)
+        draw.smooth_polygon(ctx, [(cx - 24, cy - 5), (cx - 12, cy - 19), (cx + 2, cy - 19), (cx + 2, cy - 5)], 3)
+        draw.flat(ctx, palette.GLASS, outline=2)
+        draw.smooth_polygon(ctx, [(cx + 8, cy - 5), (cx + 8, cy - 19), (cx + 20, cy - 19), (cx + 31, cy - 5)], 3)
+        draw.flat(ctx, palette.GLASS, outline=2)
+        for wx in (cx - 34, cx + 32):
+            draw.circle(ctx, wx, cy + 16, 4)
+            draw.radial(ctx, palette.CHROME, outline=1.5)
+        return
+    for wx in (cx - 34, cx + 34):
+        draw.rounded_rect(ctx, wx - 8, cy + 8, 16, 20, 5)
+        draw.flat(ctx, palette.RUBBER, outline=2.5)
+    draw.smooth_polygon(ctx, [(cx - 46, cy + 20), (cx - 46, cy - 2), (cx - 30, cy - 26), (cx + 30, cy - 26),
+                              (cx + 46, cy - 2), (cx + 46, cy + 20)], 9)
+    draw.shaded(ctx, body, outline=3)
+    draw.smooth_polygon(ctx, [(cx - 32, cy - 4), (cx - 22, cy - 21), (cx + 22, cy - 21), (cx + 32, cy - 4)], 4)
+    draw.flat(ctx, palette.GLASS, outline=2)
+    if view == "back":
+        for lx in (cx - 36, cx + 36):
+            draw.rounded_rect(ctx, lx - 6, cy + 2, 12, 9, 3)
+            draw.radial(ctx, palette.RED, outline=2)
+        draw.rounded_rect(ctx, cx - 14, cy + 5, 28, 9, 2)
+        draw.flat(ctx, palette.YELLOW, outline=2)
+    else:
+        for lx in (cx - 32, cx + 32):
+            draw.circle(ctx, lx, cy + 7, 7)
+            draw.radial(ctx, palette.YELLOW, outline=2)
+        ctx.arc(cx, cy + 4, 12, 0.2 * math.pi, 0.8 * math.pi)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(3)
+        ctx.stroke()
+
+
+for _n, _view, _word in ((1, "side", "SIDE"), (2, "back", "BACK"), (3, "front", "FRONT")):
+    def _make(view, word):
+        def fn(ctx, w, h):
+            _label_car(ctx, view, w / 2, 36)
+            draw.text(ctx, word, w / 2, 80, 22, palette.YELLOW, outline=2.5)
+        fn.__module__ = __name__
+        return fn
+    picture(f"text/{_n}.png", LABEL_W, LABEL_H,
+            f"view label: a small white car seen from the {_view} and the word {_word}")(_make(_view, _word))
+
+
+@picture("pizza/selection 2/next-btn.png", 100, 100, "round purple button with a white arrow to the right, lit "
+         "from the lower right: the game turns it by 180 to make the back button")
+def assembly_back_button(ctx, w, h):
+    round_button(ctx, w, h, palette.PURPLE, 1, light_flip=True)
+
+
 # --- previews ----------------------------------------------------------------------------------
 
 def _place(ctx, img, x, y, rot=0.0, anchor=(0.5, 0.5), scale=1.0, sh=640):
@@ -140,3 +366,85 @@ def preview_tray(ctx, load):
     ctx.set_line_width(1)
     ctx.rectangle(vx, 640 - vy - vh, vw, vh)
     ctx.stroke()
+
+
+SIDE_BODY = {1: ("cars/car 1/1.png", (441.12662, 300.00003)), 3: ("cars/car 3/1.png", (429.29556, 272.00006))}
+PART2 = {1: ("cars/car 1/2.png", (218.02805, -2.000015)), 3: ("cars/car 3/2.png", (211.02805, 3.000015))}
+TOUCH2 = {1: (491.8308, 290), 3: (468.1691, 264.00003)}
+
+
+def assembly_scene(load, car=1, robot_x=84.22531, arm_angle=0.0, part=None, hand=True):
+    """The assembly station's fixed nodes; `part` is (picture, place on the arm)."""
+    nodes = [Node(load("cars/bg-1.png"), (480, 320), z=0),
+             Node(load("gril.png"), (561.1267, 570), z=1),
+             Node(load("board/1.png"), BOARD_POS, z=2),
+             Node(load("board/2.png"), GLOW_POS, z=3),
+             Node(load("text/1.png"), LABEL_POS, z=3)]
+    stand = Node(load("stand.png"), (410.70435, 162), z=4)
+    for path, pos in (("stand/1.png", (312.6762, -93.999954)), ("stand/2.png", (321.12695, -93.99994)),
+                      ("stand/3.png", (317.74658, -21.99997)), ("stand/4.png", (312.6762, -23.99997))):
+        stand.add(Node(load(path), pos, z=-2))
+    nodes += [stand, Node(load("stand/0.png"), (424.22543, 22.000046), z=3)]
+    rob = Node(load("Rebort/R.png"), (robot_x, 461.99997), z=10)
+    arm = rob.add(Node(load("Rebort/RR.png"), ARM_AT, rot=arm_angle, anchor=(0.15, 0.5), z=10))
+    path, place = part or PART2[car]
+    img = try_load(load, path) or stand_in(110, 110, palette.PINK, "part")
+    arm.add(Node(img, place, z=-10))
+    nodes.append(rob)
+    body_path, body_pos = SIDE_BODY[car]
+    body = try_load(load, body_path) or stand_in(792, 228, palette.BLUE, "side body")
+    nodes.append(Node(body, body_pos, z=3))
+    if hand:
+        nodes.append(Node(load("indication-hand.png"), TOUCH2[car], rot=90, z=20))
+    nodes.append(Node(load("pizza/selection 2/next-btn.png"), (100.19997, 570.3299), rot=-180, z=10))
+    return nodes
+
+
+@preview("workshop-assembly-rest", 960, 640, "assembly station at creation (car 1): robot home with part 2 "
+         "on its arm, the hand on the first touch square, board with the side label")
+def preview_assembly(ctx, load):
+    render_scene(ctx, assembly_scene(load, 1))
+
+
+def _mark(ctx, x, y, colour=(1, 0, 0)):
+    draw.circle(ctx, x, 640 - y, 10)
+    ctx.set_source_rgb(*colour)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+
+
+@preview("workshop-assembly-swing", 1920, 640, "car 1 steps 2 and 9 at the end of the arm's swing; the red "
+         "ring is where the part is then fitted on the body")
+def preview_assembly_swing(ctx, load):
+    body_pos, bw, bh = (441.12662, 300.00003), 792, 228
+    try:
+        b = load("cars/car 1/1.png")
+        bw, bh = b.get_width(), b.get_height()
+    except Exception:
+        pass
+    for k, (tx, angle, part, fitted) in enumerate((
+            (491.8308, 30, ("cars/car 1/2.png", (218.02805, -2.000015)), (466.47888, 128)),
+            (654.0845, 50, ("cars/car 1/tyres/1.png", (179.15485, 5.999985)), (606.7605, 42)))):
+        ctx.save()
+        ctx.translate(960 * k, 0)
+        ctx.rectangle(0, 0, 960, 640)
+        ctx.clip()
+        render_scene(ctx, assembly_scene(load, 1, robot_x=tx - 200, arm_angle=angle, part=part, hand=False))
+        _mark(ctx, body_pos[0] - bw / 2 + fitted[0], body_pos[1] - bh / 2 + fitted[1])
+        ctx.restore()
+
+
+@preview("workshop-board", 960, 240, "the sign board: bare, then with the glow and each of the three labels")
+def preview_board(ctx, load):
+    b, g = load("board/1.png"), load("board/2.png")
+    for k, label in enumerate((None, "text/1.png", "text/2.png", "text/3.png")):
+        ox = 120 + k * 240 - BOARD_POS[0]
+        nodes = [Node(b, (BOARD_POS[0] + ox, BOARD_POS[1] - 380), z=2)]
+        if k % 2:
+            nodes.append(Node(g, (GLOW_POS[0] + ox, GLOW_POS[1] - 380), z=3))
+        if label:
+            nodes.append(Node(load(label), (LABEL_POS[0] + ox, LABEL_POS[1] - 380), z=3))
+        ctx.save()
+        ctx.translate(0, 240 - 640)
+        render_scene(ctx, nodes)
+        ctx.restore()
