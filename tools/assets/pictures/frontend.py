@@ -200,6 +200,18 @@ def sun(ctx, cx, cy, r, rays=12):
         ctx.fill()
 
 
+def crescent(ctx, x1, y1, r1, x2, y2, r2):
+    """The part of circle 1 outside circle 2, as the current path."""
+    d = math.hypot(x2 - x1, y2 - y1)
+    a = math.atan2(y2 - y1, x2 - x1)
+    t1 = math.acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1))
+    t2 = math.acos((d * d + r2 * r2 - r1 * r1) / (2 * d * r2))
+    ctx.new_path()
+    ctx.arc(x1, y1, r1, a + t1, a - t1 + 2 * math.pi)
+    ctx.arc_negative(x2, y2, r2, a + math.pi + t2, a + math.pi - t2)
+    ctx.close_path()
+
+
 def sky(ctx, w, h, top=palette.SKY_TOP, bottom=palette.SKY_BOTTOM, y0=0, y1=None):
     draw.vertical_gradient(ctx, 0, y0, w, (y1 if y1 is not None else h) - y0, top, bottom)
 
@@ -958,35 +970,11 @@ def loading_bg_3(ctx, w, h):
     for x, y, r in ((130, 120, 18), (840, 90, 22), (760, 250, 14), (200, 300, 13)):
         draw.star(ctx, x, y, r, r * 0.48, roundness=0.35)
         draw.shaded(ctx, palette.YELLOW, outline=2.5)
-    # crescent moon
-    ctx.new_path()
-    ctx.arc(820, up(h, 470), 62, 0, 2 * math.pi)
-    ctx.new_sub_path()
-    ctx.arc(852, up(h, 492), 56, 0, 2 * math.pi)
-    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-    ctx.save()
-    ctx.clip()
-    ctx.new_path()
-    ctx.arc(820, up(h, 470), 62, 0, 2 * math.pi)
-    draw.radial(ctx, draw.rgb("#ffe9a0"), outline=0)
-    ctx.restore()
-    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
-    ctx.new_path()
-    ctx.arc(820, up(h, 470), 62, 0, 2 * math.pi)
-    ctx.new_sub_path()
-    ctx.arc(852, up(h, 492), 56, 0, 2 * math.pi)
-    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-    ctx.clip()
-    ctx.new_path()
-    ctx.arc(820, up(h, 470), 62, 0, 2 * math.pi)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(6)
-    ctx.stroke()
-    ctx.reset_clip()
-    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    crescent(ctx, 820, up(h, 470), 62, 852, up(h, 492), 56)
+    draw.radial(ctx, draw.rgb("#ffe9a0"), outline=3)
     _loading_ground(ctx, w, h, draw.rgb("#3b4a9c"), draw.rgb("#2c3780"), top=160)
-    for x, y, c in ((110, 118, palette.RED), (300, 92, palette.TEAL), (690, 96, palette.ORANGE),
-                    (870, 124, palette.PURPLE)):
+    for x, y, c in ((100, 118, palette.RED), (196, 96, palette.TEAL), (770, 100, palette.ORANGE),
+                    (880, 124, palette.PURPLE)):
         _cottage(ctx, x, up(h, y), 64, draw.mix(c, draw.rgb("#2c3780"), 0.45))
 
 
