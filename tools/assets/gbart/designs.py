@@ -13,7 +13,8 @@ Sizes decided for everyone:
   `tyre(ctx, 60, 60, 58, n)`. Cars 2 and 3 show them on their own bodies in the assembly
   station, so "cars/car 2/tyres/%d.png" and "cars/car 3/tyres/%d.png" must be 120 x 120 too:
   declare them with swap=TYRE_SWAP ("tyres 1-3"), the group car 1 uses.
-- Car 1's roof lights are 140 x 56, bumpers 470 x 84 (back) and 480 x 84 (front).
+- Car 1's roof lights are 170 x 74 (the lamp in the top 50 rows), back bumpers 372 x 100 (the
+  bar in the top 54 rows), front bumpers 400 x 74 (pictures/car1.py says why).
 
 All functions draw in cairo coordinates (y down) and leave the path empty.
 """
@@ -403,8 +404,10 @@ def roof_light(ctx, cx, cy, w, h, n):
     base_h = h * 0.26
     top = y + 2
     lamp_h = h - base_h - 2
-    # Base plate.
-    draw.rounded_rect(ctx, x + 2, y + h - base_h - 1, w - 4, base_h, base_h * 0.45)
+    # Base plate: full width under bars, shorter under a single lamp.
+    single = n in (4, 6, 7, 8)
+    pw = (w - 4) * (0.72 if single else 1.0)
+    draw.rounded_rect(ctx, cx - pw / 2, y + h - base_h - 1, pw, base_h, base_h * 0.45)
     draw.shaded(ctx, STEEL_DARK if n != 9 else BLACK, outline=draw.OUTLINE, gloss=False)
     by = y + h - base_h + 1
     if n == 1:  # red and blue twin domes
@@ -414,7 +417,7 @@ def roof_light(ctx, cx, cy, w, h, n):
         _dome(ctx, x + 8, top, half - 2, by - top, palette.RED)
         _dome(ctx, x + 8 + half + 2, top, half - 2, by - top, palette.BLUE)
     elif n == 6:  # one tall beacon
-        bw = w * 0.5
+        bw = w * 0.56
         _lamp_glow(ctx, cx, top + lamp_h * 0.5, lamp_h * 0.7, palette.BLUE)
         _dome(ctx, cx - bw / 2, top, bw, by - top, palette.BLUE)
         ctx.set_source_rgba(1, 1, 1, 0.6)
@@ -430,13 +433,13 @@ def roof_light(ctx, cx, cy, w, h, n):
     elif n == 7:  # a heart lamp
         _lamp_glow(ctx, cx, top + lamp_h * 0.5, lamp_h * 0.7, palette.PINK)
         ctx.save()
-        draw.heart(ctx, cx, top + lamp_h * 0.55, lamp_h * 1.5)
+        draw.heart(ctx, cx, top + lamp_h * 0.5, lamp_h * 1.75)
         draw.shaded(ctx, main, outline=draw.OUTLINE)
         ctx.restore()
         _shine(ctx, cx - lamp_h * 0.28, top + lamp_h * 0.32, lamp_h * 0.1, lamp_h * 0.08)
     elif n == 8:  # a flower lamp
         _lamp_glow(ctx, cx, top + lamp_h * 0.5, lamp_h * 0.7, palette.PINK)
-        fr = lamp_h * 0.6
+        fr = lamp_h * 0.66
         fx, fy = cx, top + lamp_h * 0.5
         for i in range(6):
             a = i * math.pi / 3

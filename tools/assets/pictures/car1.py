@@ -5,9 +5,11 @@ Sizes (all positions y-up in the picture's own coordinates, as the game places c
   (143.66, 42) and (606.76, 42) with radius 58; at its place (441.13, 300) the wheel bottoms and
   the back and front bodies' bottoms all rest on scene y 170, the top of the stand.
 - Back body 458 x 236, roof top at y 218; front body 487 x 192, roof top at y 166.
-- Roof lights 140 x 60: the lamp fills the top 44 rows, its foot 12 below the centre, so that at
+- Roof lights 170 x 74: the lamp fills the top 50 rows, its foot 13 below the centre, so that at
   (229.86, 230) on the back and (243.38, 178) on the front it stands on the roof.
-- Back bumpers 460 x 64, front bumpers 480 x 76, tyres 120 x 120 (see gbart.designs).
+- Back bumpers 372 x 100 with the bar in the top 54 rows: at (231.55, -2) on the back body
+  the bar covers its sill (y -2 .. 48) above the stand's deck, which is drawn over the body.
+  Front bumpers 400 x 74. Both narrower than the body, so the tyres show at the corners, tyres 120 x 120 (see gbart.designs).
 - Tray icons 80 wide (leftmost two columns clear): tyres 80 x 96, bumpers 80 x 90, roof lights
   80 x 80.
 """
@@ -35,22 +37,29 @@ ARCH_R = 70
 
 BACK_W, BACK_H = 458, 236
 FRONT_W, FRONT_H = 487, 192
-ROOF_W, ROOF_H = 140, 60
-BACK_BUMPER = (460, 64)
-FRONT_BUMPER = (480, 76)
+ROOF_W, ROOF_H = 170, 74
+ROOF_LAMP = 50  # rows of the roof light picture that the lamp fills, from the top
+BACK_BUMPER = (372, 100)
+BACK_BAR = 54  # rows of the back bumper picture that the bar fills, from the top
+FRONT_BUMPER = (400, 74)
 
 
 class Frame:
     """Maps the game's y-up picture coordinates (shifted by ox, oy) to cairo's."""
 
-    def __init__(self, h, ox=0.0, oy=0.0, k=1.0):
+    def __init__(self, h, ox=0.0, oy=0.0, k=1.0, lk=None):
         self.h, self.ox, self.oy, self.k = h, ox, oy, k
+        # Lines shrink less than shapes, so small pictures keep clear outlines.
+        self.lk = k if lk is None else lk
 
     def p(self, x, y):
         return ((x + self.ox) * self.k, self.h - (y + self.oy) * self.k)
 
     def s(self, v):
         return v * self.k
+
+    def w(self, v):
+        return v * self.lk
 
     def poly(self, pts):
         return [self.p(x, y) for x, y in pts]
@@ -127,11 +136,37 @@ def lamp(ctx, cx, cy, r, colour, outline=draw.OUTLINE):
     ctx.fill()
 
 
-def star_badge(ctx, cx, cy, r):
+def star_badge(ctx, cx, cy, r, lw=2.5):
     draw.circle(ctx, cx, cy, r)
-    draw.radial(ctx, palette.NAVY, outline=2.5)
+    draw.radial(ctx, palette.NAVY, outline=lw)
     draw.star(ctx, cx, cy, r * 0.78, r * 0.36, roundness=0.3)
-    draw.shaded(ctx, palette.YELLOW, outline=2.0, gloss=False)
+    draw.shaded(ctx, palette.YELLOW, outline=lw * 0.8, gloss=False)
+
+
+def body_fill(ctx, f, paint, box):
+    """Fills the current path with the body's own light, laid over the whole body box (x0, y0,
+    x1, y1 in y-up coordinates), so that separate panels shade as one."""
+    x0, y0 = f.p(box[0], box[3])
+    x1, y1 = f.p(box[2], box[1])
+    w, h = x1 - x0, y1 - y0
+    g = cairo.LinearGradient(x0, y0, x0 + w * 0.35, y0 + h)
+    g.add_color_stop_rgb(0.0, *draw.lighter(paint, 0.28))
+    g.add_color_stop_rgb(0.55, *paint)
+    g.add_color_stop_rgb(1.0, *draw.darker(paint, 0.28))
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    hg = cairo.RadialGradient(x0 + w * 0.3, y0 + h * 0.22, 0, x0 + w * 0.3, y0 + h * 0.22, max(w, h) * 0.45)
+    hg.add_color_stop_rgba(0.0, 1, 1, 1, 0.4)
+    hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
+    ctx.set_source(hg)
+    ctx.paint()
+    ctx.restore()
+    ctx.new_path()
+
+
+SIDE_BOX = (6, 18, 790, 226)
 
 
 def stripe_colour(paint):
@@ -180,9 +215,10 @@ def side_body(ctx, f, paint, complete=False):
         ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
     ctx.restore()
 
-    panel(ctx, body, paint, holes)
     ctx.save()
     clip_outside(ctx, holes)
+    body(ctx)
+    body_fill(ctx, f, paint, SIDE_BOX)
     body(ctx)
     ctx.clip()
     # Dark sill along the bottom, and the white police stripe along the doors.
@@ -193,7 +229,7 @@ def side_body(ctx, f, paint, complete=False):
     xa, ya = f.p(0, 44)
     ctx.move_to(xa, ya)
     ctx.line_to(*f.p(SIDE_W, 44))
-    stroke(ctx, f.s(2.5))
+    stroke(ctx, f.w(2.5))
     sx, sy = f.p(0, 128)
     ctx.rectangle(sx, sy, f.s(SIDE_W), f.s(30))
     ctx.set_source_rgb(*stripe)
@@ -201,13 +237,20 @@ def side_body(ctx, f, paint, complete=False):
     for y in (128, 98):
         ctx.move_to(*f.p(0, y))
         ctx.line_to(*f.p(SIDE_W, y))
-        stroke(ctx, f.s(2.2), alpha=0.8)
+        stroke(ctx, f.w(2.2), alpha=0.8)
     ctx.restore()
     # Outline again over the fills.
     ctx.save()
     clip_outside(ctx, holes)
     body(ctx)
-    stroke(ctx, f.s(draw.OUTLINE))
+    stroke(ctx, f.w(draw.OUTLINE))
+    ctx.restore()
+    ctx.save()
+    body(ctx)
+    ctx.clip()
+    for hx, hy, hr in holes:
+        draw.circle(ctx, hx, hy, hr)
+    stroke(ctx, f.w(draw.OUTLINE * 2))
     ctx.restore()
 
     # Rear door seam and its handle (the front door is a part of its own).
@@ -216,25 +259,25 @@ def side_body(ctx, f, paint, complete=False):
     ctx.move_to(*f.p(214, 48))
     ctx.line_to(*f.p(210, 160))
     ctx.curve_to(*f.p(214, 180), *f.p(230, 196), *f.p(240, 200))
-    stroke(ctx, f.s(2.4), alpha=0.7)
+    stroke(ctx, f.w(2.4), alpha=0.7)
     ctx.restore()
-    handle(ctx, *f.p(232, 138), f.k)
+    handle(ctx, *f.p(232, 138), f.k, f.lk)
     # Bumper ends and a small grille stripe at the nose.
     for x, y, w, h in ((0, 62, 24, 40), (770, 64, 22, 42)):
         bx, by = f.p(x, y)
         draw.rounded_rect(ctx, bx, by, f.s(w), f.s(h), f.s(10))
-        draw.shaded(ctx, palette.GREY, outline=f.s(2.5), gloss=False)
+        draw.shaded(ctx, palette.GREY, outline=f.w(2.5), gloss=False)
     # A tiny police star on the rear door.
-    star_badge(ctx, *f.p(294, 113), f.s(15))
+    star_badge(ctx, *f.p(294, 113), f.s(15), f.w(2.5))
 
     if complete:
         front_door(ctx, f, paint)
         rear_window(ctx, f)
         front_window(ctx, f)
-        headlight(ctx, *f.p(*PART_POS[3]), f.k)
-        tail_light(ctx, *f.p(*PART_POS[6]), f.k)
-        mirror(ctx, *f.p(*PART_POS[7]), f.k)
-        handle(ctx, *f.p(*PART_POS[8]), f.k)
+        headlight(ctx, *f.p(*PART_POS[3]), f.k, f.lk)
+        tail_light(ctx, *f.p(*PART_POS[6]), f.k, f.lk)
+        mirror(ctx, *f.p(*PART_POS[7]), f.k, f.lk)
+        handle(ctx, *f.p(*PART_POS[8]), f.k, f.lk)
     else:
         # Openings of the missing parts: the cabin shows inside.
         for pts in (DOOR_PTS, REAR_WIN):
@@ -249,32 +292,32 @@ def side_body(ctx, f, paint, complete=False):
             ctx.save()
             clip_outside(ctx, holes)
             draw.smooth_polygon(ctx, f.poly(pts), f.s(9))
-            stroke(ctx, f.s(2.6))
+            stroke(ctx, f.w(2.6))
             ctx.restore()
         ctx.save()
         draw.smooth_polygon(ctx, f.poly(DOOR_PTS), f.s(9))
         ctx.clip()
         for hx, hy, hr in holes:
             draw.circle(ctx, hx, hy, hr)
-        stroke(ctx, f.s(5))
+        stroke(ctx, f.w(5))
         ctx.restore()
         for key, r in ((3, 21), ):
             cx, cy = f.p(*PART_POS[key])
             draw.circle(ctx, cx, cy, f.s(r))
-            draw.flat(ctx, INTERIOR, outline=f.s(2.5))
+            draw.flat(ctx, INTERIOR, outline=f.w(2.5))
         cx, cy = f.p(*PART_POS[6])
         draw.rounded_rect(ctx, cx - f.s(11), cy - f.s(25), f.s(22), f.s(50), f.s(9))
-        draw.flat(ctx, INTERIOR, outline=f.s(2.5))
+        draw.flat(ctx, INTERIOR, outline=f.w(2.5))
         cx, cy = f.p(578, 152)
         draw.circle(ctx, cx, cy, f.s(5))
-        draw.flat(ctx, palette.GREY, outline=f.s(2))
+        draw.flat(ctx, palette.GREY, outline=f.w(2))
 
 
 def seat(ctx, f):
     """Seat backs and a steering wheel, seen through an opening (clip set by the caller)."""
     for x in (300, 420):
         draw.smooth_polygon(ctx, f.poly([(x - 30, 70), (x - 40, 190), (x + 10, 196), (x + 20, 70)]), f.s(14))
-        draw.flat(ctx, SEAT, outline=f.s(2))
+        draw.flat(ctx, SEAT, outline=f.w(2))
     cx, cy = f.p(520, 150)
     ctx.save()
     ctx.translate(cx, cy)
@@ -301,7 +344,7 @@ def front_door(ctx, f, paint):
     ctx.clip()
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
     draw.smooth_polygon(ctx, f.poly(DOOR_PTS), f.s(9))
-    draw.shaded(ctx, paint, outline=0)
+    body_fill(ctx, f, paint, SIDE_BOX)
     sx, sy = f.p(0, 128)
     ctx.rectangle(sx, sy, f.s(SIDE_W), f.s(30))
     ctx.set_source_rgb(*stripe)
@@ -309,61 +352,65 @@ def front_door(ctx, f, paint):
     for y in (128, 98):
         ctx.move_to(*f.p(0, y))
         ctx.line_to(*f.p(SIDE_W, y))
-        stroke(ctx, f.s(2.2), alpha=0.8)
+        stroke(ctx, f.w(2.2), alpha=0.8)
     ctx.restore()
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
     ctx.save()
     clip_outside(ctx, holes)
     draw.smooth_polygon(ctx, f.poly(DOOR_PTS), f.s(9))
     draw.smooth_polygon(ctx, f.poly(FRONT_WIN), f.s(8))
-    stroke(ctx, f.s(draw.OUTLINE))
+    stroke(ctx, f.w(draw.OUTLINE))
     ctx.restore()
     ctx.save()
     draw.smooth_polygon(ctx, f.poly(DOOR_PTS), f.s(9))
     ctx.clip()
     for hx, hy, hr in holes:
         draw.circle(ctx, hx, hy, hr)
-    stroke(ctx, f.s(draw.OUTLINE * 2))
+    stroke(ctx, f.w(draw.OUTLINE * 2))
     ctx.restore()
-    star_badge(ctx, *f.p(478, 113), f.s(19))
+    star_badge(ctx, *f.p(478, 113), f.s(19), f.w(2.5))
 
 
 def rear_window(ctx, f):
-    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(REAR_WIN), f.s(8)), f.s(draw.OUTLINE))
+    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(REAR_WIN), f.s(8)), f.w(draw.OUTLINE))
 
 
 def front_window(ctx, f):
-    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(FRONT_WIN), f.s(8)), f.s(draw.OUTLINE))
+    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(FRONT_WIN), f.s(8)), f.w(draw.OUTLINE))
 
 
-def headlight(ctx, cx, cy, k=1.0):
-    lamp(ctx, cx, cy, 24 * k, LAMP_WHITE, outline=draw.OUTLINE * k)
+def headlight(ctx, cx, cy, k=1.0, lk=None):
+    lk = k if lk is None else lk
+    lamp(ctx, cx, cy, 24 * k, LAMP_WHITE, outline=draw.OUTLINE * lk)
 
 
-def tail_light(ctx, cx, cy, k=1.0):
+def tail_light(ctx, cx, cy, k=1.0, lk=None):
+    lk = k if lk is None else lk
     draw.rounded_rect(ctx, cx - 13 * k, cy - 27 * k, 26 * k, 54 * k, 11 * k)
-    draw.shaded(ctx, LAMP_RED, outline=draw.OUTLINE * k)
+    draw.shaded(ctx, LAMP_RED, outline=draw.OUTLINE * lk)
     draw.rounded_rect(ctx, cx - 7 * k, cy - 20 * k, 6 * k, 18 * k, 3 * k)
     ctx.set_source_rgba(1, 1, 1, 0.75)
     ctx.fill()
 
 
-def mirror(ctx, cx, cy, k=1.0):
+def mirror(ctx, cx, cy, k=1.0, lk=None):
+    lk = k if lk is None else lk
     ctx.move_to(cx - 6 * k, cy + 18 * k)
     ctx.line_to(cx - 2 * k, cy + 4 * k)
-    stroke(ctx, 7 * k)
+    stroke(ctx, 7 * lk)
     ctx.move_to(cx - 6 * k, cy + 18 * k)
     ctx.line_to(cx - 2 * k, cy + 4 * k)
     stroke(ctx, 3.5 * k, palette.GREY)
     draw.ellipse(ctx, cx + 2 * k, cy - 4 * k, 20 * k, 14 * k)
-    draw.shaded(ctx, POLICE, outline=draw.OUTLINE * k)
+    draw.shaded(ctx, POLICE, outline=draw.OUTLINE * lk)
     draw.ellipse(ctx, cx + 5 * k, cy - 5 * k, 12 * k, 8 * k)
-    draw.flat(ctx, palette.GLASS, outline=2 * k)
+    draw.flat(ctx, palette.GLASS, outline=2 * lk)
 
 
-def handle(ctx, cx, cy, k=1.0):
+def handle(ctx, cx, cy, k=1.0, lk=None):
+    lk = k if lk is None else lk
     draw.rounded_rect(ctx, cx - 18 * k, cy - 7 * k, 36 * k, 14 * k, 7 * k)
-    draw.shaded(ctx, palette.CHROME, outline=2.5 * k)
+    draw.shaded(ctx, palette.CHROME, outline=2.5 * lk)
 
 
 # --- back view ---------------------------------------------------------------------------------
@@ -376,20 +423,20 @@ BACK_WIN = [(116, 160), (136, 212), (324, 212), (344, 160)]
 def wheel_block(ctx, f, x, y, w, h):
     bx, by = f.p(x, y + h)
     draw.rounded_rect(ctx, bx, by, f.s(w), f.s(h), f.s(14))
-    draw.shaded(ctx, palette.RUBBER, outline=f.s(draw.OUTLINE), gloss=False)
+    draw.shaded(ctx, palette.RUBBER, outline=f.w(draw.OUTLINE), gloss=False)
     for i in range(1, 4):
         ctx.move_to(*f.p(x + 6, y + h * i / 4))
         ctx.line_to(*f.p(x + w - 6, y + h * i / 4))
-    stroke(ctx, f.s(2.5), draw.darker(palette.RUBBER, 0.4))
+    stroke(ctx, f.w(2.5), draw.darker(palette.RUBBER, 0.4))
 
 
 def back_body(ctx, f, paint, complete=False):
     stripe = stripe_colour(paint)
-    for x in (30, 368):
+    for x in (10, 388):
         wheel_block(ctx, f, x, 0, 60, 48)
     cabin = [(52, 150), (94, 218), (364, 218), (406, 150)]
     draw.smooth_polygon(ctx, f.poly(cabin), f.s(20))
-    draw.shaded(ctx, paint, outline=f.s(draw.OUTLINE))
+    draw.shaded(ctx, paint, outline=f.w(draw.OUTLINE))
     x0, y0 = f.p(6, 158)
     draw.rounded_rect(ctx, x0, y0, f.s(446), f.s(134), f.s(36))
     lower = ctx.copy_path()
@@ -406,25 +453,25 @@ def back_body(ctx, f, paint, complete=False):
     for y in (112, 86, 48):
         ctx.move_to(*f.p(0, y))
         ctx.line_to(*f.p(BACK_W, y))
-        stroke(ctx, f.s(2.2), alpha=0.8)
+        stroke(ctx, f.w(2.2), alpha=0.8)
     ctx.restore()
     ctx.append_path(lower)
-    stroke(ctx, f.s(draw.OUTLINE))
+    stroke(ctx, f.w(draw.OUTLINE))
     # Trunk lid seam and a plain plate.
     ctx.move_to(*f.p(120, 150))
     ctx.line_to(*f.p(120, 118))
     ctx.move_to(*f.p(338, 150))
     ctx.line_to(*f.p(338, 118))
-    stroke(ctx, f.s(2.4), alpha=0.6)
+    stroke(ctx, f.w(2.4), alpha=0.6)
     px, py = f.p(186, 78)
     draw.rounded_rect(ctx, px, py, f.s(88), f.s(30), f.s(8))
-    draw.shaded(ctx, palette.CREAM, outline=f.s(2.5), gloss=False)
+    draw.shaded(ctx, palette.CREAM, outline=f.w(2.5), gloss=False)
     star_badge(ctx, *f.p(229, 63), f.s(10))
     if complete:
-        glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(BACK_WIN), f.s(10)), f.s(draw.OUTLINE))
+        glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(BACK_WIN), f.s(10)), f.w(draw.OUTLINE))
         for key in (13, 14):
-            back_light(ctx, *f.p(*BACK_POS[key]), f.k)
-        wiper(ctx, *f.p(*BACK_POS[16]), f.k)
+            back_light(ctx, *f.p(*BACK_POS[key]), f.k, f.lk)
+        wiper(ctx, *f.p(*BACK_POS[16]), f.k, f.lk)
     else:
         draw.smooth_polygon(ctx, f.poly(BACK_WIN), f.s(10))
         ctx.save()
@@ -433,22 +480,23 @@ def back_body(ctx, f, paint, complete=False):
         ctx.fill()
         for x in (170, 290):
             draw.rounded_rect(ctx, *f.p(x - 36, 196), f.s(72), f.s(60), f.s(16))
-            draw.flat(ctx, SEAT, outline=f.s(2))
+            draw.flat(ctx, SEAT, outline=f.w(2))
         ctx.restore()
         draw.smooth_polygon(ctx, f.poly(BACK_WIN), f.s(10))
-        stroke(ctx, f.s(2.6))
+        stroke(ctx, f.w(2.6))
         for key in (13, 14):
             cx, cy = f.p(*BACK_POS[key])
             draw.rounded_rect(ctx, cx - f.s(22), cy - f.s(26), f.s(44), f.s(52), f.s(14))
-            draw.flat(ctx, INTERIOR, outline=f.s(2.5))
+            draw.flat(ctx, INTERIOR, outline=f.w(2.5))
         cx, cy = f.p(234.93, 152)
         draw.circle(ctx, cx, cy, f.s(5))
-        draw.flat(ctx, palette.GREY, outline=f.s(2))
+        draw.flat(ctx, palette.GREY, outline=f.w(2))
 
 
-def back_light(ctx, cx, cy, k=1.0):
+def back_light(ctx, cx, cy, k=1.0, lk=None):
+    lk = k if lk is None else lk
     draw.rounded_rect(ctx, cx - 25 * k, cy - 29 * k, 50 * k, 58 * k, 16 * k)
-    draw.shaded(ctx, LAMP_RED, outline=draw.OUTLINE * k)
+    draw.shaded(ctx, LAMP_RED, outline=draw.OUTLINE * lk)
     draw.rounded_rect(ctx, cx - 17 * k, cy + 6 * k, 34 * k, 15 * k, 6 * k)
     draw.shaded(ctx, palette.ORANGE, outline=2 * k, gloss=False)
     draw.ellipse(ctx, cx - 9 * k, cy - 15 * k, 8 * k, 6 * k)
@@ -456,20 +504,28 @@ def back_light(ctx, cx, cy, k=1.0):
     ctx.fill()
 
 
-def wiper(ctx, cx, cy, k=1.0):
-    # Pivot at the bottom of the rear window, the blade leaning right.
-    px, py = cx, cy + 14 * k
-    ax, ay = cx + 40 * k, cy - 12 * k
+def wiper(ctx, cx, cy, k=1.0, lk=None):
+    """Pivot low in the middle of the rear window, arm and blade leaning right."""
+    lk = k if lk is None else lk
+    px, py = cx - 30 * k, cy + 12 * k
+    a = math.radians(-22)
+    ux, uy = math.cos(a), math.sin(a)
+    # Blade: a dark rounded bar along the arm.
+    bx, by = px + ux * 10 * k, py + uy * 10 * k - 5 * k
+    ctx.move_to(bx, by)
+    ctx.line_to(bx + ux * 66 * k, by + uy * 66 * k)
+    stroke(ctx, 9 * lk)
+    ctx.move_to(bx, by)
+    ctx.line_to(bx + ux * 66 * k, by + uy * 66 * k)
+    stroke(ctx, 4 * k, palette.RUBBER)
     ctx.move_to(px, py)
-    ctx.line_to(ax, ay)
-    stroke(ctx, 6 * k)
-    ctx.move_to(ax - 44 * k * 0.5, ay + 15 * k * 0.5)
-    ctx.line_to(ax + 8 * k, ay - 4 * k)
-    ctx.move_to(px - 44 * k * 0.5 + 14 * k, py - 2 * k)
-    ctx.line_to(ax - 8 * k, ay + 6 * k)
-    stroke(ctx, 4.5 * k)
+    ctx.line_to(px + ux * 50 * k, py + uy * 50 * k - 4 * k)
+    stroke(ctx, 6 * lk)
+    ctx.move_to(px, py)
+    ctx.line_to(px + ux * 50 * k, py + uy * 50 * k - 4 * k)
+    stroke(ctx, 2.5 * k, palette.GREY)
     draw.circle(ctx, px, py, 7 * k)
-    draw.radial(ctx, palette.GREY, outline=2 * k)
+    draw.radial(ctx, palette.GREY, outline=2 * lk)
 
 
 # --- front view --------------------------------------------------------------------------------
@@ -481,18 +537,18 @@ WINDSCREEN = [(122, 116), (144, 164), (342, 164), (364, 116)]
 
 def front_body(ctx, f, paint, complete=False):
     stripe = stripe_colour(paint)
-    for x in (26, 401):
-        wheel_block(ctx, f, x, 0, 60, 44)
+    for x in (8, 419):
+        wheel_block(ctx, f, x, 0, 60, 52)
     cabin = [(64, 104), (110, 168), (376, 168), (422, 104)]
     draw.smooth_polygon(ctx, f.poly(cabin), f.s(20))
-    draw.shaded(ctx, paint, outline=f.s(draw.OUTLINE))
+    draw.shaded(ctx, paint, outline=f.w(draw.OUTLINE))
     # Side mirrors, like ears.
     for x, d in ((48, -1), (438, 1)):
         cx, cy = f.p(x, 124)
         draw.ellipse(ctx, cx, cy, f.s(16), f.s(12))
-        draw.shaded(ctx, paint, outline=f.s(draw.OUTLINE))
+        draw.shaded(ctx, paint, outline=f.w(draw.OUTLINE))
     x0, y0 = f.p(6, 114)
-    draw.rounded_rect(ctx, x0, y0, f.s(475), f.s(100), f.s(34))
+    draw.rounded_rect(ctx, x0, y0, f.s(475), f.s(90), f.s(34))
     lower = ctx.copy_path()
     draw.shaded(ctx, paint, outline=0)
     ctx.save()
@@ -504,20 +560,20 @@ def front_body(ctx, f, paint, complete=False):
     for y in (86, 64):
         ctx.move_to(*f.p(0, y))
         ctx.line_to(*f.p(FRONT_W, y))
-        stroke(ctx, f.s(2.2), alpha=0.8)
+        stroke(ctx, f.w(2.2), alpha=0.8)
     ctx.restore()
     ctx.append_path(lower)
-    stroke(ctx, f.s(draw.OUTLINE))
+    stroke(ctx, f.w(draw.OUTLINE))
     # Hood crease.
     ctx.move_to(*f.p(170, 112))
     ctx.curve_to(*f.p(200, 96), *f.p(286, 96), *f.p(316, 112))
-    stroke(ctx, f.s(2.4), alpha=0.5)
+    stroke(ctx, f.w(2.4), alpha=0.5)
     star_badge(ctx, *f.p(243.4, 75), f.s(13))
     if complete:
-        glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(WINDSCREEN), f.s(10)), f.s(draw.OUTLINE))
-        grille(ctx, *f.p(*FRONT_POS[20]), f.k)
+        glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(WINDSCREEN), f.s(10)), f.w(draw.OUTLINE))
+        grille(ctx, *f.p(*FRONT_POS[20]), f.k, f.lk)
         for key in (21, 22):
-            headlight_front(ctx, *f.p(*FRONT_POS[key]), f.k)
+            headlight_front(ctx, *f.p(*FRONT_POS[key]), f.k, f.lk)
     else:
         draw.smooth_polygon(ctx, f.poly(WINDSCREEN), f.s(10))
         ctx.save()
@@ -526,24 +582,26 @@ def front_body(ctx, f, paint, complete=False):
         ctx.fill()
         for x in (180, 306):
             draw.rounded_rect(ctx, *f.p(x - 34, 160), f.s(68), f.s(60), f.s(16))
-            draw.flat(ctx, SEAT, outline=f.s(2))
+            draw.flat(ctx, SEAT, outline=f.w(2))
         ctx.restore()
         draw.smooth_polygon(ctx, f.poly(WINDSCREEN), f.s(10))
-        stroke(ctx, f.s(2.6))
+        stroke(ctx, f.w(2.6))
         for key in (21, 22):
             cx, cy = f.p(*FRONT_POS[key])
             draw.circle(ctx, cx, cy, f.s(28))
-            draw.flat(ctx, INTERIOR, outline=f.s(2.5))
+            draw.flat(ctx, INTERIOR, outline=f.w(2.5))
         cx, cy = f.p(*FRONT_POS[20])
         draw.rounded_rect(ctx, cx - f.s(70), cy - f.s(17), f.s(140), f.s(34), f.s(14))
-        draw.flat(ctx, INTERIOR, outline=f.s(2.5))
+        draw.flat(ctx, INTERIOR, outline=f.w(2.5))
 
 
-def headlight_front(ctx, cx, cy, k=1.0):
-    lamp(ctx, cx, cy, 30 * k, LAMP_WHITE, outline=draw.OUTLINE * k)
+def headlight_front(ctx, cx, cy, k=1.0, lk=None):
+    lk = k if lk is None else lk
+    lamp(ctx, cx, cy, 30 * k, LAMP_WHITE, outline=draw.OUTLINE * lk)
 
 
-def grille(ctx, cx, cy, k=1.0):
+def grille(ctx, cx, cy, k=1.0, lk=None):
+    lk = k if lk is None else lk
     """The grille is the car's smile."""
     w, h = 150 * k, 40 * k
     ctx.new_sub_path()
@@ -552,7 +610,7 @@ def grille(ctx, cx, cy, k=1.0):
     ctx.curve_to(cx + w * 0.45, cy + h * 0.5, cx - w * 0.45, cy + h * 0.5, cx - w / 2, cy - h * 0.42)
     ctx.close_path()
     path = ctx.copy_path()
-    draw.shaded(ctx, palette.CHROME, outline=draw.OUTLINE * k)
+    draw.shaded(ctx, palette.CHROME, outline=draw.OUTLINE * lk)
     ctx.save()
     ctx.append_path(path)
     ctx.clip()
@@ -565,7 +623,7 @@ def grille(ctx, cx, cy, k=1.0):
 
 
 def windscreen(ctx, f):
-    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(WINDSCREEN), f.s(10)), f.s(draw.OUTLINE))
+    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(WINDSCREEN), f.s(10)), f.w(draw.OUTLINE))
 
 
 # --- pictures: the side ------------------------------------------------------------------------
@@ -667,15 +725,15 @@ def back_light_left(ctx, w, h):
     back_light(ctx, w / 2, h / 2)
 
 
-@picture("cars/car 1/back 1/6.png", 96, 44, "police car rear wiper")
+@picture("cars/car 1/back 1/6.png", 100, 56, "police car rear wiper")
 def back_wiper(ctx, w, h):
-    wiper(ctx, w / 2 - 14, h / 2)
+    wiper(ctx, w / 2, h / 2)
 
 
-def _bumper_picture(n, view, size):
+def _bumper_picture(n, view, size, bar=None):
     def fn(ctx, w, h):
         bw, bh = size
-        designs.bumper(ctx, 3, 3, bw - 6, bh - 6, n, view)
+        designs.bumper(ctx, 3, 3, bw - 6, (bar or bh) - 6, n, view)
     return fn
 
 
@@ -688,17 +746,17 @@ def _bumper_icon(n, view):
 
 
 picture("cars/car 1/back 1/5.png", *BACK_BUMPER, "police car back bumper, plain before the choice",
-        swap="car 1 back bumper")(_bumper_picture(0, "back", BACK_BUMPER))
+        swap="car 1 back bumper")(_bumper_picture(0, "back", BACK_BUMPER, BACK_BAR))
 for _n in range(1, 11):
     picture(f"cars/car 1/back 1/back bumpers/{_n}.png", *BACK_BUMPER, f"back bumper design {_n}",
-            swap="car 1 back bumper")(_bumper_picture(_n, "back", BACK_BUMPER))
+            swap="car 1 back bumper")(_bumper_picture(_n, "back", BACK_BUMPER, BACK_BAR))
     picture(f"cars/car 1/back 1/grid bumpers/{_n}.png", 80, 90, f"tray icon: back bumper design {_n}",
             kind=ICON)(_bumper_icon(_n, "back"))
 
 
 def _roof_picture(n):
     def fn(ctx, w, h):
-        designs.roof_light(ctx, w / 2, 23, w - 4, 44, n)
+        designs.roof_light(ctx, w / 2, ROOF_LAMP / 2.0, w - 4, ROOF_LAMP, n)
     return fn
 
 
@@ -706,7 +764,7 @@ def _roof_icon(n):
     def fn(ctx, w, h):
         ctx.translate(2, 0)
         designs.icon_backdrop(ctx, w - 2, h, n)
-        designs.roof_light(ctx, (w - 2) / 2, h / 2, w - 16, 36, n)
+        designs.roof_light(ctx, (w - 2) / 2, h / 2, w - 12, 34, n)
     return fn
 
 

@@ -44,13 +44,13 @@ for _n in range(1, 11):
         (lambda n: lambda ctx, w, h: stickers.sticker(ctx, w / 2, h / 2, w - 4, n))(_n))
 
 
-@picture("seclection/cars/1.png", 250, 112, "car selection button: the police car with its roof light")
+@picture("seclection/cars/1.png", 250, 124, "car selection button: the police car with its roof light")
 def selection_button(ctx, w, h):
-    k = 0.3
-    f = Frame(h, 4.0 / k, 22.0 / k, k)
-    draw.soft_shadow(ctx, w / 2, h - 6, w * 0.45, 7, alpha=0.28)
+    k = 0.305
+    f = Frame(h, 3.0 / k, 24.0 / k, k, lk=0.75)
+    draw.soft_shadow(ctx, w / 2, h - 7, w * 0.46, 7, alpha=0.3)
     # The roof light first: the roof's outline then closes its foot.
-    designs.roof_light(ctx, *f.p(375, 226 + 14), 130 * k, 44 * k, 1)
+    designs.roof_light(ctx, *f.p(375, 226 + 22), 150 * k, 54 * k, 1)
     car1.side_body(ctx, f, car1.POLICE, complete=True)
     for x, y in car1.WHEELS:
         designs.tyre(ctx, *f.p(x, y), car1.TYRE_R * k, 1)
