@@ -13,11 +13,11 @@ import math
 import cairo
 
 from gbart import designs, draw, palette, stickers
-from gbart.draw import INK
+from gbart.draw import INK, up
 from gbart.registry import ICON, picture, preview  # noqa: F401
 
-W, BH = 724, 200          # the side body
-PAINT_H = 284             # the paint station's car: w/2, h/2 put the sticker where the finale has it
+W, BH = 724, 168          # the side body: at its place its wheels stand on the stand (y 170)
+PAINT_H = 320             # the paint station's car: at its place its wheels stand on the stand too
 HEAD = PAINT_H - BH
 
 # Wheel centres on the side body (assembly) and on the paint/finale car.
@@ -53,11 +53,11 @@ def _body_path(ctx):
     ctx.line_to(720, Y(84))
     ctx.curve_to(720, Y(100), 712, Y(104), 698, Y(106))
     ctx.line_to(654, Y(112))
-    ctx.curve_to(640, Y(114), 632, Y(118), 624, Y(126))
-    ctx.line_to(574, Y(166))
-    ctx.curve_to(562, Y(176), 552, Y(178), 536, Y(178))
-    ctx.line_to(40, Y(178))
-    ctx.curve_to(14, Y(178), 6, Y(166), 6, Y(144))
+    ctx.curve_to(640, Y(114), 632, Y(118), 624, Y(124))
+    ctx.line_to(580, Y(156))
+    ctx.curve_to(568, Y(165), 560, Y(166), 544, Y(166))
+    ctx.line_to(40, Y(166))
+    ctx.curve_to(14, Y(166), 6, Y(156), 6, Y(134))
     ctx.line_to(6, Y(SILL + 24))
     ctx.curve_to(6, Y(SILL + 6), 12, Y(SILL), 30, Y(SILL))
     ctx.close_path()
@@ -145,7 +145,7 @@ def _bumper_ends(ctx):
     ctx.stroke()
 
 
-BODY_BOX = (0, Y(178), W, Y(SILL))
+BODY_BOX = (0, Y(166), W, Y(SILL))
 
 
 def _paint_fill(ctx, colour, box=BODY_BOX):
@@ -183,11 +183,11 @@ def body(ctx, colour, wheels, cut):
     ctx.save()
     _body_path(ctx)
     ctx.clip()
-    g = cairo.LinearGradient(0, Y(178), 0, Y(160))
+    g = cairo.LinearGradient(0, Y(166), 0, Y(150))
     g.add_color_stop_rgba(0, 1, 1, 1, 0.5)
     g.add_color_stop_rgba(1, 1, 1, 1, 0)
     ctx.set_source(g)
-    ctx.rectangle(0, Y(178), W, 18)
+    ctx.rectangle(0, Y(166), W, 16)
     ctx.fill()
     ctx.restore()
     if not cut:
@@ -224,14 +224,14 @@ def body(ctx, colour, wheels, cut):
     ctx.restore()
     # Cab door seam and handle.
     ctx.move_to(452, Y(40))
-    ctx.line_to(452, Y(170))
+    ctx.line_to(452, Y(158))
     ctx.set_source_rgba(*INK, 0.55)
     ctx.set_line_width(2.5)
     ctx.stroke()
     draw.rounded_rect(ctx, 462, Y(76), 22, 8, 4)
     draw.shaded(ctx, palette.CHROME, outline=2, gloss=False)
     _bumper_ends(ctx)
-    _badge(ctx, 228, 140, 28)
+    _badge(ctx, 228, 134, 25)
     ctx.pop_group_to_source()
     ctx.paint()
 
@@ -239,7 +239,7 @@ def body(ctx, colour, wheels, cut):
 # --- the side parts, each drawn at its fitted place in body coordinates -------------------------
 
 def _door_path(ctx):
-    draw.rounded_rect(ctx, 336, Y(170), 108, 136, 14)
+    draw.rounded_rect(ctx, 336, Y(162), 108, 120, 14)
 
 
 def part_door(ctx, colour):
@@ -251,7 +251,7 @@ def part_door(ctx, colour):
     ctx.set_line_width(3)
     ctx.stroke()
     # Inner panel line and the slide rail.
-    draw.rounded_rect(ctx, 344, Y(116), 92, 70, 10)
+    draw.rounded_rect(ctx, 344, Y(114), 92, 64, 10)
     ctx.set_source_rgba(*INK, 0.35)
     ctx.set_line_width(2)
     ctx.stroke()
@@ -260,7 +260,7 @@ def part_door(ctx, colour):
 
 
 def _door_window(ctx):
-    _window_path(ctx, [(355, 126), (433, 126), (433, 162), (355, 162)], 11)
+    _window_path(ctx, [(355, 130), (433, 130), (433, 158), (355, 158)], 10)
 
 
 def part_door_window(ctx, colour=None):
@@ -269,11 +269,11 @@ def part_door_window(ctx, colour=None):
 
 
 def _cab_window(ctx):
-    _window_path(ctx, [(460, 113), (560, 113), (531, 164), (460, 164)], 11)
+    _window_path(ctx, [(460, 116), (560, 116), (534, 160), (460, 160)], 11)
 
 
 def _windscreen(ctx):
-    _window_path(ctx, [(566, 170), (580, 170), (634, 120), (628, 114), (610, 116), (556, 160)], 5)
+    _window_path(ctx, [(566, 168), (632, 122), (618, 116), (556, 158)], 4)
 
 
 def part_cab_window(ctx, colour=None):
@@ -287,7 +287,7 @@ def part_cab_window(ctx, colour=None):
     ctx.restore()
     # Redraw the body's edge over the glass, which the clip cut in half.
     ctx.save()
-    ctx.rectangle(540, Y(180), 100, 70)
+    ctx.rectangle(540, Y(170), 100, 60)
     ctx.clip()
     _body_path(ctx)
     ctx.set_source_rgb(*INK)
@@ -376,7 +376,7 @@ PARTS = {2: (part_door, "the sliding side door"),
          6: (part_headlight, "the round headlight with its indicator"),
          7: (part_taillight, "the tall tail light")}
 
-PART_SIZE = {2: (114, 142), 3: (86, 44), 4: (258, 72), 5: (682, 70), 6: (56, 72), 7: (34, 66)}
+PART_SIZE = {2: (114, 128), 3: (86, 36), 4: (258, 62), 5: (682, 70), 6: (56, 72), 7: (34, 66)}
 
 
 def _tyre(ctx, cx, cy, r, n):
@@ -522,6 +522,194 @@ for _n in range(1, 11):
 
     picture(f"bumpers/bumpers 3/grid/{_n}.png", GRID_W, GRID_H,
             f"tray icon: ambulance front bumper design {_n}", kind=ICON)(_front_bumper_icon)
+
+
+# --- the back and front views ------------------------------------------------------------------
+#
+# Both views carry car 1's parts at car 1's places (windows, lamps, wiper, grille, roof light),
+# so they share car 1's body sizes: back 458 x 236 with the roof at y 218, front 487 x 192 with
+# the roof at y 166; both rest on the stand with their bottom edge.
+
+BACK_W, BACK_H = 458, 236
+FRONT_W, FRONT_H = 487, 192
+INTERIOR = (0.29, 0.25, 0.4)
+AMBER = palette.ORANGE
+
+
+def _socket(ctx, path_fn, colour=INTERIOR):
+    path_fn(ctx)
+    draw.flat(ctx, colour, outline=2.5)
+
+
+def _marker(ctx, cx, cy):
+    """Small amber corner lamp of the patient's box."""
+    draw.rounded_rect(ctx, cx - 11, cy - 6, 22, 12, 6)
+    draw.shaded(ctx, AMBER, outline=2.5, gloss=False)
+
+
+def _wheel_block(ctx, h, x, w, top):
+    draw.rounded_rect(ctx, x, up(h, top), w, top + 8, 14)
+    draw.shaded(ctx, palette.RUBBER, outline=3, gloss=False)
+    ctx.set_source_rgb(*draw.darker(palette.RUBBER, 0.4))
+    ctx.set_line_width(2.5)
+    for i in range(1, 4):
+        yy = up(h, top * i / 4.0)
+        ctx.move_to(x + 7, yy)
+        ctx.line_to(x + w - 7, yy)
+    ctx.stroke()
+
+
+def _small_cross(ctx, cx, cy, r):
+    draw.circle(ctx, cx, cy, r)
+    draw.shaded(ctx, palette.WHITE, outline=2.5, shade=0.12)
+    _cross(ctx, cx, cy, r * 1.3, outline=2)
+
+
+def back_body(ctx, colour):
+    """The back of the patient's box: two doors under one window, tall lamps at the sides."""
+    h = BACK_H
+    for x in (16, 386):
+        _wheel_block(ctx, h, x, 56, 44)
+    box = lambda c: draw.rounded_rect(c, 8, up(h, 218), 442, 200, 30)  # noqa: E731
+    box(ctx)
+    _paint_fill(ctx, colour, box=(8, up(h, 218), 450, up(h, 18)))
+    ctx.save()
+    box(ctx)
+    ctx.clip()
+    # The flank stripe runs round the back, behind the lamps.
+    ctx.rectangle(0, up(h, 124), BACK_W, 20)
+    ctx.set_source_rgb(*stripe_for(colour))
+    ctx.fill()
+    for yy in (124, 104):
+        ctx.move_to(0, up(h, yy))
+        ctx.line_to(BACK_W, up(h, yy))
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.2)
+    ctx.stroke()
+    ctx.restore()
+    box(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3.5)
+    ctx.stroke()
+    # The two doors: their frame and the seam between them.
+    draw.rounded_rect(ctx, 36, up(h, 212), 386, 184, 18)
+    ctx.move_to(229.86, up(h, 158))
+    ctx.line_to(229.86, up(h, 28))
+    ctx.set_source_rgba(*INK, 0.55)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    for x in (214, 246):
+        draw.rounded_rect(ctx, x - 4, up(h, 84), 8, 26, 4)
+        draw.shaded(ctx, palette.CHROME, outline=2, gloss=False)
+    for x in (138, 322):
+        _small_cross(ctx, x, up(h, 64), 22)
+    for x in (34, 424):
+        _marker(ctx, x, up(h, 204))
+    # Sockets for car 1's window, lamps and wiper.
+    win = [(118, 163), (138, 209), (322, 209), (342, 163)]
+
+    def window(c):
+        draw.smooth_polygon(c, [(x, up(h, y)) for x, y in win], 9)
+    window(ctx)
+    draw.flat(ctx, INTERIOR, outline=2.5)
+    ctx.save()
+    window(ctx)
+    ctx.clip()
+    # Inside: the stretcher with its pillow, seen through the empty window.
+    draw.rounded_rect(ctx, 150, up(h, 182), 160, 16, 8)
+    draw.flat(ctx, draw.lighter(INTERIOR, 0.55), outline=2)
+    draw.rounded_rect(ctx, 160, up(h, 194), 40, 14, 7)
+    draw.flat(ctx, draw.lighter(INTERIOR, 0.75), outline=2)
+    ctx.restore()
+    for cx in (84.50696, 371.83093):
+        draw.rounded_rect(ctx, cx - 21, up(h, 124 + 25), 42, 50, 13)
+        draw.flat(ctx, INTERIOR, outline=2.5)
+    draw.circle(ctx, 234.93, up(h, 154), 5)
+    draw.flat(ctx, palette.GREY, outline=2)
+
+
+def _cab(ctx, h):
+    draw.smooth_polygon(ctx, [(x, up(h, y)) for x, y in
+                              ((34, 100), (74, 166), (413, 166), (453, 100))], 20)
+
+
+def front_body(ctx, colour):
+    """The cab's face: tall windscreen, the box peeking out behind like two ears, a red
+    stripe with the cross badge on the nose."""
+    h = FRONT_H
+    # The wider patient's box behind the cab.
+    draw.rounded_rect(ctx, 4, up(h, 162), 479, 110, 22)
+    _paint_fill(ctx, draw.darker(colour, 0.06), box=(4, up(h, 162), 483, up(h, 52)))
+    draw.rounded_rect(ctx, 4, up(h, 162), 479, 110, 22)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3.5)
+    ctx.stroke()
+    for x in (26, 461):
+        _marker(ctx, x, up(h, 146))
+    _cab(ctx, h)
+    _paint_fill(ctx, colour, box=(34, up(h, 166), 453, up(h, 100)))
+    _cab(ctx, h)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3.5)
+    ctx.stroke()
+    nose = lambda c: draw.rounded_rect(c, 8, up(h, 112), 471, 112, 32)  # noqa: E731
+    nose(ctx)
+    _paint_fill(ctx, colour, box=(8, up(h, 112), 479, up(h, 0)))
+    ctx.save()
+    nose(ctx)
+    ctx.clip()
+    ctx.rectangle(0, up(h, 100), FRONT_W, 20)
+    ctx.set_source_rgb(*stripe_for(colour))
+    ctx.fill()
+    for yy in (100, 80):
+        ctx.move_to(0, up(h, yy))
+        ctx.line_to(FRONT_W, up(h, yy))
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.2)
+    ctx.stroke()
+    ctx.restore()
+    nose(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3.5)
+    ctx.stroke()
+    _small_cross(ctx, 243.38, up(h, 90), 19)
+    # Sockets for car 1's windscreen, headlights and grille.
+    ws = [(128, 119), (148, 161), (338, 161), (358, 119)]
+
+    def screen(c):
+        draw.smooth_polygon(c, [(x, up(h, y)) for x, y in ws], 9)
+    screen(ctx)
+    draw.flat(ctx, INTERIOR, outline=2.5)
+    ctx.save()
+    screen(ctx)
+    ctx.clip()
+    # Two seats and the steering wheel inside.
+    for x in (190, 300):
+        draw.rounded_rect(ctx, x - 30, up(h, 154), 60, 50, 14)
+        draw.flat(ctx, draw.lighter(INTERIOR, 0.25), outline=2)
+    ctx.new_sub_path()
+    ctx.arc(190, up(h, 128), 16, math.pi, 2 * math.pi)
+    ctx.set_source_rgb(*draw.lighter(INTERIOR, 0.5))
+    ctx.set_line_width(5)
+    ctx.stroke()
+    ctx.restore()
+    for cx in (96.33798, 388.73236):
+        draw.circle(ctx, cx, up(h, 44), 26)
+        draw.flat(ctx, INTERIOR, outline=2.5)
+    draw.rounded_rect(ctx, 243.38 - 66, up(h, 26 + 15), 132, 30, 13)
+    draw.flat(ctx, INTERIOR, outline=2.5)
+
+
+@picture("cars/car 3/back/1.png", BACK_W, BACK_H, "ambulance back, bare: the patient's box with two "
+         "doors, crosses and stripe; empty window, lamp and wiper sockets")
+def back_bare(ctx, w, h):
+    back_body(ctx, WHITE)
+
+
+@picture("cars/car 3/front/1.png", FRONT_W, FRONT_H, "ambulance front, bare: the cab's face with the "
+         "box behind, stripe and cross badge; empty windscreen, headlight and grille sockets")
+def front_bare(ctx, w, h):
+    front_body(ctx, WHITE)
 
 
 # --- previews -----------------------------------------------------------------------------------
@@ -728,3 +916,146 @@ def preview_scratches(ctx, load):
         ctx.set_source_rgb(0.1, 0.4, 0.9)
         ctx.set_font_size(13)
         ctx.show_text(str(i + 1))
+
+
+# --- previews of the back and front views -------------------------------------------------------
+
+BACK_POS = (410.7041, 287.99997)
+FRONT_POS, FRONT_LIFTED = (414.08438, 266), (415.77444, 328)
+BACK_TOUCH = {12: (410.7041, 358), 13: (559.43665, 270), 14: (265.35217, 270),
+              15: (417.46484, 190), 16: (410.70425, 354), 17: (410.70425, 384)}
+FRONT_TOUCH = {19: (402.25348, 150.00002), 20: (412.3943, 258.00006), 21: (576.3379, 258.00006),
+               22: (267.04214, 282.00006), 23: (407.32385, 390.00006)}
+
+
+def _back_parts(bumper_n, light_n):
+    """(z, path, position) of the back view's fitted parts, in the order they are added."""
+    return [(3, "cars/car 1/back 1/3.png", (371.83093, 124.000015)),
+            (3, "cars/car 1/back 1/4.png", (84.50696, 124.000015)),
+            (3, f"cars/car 1/back 1/back bumpers/{bumper_n}.png", (231.5492, -1.999985)),
+            (3, f"cars/car 1/front/roters/{light_n}.png", (229.85907, 230)),
+            (4, "cars/car 1/back 1/2.png", (229.85913, 188.00002)),
+            (5, "cars/car 1/back 1/6.png", (234.9295, 168.00002))]
+
+
+def _front_parts(bumper_n, light_n):
+    return [(-4, f"bumpers/bumpers 3/{bumper_n}.png", (245.07037, -15.999985)),
+            (3, f"cars/car 1/front/roters/{light_n}.png", (243.38019, 178)),
+            (3, "cars/car 1/front/3.png", (243.38025, 25.999985)),
+            (3, "cars/car 1/front/4.png", (388.73236, 43.999985)),
+            (3, "cars/car 1/front/5.png", (96.33798, 44)),
+            (3, "cars/car 1/front/6.png", (243.38025, 140))]
+
+
+def _with_children(ctx, load, body_path, parts, cx, cy, scale=1.0):
+    """A body centred on (cx, cy) (cairo) with its children in the engine's order: negative z
+    behind the body, the rest in front, ties in the order they were added."""
+    b = load(body_path)
+    bw, bh = b.get_width(), b.get_height()
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(scale, scale)
+    ctx.translate(-bw / 2.0, -bh / 2.0)
+    ordered = sorted(enumerate(parts), key=lambda e: (e[1][0], e[0]))
+    for _, (z, path, (x, y)) in ordered:
+        if z >= 0:
+            continue
+        surf = _load_or_none(load, path)
+        if surf is not None:
+            _blit(ctx, surf, x, bh - y)
+    ctx.set_source_surface(b, 0, 0)
+    ctx.paint()
+    for _, (z, path, (x, y)) in ordered:
+        if z < 0:
+            continue
+        surf = _load_or_none(load, path)
+        if surf is not None:
+            _blit(ctx, surf, x, bh - y)
+    ctx.restore()
+
+
+def _scene(ctx, load):
+    bg = _load_or_none(load, "cars/bg-1.png")
+    if bg is not None:
+        ctx.set_source_surface(bg, 0, 0)
+        ctx.paint()
+    base = _load_or_none(load, "stand/0.png")
+    if base is not None:
+        _blit(ctx, base, 424.22543, 640 - 22.000046)
+
+
+def _stand(ctx, load):
+    stand = _load_or_none(load, "stand.png")
+    if stand is None:
+        return
+    sx, sy = 410.70435, 640 - 162
+    for n, (x, y) in ((1, (312.6762, -93.999954)), (2, (321.12695, -93.99994)),
+                      (3, (317.74658, -21.99997)), (4, (312.6762, -23.99997))):
+        piece = _load_or_none(load, f"stand/{n}.png")
+        if piece is not None:
+            _blit(ctx, piece, sx - stand.get_width() / 2.0 + x, sy + stand.get_height() / 2.0 - y)
+    _blit(ctx, stand, sx, sy)
+
+
+def _touch_squares(ctx, squares):
+    ctx.set_line_width(2)
+    ctx.set_font_size(12)
+    for n, (x, y) in squares.items():
+        ctx.rectangle(x - 50, 640 - y - 50, 100, 100)
+        ctx.set_source_rgba(0.1, 0.5, 1.0, 0.8)
+        ctx.stroke()
+        ctx.move_to(x - 46, 640 - y - 38)
+        ctx.show_text(str(n))
+
+
+@preview("car3-back", 960, 640, "assembly station, back view: the ambulance's back on the stand "
+         "with car 1's window, lamps, wiper, bumper 1 and roof light 1 fitted; touch squares")
+def preview_back(ctx, load):
+    _scene(ctx, load)
+    _with_children(ctx, load, "cars/car 3/back/1.png", _back_parts(1, 1), BACK_POS[0], 640 - BACK_POS[1])
+    _stand(ctx, load)
+    _touch_squares(ctx, BACK_TOUCH)
+
+
+@preview("car3-back-bare", 960, 640, "assembly station: the bare back of the ambulance on the stand")
+def preview_back_bare(ctx, load):
+    _scene(ctx, load)
+    _with_children(ctx, load, "cars/car 3/back/1.png", [], BACK_POS[0], 640 - BACK_POS[1])
+    _stand(ctx, load)
+
+
+@preview("car3-back-designs", 1000, 700, "the ambulance's back with each back-bumper and "
+         "roof-light design")
+def preview_back_designs(ctx, load):
+    for n in range(1, 11):
+        col, row = (n - 1) % 4, (n - 1) // 4
+        _with_children(ctx, load, "cars/car 3/back/1.png", _back_parts(n, n),
+                       130 + col * 245, 120 + row * 225, scale=0.5)
+
+
+@preview("car3-front", 960, 640, "assembly station, front view lifted as after step 19: the "
+         "ambulance's face with bumper 1 behind it and car 1's front parts and roof light")
+def preview_front(ctx, load):
+    _scene(ctx, load)
+    _with_children(ctx, load, "cars/car 3/front/1.png", _front_parts(1, 1),
+                   FRONT_LIFTED[0], 640 - FRONT_LIFTED[1])
+    _stand(ctx, load)
+    _touch_squares(ctx, FRONT_TOUCH)
+
+
+@preview("car3-front-bare", 960, 640, "assembly station: the bare front of the ambulance at its "
+         "first place on the stand, with the roof light brought over from the back view")
+def preview_front_bare(ctx, load):
+    _scene(ctx, load)
+    _with_children(ctx, load, "cars/car 3/front/1.png", _front_parts(1, 1)[1:2],
+                   FRONT_POS[0], 640 - FRONT_POS[1])
+    _stand(ctx, load)
+
+
+@preview("car3-front-designs", 1000, 640, "the ambulance's face with each front-bumper and "
+         "roof-light design")
+def preview_front_designs(ctx, load):
+    for n in range(1, 11):
+        col, row = (n - 1) % 4, (n - 1) // 4
+        _with_children(ctx, load, "cars/car 3/front/1.png", _front_parts(n, n),
+                       130 + col * 245, 90 + row * 200, scale=0.5)
