@@ -2,16 +2,18 @@
 parts, its tyres, the paint station's car and its ten painted versions.
 
 Every side-view picture is one drawing in one frame, the truck frame (y up, in points): the
-paint station's car "carr/4.png" is that frame exactly (744 x 172; its wheels, sticker and roof
+paint station's car "carr/4.png" is that frame exactly (744 x 210; its wheels, sticker and roof
 light positions are the game's). The side body "cars/car 4/1.png" (744 x 210) is the same
 drawing lifted by 3 points, so its wheels sit on the game's fitted wheel positions; a side part
 picture is the same drawing moved so that its fitted position is the picture's centre, so each
 part covers exactly its own spot on the body.
 
-Why 744 x 172: the paint station puts the sticker at (w / 2 + 2.69, h / 2 - 10) of the car and
-the finale at (374.52, 76.0); both agree only for 744 x 172. Tyres are 100 x 100 (radius 48):
-the paint station and the finale draw them 1.1 and 1.05 times as large, behind the body, so
-the wheel arches (radius 57) are cut out of the paint car and stay open for them.
+Why 744 x 210: the paint station puts the car's centre at (417.46, 294); with this height its
+tyres stand on the lift as the side body's do in the assembly station. The paint station's
+sticker then lands at (374.7, 95) of the car and the finale's at (374.52, 76): both on the
+door (x 338 .. 452, y 22 .. 122). Tyres are 100 x 100 (radius 48): the paint station and the
+finale draw them 1.1 and 1.05 times as large, behind the body, so the wheel arches (radius 57)
+are cut out of the paint car and stay open for them.
 """
 
 import math
@@ -23,7 +25,7 @@ from gbart.draw import INK, rgb
 from gbart.registry import picture, preview
 
 W = 744
-PAINT_H = 172
+PAINT_H = 210
 SIDE_H = 210
 SIDE_DY = 3.0             # the side body's frame is the truck frame lifted by this
 
@@ -40,7 +42,7 @@ PAINT_SCALES = (1.1, 1.05)
 # Fitted positions of the side parts on the side body (its own coordinates, y up) and sizes.
 FIT = {2: (395.49292, 74.0), 3: (371.83102, 137.99998), 4: (21.97174, 78.000015),
        5: (32.11264, 104.0), 6: (522.2536, 110.000015), 7: (728.4507, 32.0)}
-PART_SIZE = {2: (124, 96), 3: (108, 56), 4: (40, 60), 5: (80, 160), 6: (40, 140), 7: (52, 42)}
+PART_SIZE = {2: (124, 112), 3: (108, 62), 4: (40, 60), 5: (80, 160), 6: (40, 140), 7: (52, 42)}
 
 STICKER = (374.5209, 76.000015)      # on the paint car
 ROOF_LIGHT = (350.70413, 180.00006)  # on the paint car
@@ -140,12 +142,44 @@ def _arch_rims(ctx, arches, path_fn, well):
         ctx.restore()
 
 
+def paint_fill(ctx, colour, outline=draw.OUTLINE):
+    """Like draw.shaded, but a warm colour deepens towards orange rather than brown."""
+    path = ctx.copy_path()
+    x, y, w, h = draw.bounds(ctx)
+    deep = draw.mix(colour, rgb("#e8590c"), 0.35) if colour == BODY else draw.darker(colour, 0.16)
+    g = cairo.LinearGradient(x, y, x + w * 0.2, y + h)
+    g.add_color_stop_rgb(0.0, *draw.lighter(colour, 0.32))
+    g.add_color_stop_rgb(0.5, *colour)
+    g.add_color_stop_rgb(1.0, *deep)
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    hg = cairo.RadialGradient(x + w * 0.25, y + h * 0.2, 0, x + w * 0.25, y + h * 0.2, max(w, h) * 0.4)
+    hg.add_color_stop_rgba(0.0, 1, 1, 1, 0.4)
+    hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
+    ctx.set_source(hg)
+    ctx.paint()
+    ctx.restore()
+    ctx.new_path()
+    if outline:
+        ctx.append_path(path)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(outline)
+        ctx.stroke()
+    ctx.new_path()
+
+
 def _panel(ctx, path_fn, colour, arches):
     ctx.save()
     _arch_clip(ctx, arches)
     path_fn(ctx)
-    draw.shaded(ctx, colour, shade=0.16)
+    paint_fill(ctx, colour)
     ctx.restore()
+
+
+def stripe_colour(colour):
+    return draw.mix(colour, rgb("#e8590c"), 0.45) if colour == BODY else draw.darker(colour, 0.14)
 
 
 def _stripe(ctx, path_fn, arches, colour, y0, y1):
@@ -156,7 +190,7 @@ def _stripe(ctx, path_fn, arches, colour, y0, y1):
     ctx.clip()
     ctx.new_path()
     ctx.rectangle(-10, -y1, 800, y1 - y0)
-    ctx.set_source_rgb(*draw.darker(colour, 0.12))
+    ctx.set_source_rgb(*stripe_colour(colour))
     ctx.fill()
     ctx.set_source_rgba(*INK, 0.5)
     ctx.set_line_width(1.5)
@@ -168,37 +202,66 @@ def _stripe(ctx, path_fn, arches, colour, y0, y1):
 
 
 def _crane(ctx):
-    """Turret, winch, ram and boom on the bed: the tow truck's crane (the hook is a part)."""
+    """Turret, winch, ram and boom on the deck: the tow truck's crane (the hook is a part)."""
     # Hydraulic ram under the boom.
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    for lw, col in ((13, INK), (8, palette.CHROME)):
+    for lw, col in ((14, INK), (9, palette.CHROME)):
         ctx.set_source_rgb(*col)
         ctx.set_line_width(lw)
-        ctx.move_to(156, -138)
-        ctx.line_to(104, -158)
+        ctx.move_to(176, -138)
+        ctx.line_to(112, -160)
         ctx.stroke()
     # Turret.
-    poly(ctx, [(74, 134), (82, 156), (150, 156), (170, 134)], 8)
+    poly(ctx, [(84, 134), (96, 160), (176, 160), (198, 134)], 10)
     draw.shaded(ctx, STEEL)
-    # Boom: a chunky arm rising towards the back.
-    poly(ctx, [(150, 140), (146, 155), (40, 171), (34, 158)], 6)
-    draw.shaded(ctx, METAL)
-    ctx.set_source_rgba(*INK, 0.35)
-    ctx.set_line_width(2)
-    ctx.move_to(136, -150)
-    ctx.line_to(56, -162)
+    # Boom: a chunky arm rising towards the back, with a warning-striped tip.
+    boom = [(176, 144), (170, 163), (44, 172), (36, 154)]
+    poly(ctx, boom, 8)
+    draw.shaded(ctx, palette.RED)
+    ctx.save()
+    poly(ctx, boom, 8)
+    ctx.clip()
+    ctx.new_path()
+    for i in range(4):
+        x = 34 + i * 14
+        poly(ctx, [(x, 150), (x + 7, 150), (x + 19, 176), (x + 12, 176)], 0.1)
+        ctx.set_source_rgb(*palette.WHITE)
+        ctx.fill()
+    ctx.restore()
+    poly(ctx, boom, 8)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(draw.OUTLINE)
     ctx.stroke()
-    # Winch drum with its cable.
-    circ(ctx, 118, 148, 11)
-    draw.radial(ctx, palette.RED)
-    circ(ctx, 118, 148, 4)
+    ctx.set_source_rgba(1, 1, 1, 0.45)
+    ctx.set_line_width(3)
+    ctx.move_to(160, -162)
+    ctx.line_to(96, -167)
+    ctx.stroke()
+    # Winch drum.
+    circ(ctx, 128, 148, 12)
+    draw.radial(ctx, palette.YELLOW)
+    circ(ctx, 128, 148, 4.5)
     draw.flat(ctx, palette.CHROME, outline=2)
     # Pulley at the boom's tip.
-    circ(ctx, 40, 164, 7)
+    circ(ctx, 42, 164, 8)
     draw.radial(ctx, palette.CHROME, outline=2.5)
-    circ(ctx, 40, 164, 2)
+    circ(ctx, 42, 164, 2.5)
     ctx.set_source_rgb(*INK)
     ctx.fill()
+
+
+def _toolbox(ctx):
+    """A steel toolbox on the deck's side, between the rear wheel and the cab."""
+    rr(ctx, 196, 84, 280, 124, 8)
+    draw.shaded(ctx, METAL)
+    for y in (98, 110):
+        ctx.move_to(202, -y)
+        ctx.line_to(274, -y)
+    ctx.set_source_rgba(*INK, 0.4)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    rr(ctx, 226, 112, 250, 119, 3)
+    draw.flat(ctx, palette.RUBBER, outline=1.5)
 
 
 def _cab_details(ctx, colour):
@@ -253,11 +316,9 @@ def _cab_details(ctx, colour):
 def _openings(ctx, colour):
     """Where the door and the side window go, before they are fitted."""
     for n, r in ((2, 10), (3, 10)):
-        cx, cy = FIT[n]
-        cy -= SIDE_DY
-        w, h = _part_box(n)
-        rr(ctx, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, r)
-        g = cairo.LinearGradient(0, -(cy + h / 2), 0, -(cy - h / 2))
+        x0, y0, x1, y1 = BOXES[n]
+        rr(ctx, x0, y0, x1, y1, r)
+        g = cairo.LinearGradient(0, -y1, 0, -y0)
         g.add_color_stop_rgb(0, *draw.darker(HOLE, 0.3))
         g.add_color_stop_rgb(1, *HOLE)
         ctx.set_source(g)
@@ -270,9 +331,9 @@ def _openings(ctx, colour):
     draw.flat(ctx, STEEL, outline=2)
 
 
-def _part_box(n):
-    """The visible size of the door and the side window (not their picture size)."""
-    return {2: (114, 86), 3: (98, 44)}[n]
+# What the door and the side window cover, in the truck frame: the door reaches up to the
+# window, so a sticker at (374.52, 76) of the paint car lies on it.
+BOXES = {2: (338.5, 22, 452.5, 122), 3: (322.8, 126, 420.8, 160)}
 
 
 def truck_body(ctx, colour, arches, well, bare):
@@ -287,6 +348,7 @@ def truck_body(ctx, colour, arches, well, bare):
     draw.shaded(ctx, STEEL, outline=2.5, gloss=False)
     _arch_rims(ctx, arches, _bed_path, well)
     _arch_rims(ctx, arches, _cab_path, well)
+    _toolbox(ctx)
     _cab_details(ctx, colour)
     if bare:
         _openings(ctx, colour)
@@ -295,18 +357,16 @@ def truck_body(ctx, colour, arches, well, bare):
 # --- side parts -----------------------------------------------------------------------------
 
 def door(ctx, colour):
-    cx, cy = FIT[2]
-    cy -= SIDE_DY
-    w, h = _part_box(2)
-    x0, y0, x1, y1 = cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
+    x0, y0, x1, y1 = BOXES[2]
+    w = x1 - x0
     rr(ctx, x0, y0, x1, y1, 10)
-    draw.shaded(ctx, colour, shade=0.2)
+    paint_fill(ctx, colour)
     ctx.save()
     rr(ctx, x0, y0, x1, y1, 10)
     ctx.clip()
     ctx.new_path()
     ctx.rectangle(x0 - 2, -72, w + 4, 14)
-    ctx.set_source_rgb(*draw.darker(colour, 0.12))
+    ctx.set_source_rgb(*stripe_colour(colour))
     ctx.fill()
     ctx.set_source_rgba(*INK, 0.5)
     ctx.set_line_width(1.5)
@@ -320,15 +380,12 @@ def door(ctx, colour):
     ctx.set_line_width(draw.OUTLINE)
     ctx.stroke()
     # Handle.
-    rr(ctx, x1 - 34, 86, x1 - 10, 94, 4)
+    rr(ctx, x1 - 34, 92, x1 - 10, 100, 4)
     draw.shaded(ctx, palette.CHROME, outline=2, gloss=False)
 
 
 def side_window(ctx):
-    cx, cy = FIT[3]
-    cy -= SIDE_DY
-    w, h = _part_box(3)
-    x0, y0, x1, y1 = cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
+    x0, y0, x1, y1 = BOXES[3]
     rr(ctx, x0, y0, x1, y1, 10)
     draw.shaded(ctx, METAL, outline=draw.OUTLINE, gloss=False)
     rr(ctx, x0 + 5, y0 + 5, x1 - 5, y1 - 5, 7)

@@ -178,6 +178,16 @@ def front_body(ctx, colour):
     # Tyres under the fenders.
     _tyre_block(ctx, 22, 88, -8, 30)
     _tyre_block(ctx, 384, 450, -8, 30)
+    # The crane's frame behind the cab: two posts and a bar, the tow truck's mark.
+    for x in (118, 340):
+        rr(ctx, x, 120, x + 16, 194, 6)
+        draw.shaded(ctx, STEEL)
+    rr(ctx, 108, 184, 364, 198, 7)
+    draw.shaded(ctx, METAL)
+    for x in (128, 344):
+        circ(ctx, x, 191, 3)
+        ctx.set_source_rgb(*INK)
+        ctx.fill()
     # Cab with its roof.
     rr(ctx, 96, 90, 376, 166, 24)
     draw.shaded(ctx, colour, shade=0.16)
