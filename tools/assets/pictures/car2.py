@@ -523,14 +523,18 @@ def back(ctx, w, h):
     for x in (44, 414):
         draw.rounded_rect(ctx, x - 8, up(h, BACK_BOX + 20), 16, 26, 4)
         draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
+    # Twin back wheels under the box's corners, where the bumper leaves them free.
+    for x in (20, 46, 388, 414):
+        draw.rounded_rect(ctx, x, up(h, 36), 24, 36, 8)
+        draw.shaded(ctx, palette.RUBBER, outline=2.4, gloss=False)
     # The box.
-    box = [(4, up(h, BACK_BOX), 18), (454, up(h, BACK_BOX), 18), (454, up(h, 10), 10), (4, up(h, 10), 10)]
+    box = [(4, up(h, BACK_BOX), 18), (454, up(h, BACK_BOX), 18), (454, up(h, 18), 10), (4, up(h, 18), 10)]
     rounded_poly(ctx, box)
     draw.shaded(ctx, body, outline=0, gloss=False, shade=0.22)
     ctx.save()
     rounded_poly(ctx, box)
     ctx.clip()
-    ctx.rectangle(0, up(h, 22), w, 14)
+    ctx.rectangle(0, up(h, 30), w, 14)
     ctx.set_source_rgb(*draw.darker(body, 0.3))
     ctx.fill()
     ctx.rectangle(0, up(h, 72), w, 16)
@@ -547,16 +551,16 @@ def back(ctx, w, h):
     ctx.set_line_width(draw.OUTLINE)
     ctx.stroke()
     # Shutter door with ribs and a chrome pull bar, between the tail lights.
-    draw.rounded_rect(ctx, 128, up(h, 150), 202, 120, 10)
+    draw.rounded_rect(ctx, 128, up(h, 150), 202, 104, 10)
     inset(ctx, draw.darker(body, 0.12))
-    for i in range(1, 9):
-        y = up(h, 150) + i * 120 / 9.0
+    for i in range(1, 8):
+        y = up(h, 150) + i * 104 / 8.0
         line(ctx, [(134, y), (324, y)], 1.6, INK, 0.45)
-    draw.rounded_rect(ctx, 169, up(h, 46) - 5, 120, 10, 5)
+    draw.rounded_rect(ctx, 169, up(h, 62) - 5, 120, 10, 5)
     draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
     # Grab rails up the corners.
     for x in (26, 432):
-        draw.rounded_rect(ctx, x - 5, up(h, 150), 10, 104, 5)
+        draw.rounded_rect(ctx, x - 5, up(h, 150), 10, 96, 5)
         draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
     # Recesses for the tail lights.
     for x, y in (BACK_PARTS[13][1], BACK_PARTS[14][1]):
@@ -723,10 +727,19 @@ def _front_bumper(n):
             swap="bumpers 2")(lambda ctx, w, h: front_bumper(ctx, w, h, n))
 
     def icon(ctx, w, h):
-        designs.icon_backdrop(ctx, w - 2, h, n)
+        # The tile, then a little fire engine front wearing the bumper, so the choice reads as
+        # this car's bumper; the leftmost two columns stay clear for the tray.
         ctx.save()
-        ctx.translate(-1, 0)
-        designs.bumper(ctx, 10, h / 2 - 15, w - 16, 30, n, "front")
+        ctx.translate(2, 0)
+        designs.icon_backdrop(ctx, w - 2, h, n)
+        draw.rounded_rect(ctx, 14, 16, w - 30, 40, 12)
+        draw.shaded(ctx, FIRE, outline=2.4, gloss=False)
+        draw.rounded_rect(ctx, 20, 22, w - 42, 11, 4)
+        draw.flat(ctx, GLASS, outline=2.0)
+        for x in (23, w - 25):
+            draw.circle(ctx, x, 46, 5)
+            draw.radial(ctx, LAMP, outline=1.8)
+        designs.bumper(ctx, 8, 50, w - 18, 30, n, "front")
         ctx.restore()
     picture(f"bumpers/bumpers 2/grid bumpers/{n}.png", 80, 90, f"tray icon: fire engine front bumper {n}",
             kind=ICON)(icon)
@@ -844,6 +857,14 @@ def on_body(ctx, body_surf, bx, by, children, scale=1.0):
     ctx.restore()
 
 
+def backdrop(ctx, load):
+    try:
+        ctx.set_source_surface(load("cars/bg-1.png"), 0, 0)
+        ctx.paint()
+    except cairo.Error:
+        pass
+
+
 def stand(ctx, load):
     """The assembly station's stand (drawn over the car, z 4), or a line at its top, y 170."""
     try:
@@ -874,6 +895,7 @@ def side_preview(tyre_n):
         kids = [(z, load(f"cars/car 2/{n}.png"), pos, 1.0, 0) for n, (pos, z, _, _) in SIDE_PARTS.items()]
         tyre = load_or(load, f"cars/car 1/tyres/{tyre_n or 1}.png", TYRE, TYRE, "")
         kids += [(z, tyre, pos, 1.0, 0) for pos, z in WHEELS.values()]
+        backdrop(ctx, load)
         on_body(ctx, body, *SIDE_POS, kids)
         stand(ctx, load)
         for p in SIDE_TOUCH.values():
@@ -890,6 +912,7 @@ for _n in range(1, 11):
 def back_preview(ctx, load):
     body = load("cars/car 2/back/1.png")
     kids = [(z, load_or(load, p, 120, 50, ""), pos, 1.0, 0) for p, pos, z in BACK_PARTS.values()]
+    backdrop(ctx, load)
     on_body(ctx, body, *BACK_POS, kids)
     stand(ctx, load)
     for p in BACK_TOUCH.values():
@@ -909,6 +932,7 @@ def front_preview(bumper_n):
             else:
                 kids.append((z, load(p), pos, 1.0, 0))
         kids.append((3, load_or(load, f"cars/car 1/front/roters/{bumper_n or 1}.png", 140, 56, ""), FRONT_ROOF, 1.0, 0))
+        backdrop(ctx, load)
         on_body(ctx, body, *FRONT_MOVED, kids)
         stand(ctx, load)
         for p in FRONT_TOUCH.values():
@@ -929,6 +953,7 @@ def scratch_preview(ctx, load):
     body = load("cars/car 2/1.png")
     mark = load_or(load, "cars/scarch.png", 70, 22, "")
     kids = [(6, mark, pos, 1.0, rot) for rot, pos in SCRATCHES]
+    backdrop(ctx, load)
     try:
         place(ctx, load("stand/5.png"), 459.71832, SCENE_H - 155.99992)
     except cairo.Error:
@@ -949,6 +974,7 @@ def paint_preview(tyre_n, colour_n):
         roof = load_or(load, "roter-2/roter-1.png", 100, 50, "")
         kids = [(-6, tyre, PAINT_WHEELS[0], 1.0, 0), (-6, tyre, PAINT_WHEELS[1], 1.0, 0),
                 (5, roof, PAINT_ROOF, 1.0, 0)]
+        backdrop(ctx, load)
         on_body(ctx, car, *PAINT_CAR_SCENE, kids)
         stand(ctx, load)
         if colour_n:
