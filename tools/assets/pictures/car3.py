@@ -24,7 +24,8 @@ HEAD = PAINT_H - BH
 WHEELS_SIDE = ((116.61969, 40.0), (584.7887, 38.0))
 WHEELS_PAINT = ((117.31, 37.999954), (587.1691, 35.999954))
 TYRE_R = designs.TYRE_RADIUS
-ARCH_GAP = 5.0
+ARCH_GAP = 5.0            # dark wheel wells of the bare body
+CUT_GAP = 3.5             # open arches of the paint car, just clear of the wheels behind
 
 # Fitted positions of the side parts on the side body (y up).
 FIT = {2: (390.4225, 102), 3: (393.8028, 143.99998), 4: (510.4223, 138), 5: (349.85922, 98),
@@ -41,7 +42,7 @@ def Y(y):
 
 # --- outlines -----------------------------------------------------------------------------------
 
-SILL = 12
+SILL = 4
 
 
 def _body_path(ctx):
@@ -63,9 +64,9 @@ def _body_path(ctx):
     ctx.close_path()
 
 
-def _arches(ctx, wheels):
+def _arches(ctx, wheels, gap=ARCH_GAP):
     for cx, cy in wheels:
-        draw.circle(ctx, cx, Y(cy), TYRE_R + ARCH_GAP)
+        draw.circle(ctx, cx, Y(cy), TYRE_R + gap)
 
 
 def _outside(ctx, path_fn):
@@ -176,6 +177,7 @@ def _paint_fill(ctx, colour, box=BODY_BOX):
 def body(ctx, colour, wheels, cut):
     """The side body. `cut`: wheel arches left empty (the wheels sit behind the car);
     otherwise dark wheel wells (the wheels are fitted in front of them)."""
+    gap = CUT_GAP if cut else ARCH_GAP
     ctx.push_group()
     _body_path(ctx)
     _paint_fill(ctx, colour)
@@ -189,6 +191,19 @@ def body(ctx, colour, wheels, cut):
     ctx.set_source(g)
     ctx.rectangle(0, Y(166), W, 16)
     ctx.fill()
+    ctx.restore()
+    # A grey rubbing strip along the sill, joining the bumper corners.
+    ctx.save()
+    _body_path(ctx)
+    ctx.clip()
+    ctx.rectangle(0, Y(SILL + 13), W, 13)
+    ctx.set_source_rgb(*TRIM)
+    ctx.fill()
+    ctx.move_to(0, Y(SILL + 13))
+    ctx.line_to(W, Y(SILL + 13))
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.2)
+    ctx.stroke()
     ctx.restore()
     if not cut:
         ctx.save()
@@ -205,21 +220,21 @@ def body(ctx, colour, wheels, cut):
     else:
         ctx.save()
         ctx.set_operator(cairo.OPERATOR_CLEAR)
-        _arches(ctx, wheels)
+        _arches(ctx, wheels, CUT_GAP)
         ctx.fill()
         ctx.restore()
     # Outline: the silhouette outside the arches, and the arches inside the silhouette.
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(3.5)
     ctx.save()
-    _outside(ctx, lambda c: _arches(c, wheels))
+    _outside(ctx, lambda c: _arches(c, wheels, gap))
     _body_path(ctx)
     ctx.stroke()
     ctx.restore()
     ctx.save()
     _body_path(ctx)
     ctx.clip()
-    _arches(ctx, wheels)
+    _arches(ctx, wheels, gap)
     ctx.stroke()
     ctx.restore()
     # Cab door seam and handle.
@@ -764,10 +779,12 @@ def _car_with_children(ctx, load, ox, oy, colour_n, tyre_n, sticker_n, scale=1.0
 @preview("car3-paint", 960, 640, "paint station: the white ambulance on its spot with tyres, "
          "roof light and the sticker where the paint station puts it")
 def preview_paint(ctx, load):
+    _scene(ctx, load)
     car = load("carr/3.png")
     w, h = car.get_width(), car.get_height()
     px, py = PAINT_POS
     _car_with_children(ctx, load, px - w / 2.0, 640 - (py - h / 2.0), 0, 1, 0)
+    _stand(ctx, load)
     sx, sy = PAINT_STICKER_SCENE
     _blit(ctx, load("stickers/car 3/1.png"), sx, 640 - sy)
 
