@@ -176,8 +176,29 @@ def stripe_colour(paint):
 
 # --- side view ---------------------------------------------------------------------------------
 
-BODY_PTS = [(12, 18), (6, 40), (6, 158), (24, 186), (198, 188), (244, 226), (512, 226),
-            (592, 156), (758, 144), (790, 114), (790, 36), (776, 18)]
+# Outline of the side body, each corner with its own rounding: a soft, toy-like shape.
+BODY_PTS = [(12, 18, 8), (6, 40, 10), (6, 160, 22), (26, 188, 20), (196, 190, 26), (246, 228, 40),
+            (508, 228, 40), (594, 158, 30), (756, 146, 40), (790, 108, 30), (790, 36, 14),
+            (776, 18, 8)]
+
+
+def soft_polygon(ctx, pts):
+    """A closed path through (x, y, r) corners, each rounded by its own r (cairo coordinates)."""
+    n = len(pts)
+    ctx.new_sub_path()
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1][:2], pts[i][:2], pts[(i + 1) % n][:2]
+        r = pts[i][2]
+        d0, d2 = math.dist(p0, p1), math.dist(p1, p2)
+        r = min(r, d0 / 2.0, d2 / 2.0)
+        a = draw.mix(p1, p0, r / d0)
+        b = draw.mix(p1, p2, r / d2)
+        if i == 0:
+            ctx.move_to(*a)
+        else:
+            ctx.line_to(*a)
+        ctx.curve_to(*draw.mix(a, p1, 0.55), *draw.mix(b, p1, 0.55), *b)
+    ctx.close_path()
 DOOR_PTS = [(374, 50), (374, 216), (514, 216), (562, 158), (562, 50)]
 REAR_WIN = [(236, 160), (258, 212), (346, 212), (346, 160)]
 FRONT_WIN = [(394, 160), (394, 210), (506, 210), (542, 168), (542, 160)]
@@ -199,7 +220,7 @@ def side_body(ctx, f, paint, complete=False):
     holes = arch_holes(f)
 
     def body(c):
-        draw.smooth_polygon(c, f.poly(BODY_PTS), f.s(20))
+        soft_polygon(c, [(*f.p(x, y), f.s(r)) for x, y, r in BODY_PTS])
 
     # Wheel wells: dark inside the arches, above the sill.
     ctx.save()

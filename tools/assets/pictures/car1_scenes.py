@@ -314,3 +314,30 @@ def preview_scratches(ctx, load):
 def preview_select(ctx, load):
     _backdrop(ctx, load, "seclection/bg.png")
     _put(ctx, load("seclection/cars/1.png"), 833.2394, 236.00006, 640)
+
+
+@preview("car1-arm", 960, 640, "the robot carrying car-1 parts on its arm: door, wheel, back bumper, roof light, front bumper")
+def preview_arm(ctx, load):
+    _backdrop(ctx, load)
+    robot, arm = _get(load, "Rebort/R.png"), _get(load, "Rebort/RR.png")
+    if not (robot and arm):
+        return
+    parts = [("cars/car 1/2.png", (218.02805, -2.000015)), ("cars/car 1/tyres/1.png", (179.15485, 5.999985)),
+             ("cars/car 1/back 1/5.png", (189.29565, 15.999985)), ("cars/car 1/back 1/7.png", (180.84496, 17.999985)),
+             ("cars/car 1/front/2.png", (190.98576, -0.000015))]
+    for i, (path, pos) in enumerate(parts):
+        ctx.save()
+        x, y = 84.22531 + i * 190, 461.99997 - (i % 2) * 230
+        _enter(ctx, robot.get_width(), robot.get_height(), x, y, 640)
+        rh = robot.get_height()
+        ctx.set_source_surface(robot, 0, 0)
+        ctx.paint()
+        # The arm turns about 15 % of its width; drawn unturned here.
+        ax, ay = 131.8309, 17.999985
+        ctx.save()
+        ctx.translate(ax - arm.get_width() * 0.15, rh - ay - arm.get_height() / 2)
+        _put(ctx, load(path), *pos, arm.get_height())
+        ctx.set_source_surface(arm, 0, 0)
+        ctx.paint()
+        ctx.restore()
+        ctx.restore()
