@@ -16,9 +16,10 @@ Sizes, and what follows from them for the pictures placed with them:
   station centre is (480.24, 268) (car 3); the same table fits a body about 797 x 292 for car 1
   and about 765 x 281 for car 2 at their resting points.
 - Lift stand for the scratch station "stand/5.png" 388 x 64 at (459.72, 156) when raised: its
-  slab spans y 124 .. 170 and two rubber pads reach y 188, where a bare body rests on its sills.
-  The assembly and paint stand "stand.png" 606 x 32 at (410.70, 162): top face at y 178 (it is
-  drawn in front of the car, so tyres standing at ~y 160 .. 178 sink behind its lip).
+  slab spans y 126 .. 170 and two rubber pads reach y 186, where a bare body rests on its sills.
+  The assembly and paint stand "stand.png" 606 x 32 at (410.70, 162): its slab spans y 148 .. 176
+  (it is drawn in front of the car, so tyres whose bottoms are at ~y 150 .. 176 stand behind its
+  lip).
   "stand/1.png" .. "stand/4.png" 250 x 96 are the two crossed pairs of a scissor lift under the
   slab; "stand/0.png" 300 x 44 is the floor unit they stand in.
 - "cars/scarch.png" 88 x 40: a scratch mark; turned by up to 60 degrees its box stays under
@@ -62,6 +63,29 @@ def bolt(ctx, cx, cy, r=5, colour=palette.CHROME):
     ctx.stroke()
 
 
+def bar(ctx, colour, outline=3):
+    """Shades a long horizontal shape top-lit (the house gradient is meant for rounder ones)."""
+    path = ctx.copy_path()
+    x, y, w, h = draw.bounds(ctx)
+    g = cairo.LinearGradient(0, y, 0, y + h)
+    g.add_color_stop_rgb(0.0, *draw.lighter(colour, 0.35))
+    g.add_color_stop_rgb(0.45, *colour)
+    g.add_color_stop_rgb(1.0, *draw.darker(colour, 0.28))
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.save()
+    ctx.append_path(path)
+    ctx.clip()
+    ctx.rectangle(x + h * 0.4, y + h * 0.18, w - h * 0.8, max(2.0, h * 0.14))
+    ctx.set_source_rgba(1, 1, 1, 0.45)
+    ctx.fill()
+    ctx.restore()
+    ctx.append_path(path)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(outline)
+    ctx.stroke()
+
+
 def wheel(ctx, cx, cy, r):
     draw.circle(ctx, cx, cy, r)
     draw.radial(ctx, palette.RUBBER, outline=3)
@@ -96,7 +120,7 @@ def truss_rail(ctx, w, h, colour, seed):
     ctx.stroke()
     for y0 in (top, bot - fl):
         draw.rounded_rect(ctx, -10, y0, w + 20, fl, fl / 2)
-        draw.shaded(ctx, colour, outline=3, gloss=False)
+        bar(ctx, colour)
         ctx.set_source_rgba(1, 1, 1, 0.35)
         ctx.rectangle(0, y0 + 3, w, 2.5)
         ctx.fill()
@@ -245,7 +269,7 @@ def background(ctx, w, h):
     # Oil-can shelf on the right wall.
     shelf_y = 330
     draw.rounded_rect(ctx, 820, shelf_y, 120, 12, 5)
-    draw.shaded(ctx, palette.WOOD, outline=2.5, gloss=False)
+    bar(ctx, palette.WOOD, outline=2.5)
     for i, (col, bx) in enumerate(((palette.RED, 836), (palette.BLUE, 874), (palette.GREEN, 910))):
         draw.rounded_rect(ctx, bx, shelf_y - 36, 24, 36, 6)
         draw.shaded(ctx, col, outline=2.5)
@@ -290,8 +314,8 @@ def background(ctx, w, h):
         ctx.set_line_width(8)
         ctx.stroke()
     # Skirting between wall and floor.
-    ctx.rectangle(0, FLOOR_Y - 6, w, 12)
-    draw.shaded(ctx, draw.rgb("#8b6bb0"), outline=2.5, gloss=False)
+    ctx.rectangle(-4, FLOOR_Y - 6, w + 8, 12)
+    bar(ctx, draw.rgb("#8b6bb0"), outline=2.5)
 
 
 @picture("cars/grill.png", 1140, 60, "steel ceiling rail, a beam with a zigzag lattice, that the crane "
@@ -310,7 +334,7 @@ def crane(ctx, w, h):
     for wx in (cx - 34, cx + 34):
         wheel(ctx, wx, 14, 11)
     draw.rounded_rect(ctx, cx - 52, 14, 104, 22, 9)
-    draw.shaded(ctx, palette.ORANGE, outline=3)
+    bar(ctx, palette.ORANGE)
     # Cables from the winch to the bar.
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(3)
@@ -331,7 +355,7 @@ def crane(ctx, w, h):
         ctx.stroke()
     # Spreader bar.
     draw.rounded_rect(ctx, 12, 80, w - 24, 18, 9)
-    draw.shaded(ctx, palette.YELLOW, outline=3.5)
+    bar(ctx, palette.YELLOW, outline=3.5)
     for bx in range(36, w - 30, 38):
         ctx.move_to(bx, 82)
         ctx.line_to(bx + 14, 96)
@@ -363,7 +387,7 @@ def tool_carriage(ctx, w, h):
     for wx in (w / 2 - 30, w / 2 + 30):
         wheel(ctx, wx, 16, 12)
     draw.rounded_rect(ctx, w / 2 - 46, 16, 92, 20, 8)
-    draw.shaded(ctx, palette.ORANGE, outline=3)
+    bar(ctx, palette.ORANGE)
     # Hanger.
     draw.rounded_rect(ctx, w / 2 - 9, 30, 18, 34, 6)
     draw.shaded(ctx, palette.STEEL, outline=3, gloss=False)
@@ -407,10 +431,10 @@ def tool_carriage(ctx, w, h):
 def tool_head(ctx, w, h):
     tx, ty = HEAD_TIP
     # Telescopic arm: a thick root segment and a thinner outer one.
-    draw.rounded_rect(ctx, 2, 3, 150, 26, 13)
-    draw.shaded(ctx, palette.BLUE, outline=3)
     draw.rounded_rect(ctx, 140, 7, 160, 18, 9)
-    draw.shaded(ctx, palette.CHROME, outline=3)
+    bar(ctx, palette.CHROME)
+    draw.rounded_rect(ctx, 2, 3, 150, 26, 13)
+    bar(ctx, palette.BLUE)
     draw.rounded_rect(ctx, 138, 1, 18, 30, 6)
     draw.shaded(ctx, palette.NAVY, outline=3)
     for bx in (20, 60, 100):
@@ -466,7 +490,7 @@ LIFT = draw.rgb("#ff8f3d")
 
 def slab(ctx, x, y, w, h):
     draw.rounded_rect(ctx, x, y, w, h, 10)
-    draw.shaded(ctx, LIFT, outline=3.5, gloss=False)
+    bar(ctx, LIFT, outline=3.5)
     # Top face, a lighter band, and warning chevrons on the front.
     draw.rounded_rect(ctx, x + 4, y + 3, w - 8, 7, 3.5)
     ctx.set_source_rgba(1, 1, 1, 0.45)
@@ -553,7 +577,7 @@ for _n, _rising, _what in ((1, True, "lower scissor pair of the lift, the bar ri
 @picture("stand/0.png", 300, 44, "floor unit of the lift: a low purple housing the scissor feet stand in")
 def stand_base(ctx, w, h):
     draw.rounded_rect(ctx, 4, 6, w - 8, h - 8, 12)
-    draw.shaded(ctx, draw.rgb("#7a62b8"), outline=3.5, gloss=False)
+    bar(ctx, draw.rgb("#7a62b8"), outline=3.5)
     draw.rounded_rect(ctx, 16, 10, w - 32, 7, 3.5)
     ctx.set_source_rgba(1, 1, 1, 0.35)
     ctx.fill()
@@ -610,18 +634,6 @@ def back_button(ctx, w, h):
 
 
 # --- previews -----------------------------------------------------------------------------------
-
-def place(ctx, img, x, y, rot=0.0, anchor=(0.5, 0.5), scale=1.0):
-    """Draws a surface as the game places a sprite: (x, y) y-up in the current frame of height 640."""
-    ctx.save()
-    ctx.translate(x, H - y)
-    ctx.rotate(math.radians(rot))
-    ctx.scale(scale, scale)
-    iw, ih = img.get_width(), img.get_height()
-    ctx.set_source_surface(img, -anchor[0] * iw, -(1 - anchor[1]) * ih)
-    ctx.paint()
-    ctx.restore()
-
 
 class Node:
     """A tiny scene graph for previews: children in the picture's own y-up coordinates."""
@@ -696,7 +708,9 @@ SCRATCHES = {
 }
 SCRATCH_ROT = [0, -60, 30, -50, -20, 60, -40]
 REST = {1: (507.28152, 292), 3: (480.23932, 268)}
-REPAIR = {3: [(-115.6481, 458, 5), (-160.6481, 458, 12), (-5.648102, 458, 6), (51.6481, 458, 20),
+REPAIR = {1: [(-115.6481, 458, -3), (-160.6481, 458, 13), (55.6481, 458, 5), (143.6481, 458, 20),
+              (400.6481, 458, 2), (495.6481, 464, 13), (350.6481, 464, 25)],
+          3: [(-115.6481, 458, 5), (-160.6481, 458, 12), (-5.648102, 458, 6), (51.6481, 458, 20),
               (505.6481, 458, 21), (290.6481, 464, 6), (340.6481, 464, 25)]}
 
 
@@ -709,9 +723,7 @@ def scratch_scene(load, car, repair=None, carried=False):
         top.add(Node(load(path), pos, z=-2))
     nodes += [top, Node(load("stand/0.png"), (454.64804, 14.000015), z=3)]
     body = try_load(load, f"cars/car {car}/1.png") or stand_in(724, 200, palette.RED, f"car {car}")
-    pos = (507.04214 + (REST[car][0] - 507.28152) * 0, 328) if carried else REST[car]
-    if carried:
-        pos = {1: (507.04214, 328), 3: (510.6618, 358)}[car]
+    pos = {1: (507.04214, 328), 3: (510.6618, 358)}[car] if carried else REST[car]
     car_node = Node(body, pos, z=4)
     scr = load("cars/scarch.png")
     for i, p in enumerate(SCRATCHES[car]):
@@ -740,10 +752,20 @@ def _car_for_preview(load):
     return 3 if try_load(load, "cars/car 3/1.png") else 1
 
 
-@preview("workshop-scratch-rest", W, H, "scratch station after the car has landed: stand raised, "
-         "seven scratches, the hint hand, the carriage parked")
+def _side_by_side(ctx, scenes):
+    for k, nodes in enumerate(scenes):
+        ctx.save()
+        ctx.translate(k * W, 0)
+        ctx.rectangle(0, 0, W, H)
+        ctx.clip()
+        render_scene(ctx, nodes)
+        ctx.restore()
+
+
+@preview("workshop-scratch-rest", W * 2, H, "scratch station after the car has landed (car 1, car 3): stand "
+         "raised, seven scratches, the hint hand, the carriage parked")
 def preview_scratch(ctx, load):
-    render_scene(ctx, scratch_scene(load, _car_for_preview(load)))
+    _side_by_side(ctx, [scratch_scene(load, 1), scratch_scene(load, 3)])
 
 
 @preview("workshop-scratch-crane", W, H, "scratch station at 5 s: the crane holds the car over the stand")
@@ -751,17 +773,19 @@ def preview_scratch_crane(ctx, load):
     render_scene(ctx, scratch_scene(load, _car_for_preview(load), carried=True))
 
 
-@preview("workshop-scratch-repair", W * 2, H, "scratch station mid-repair: left scratch 4, right scratch 7 "
-         "of car 3, carriage at its target, tool tilted (a red ring marks the scratch)")
+@preview("workshop-scratch-repair", W * 4, H, "scratch station mid-repair: scratches 4 and 7 of car 3, 2 and 5 "
+         "of car 1, carriage at its target, tool tilted (a red ring marks the scratch)")
 def preview_scratch_repair(ctx, load):
-    for k, n in enumerate((4, 7)):
+    for k, (car, n) in enumerate(((3, 4), (3, 7), (1, 2), (1, 5))):
         ctx.save()
         ctx.translate(k * W, 0)
         ctx.rectangle(0, 0, W, H)
         ctx.clip()
-        render_scene(ctx, scratch_scene(load, 3, repair=(n, False)))
-        bx, by = REST[3][0] - 362, REST[3][1] - 100
-        sx, sy = SCRATCHES[3][n - 1]
+        render_scene(ctx, scratch_scene(load, car, repair=(n, False)))
+        body = try_load(load, f"cars/car {car}/1.png")
+        bw, bh = (body.get_width(), body.get_height()) if body else (724, 200)
+        bx, by = REST[car][0] - bw / 2, REST[car][1] - bh / 2
+        sx, sy = SCRATCHES[car][n - 1]
         draw.circle(ctx, bx + sx, H - (by + sy), 14)
         ctx.set_source_rgb(1, 0, 0)
         ctx.set_line_width(2)

@@ -16,11 +16,22 @@ picker panel). Why:
   at most 140 high, sticker thumbnails (factor 1.7, gap 40, content 1292) at most 86 high.
 - Width: tray icons are centred at x 38.4 of a content whose left edge is the viewport's, so an
   icon wider than 76.8 loses its leftmost pixels: draw tray icons 80 wide with their leftmost
-  2 pixels clear. Their centres fall at x 19.4 .. 21.1 of the frame (screen x ~ 835), so the
-  column stands on the frame's left rail and half over the car-side; the frame's right edge at
-  x 140.6 meets the screen edge, the last 9 points are off screen.
+  2 pixels clear. Their centres fall at x 19.4 .. 21.1 of the frame (screen x ~ 840), so the
+  column runs down the frame's chrome rail with its left quarter over the frame's edge; the
+  frame's x 140.6 meets the screen edge, its last 9 points are off screen.
 - Visible part of the frame: y 82 .. 722 of its own (y-up); the cap above 690 shows its lower
   half only, the foot below 80 is never seen.
+
+The robot "Rebort/R.png" is 156 x 214: at y 462 it hangs from the rail "gril.png" (1130 x 60 at
+y 570) with its top at 569, and its shoulder (131.83, 18) sits inside its lower right. The arm
+"Rebort/RR.png" is 240 x 64, pivot (36, 32); its claw hangs at x 206, jaws reaching down to y 2,
+so the parts, centred at x 177 .. 223 and y -2 .. 24 on the arm, hang from the claw. With these
+sizes most parts end their swing within ~25 points of their fitted spot; at the 50 degree swings
+(wheels, bumpers) the part is set ~70 points further on, where it snaps into place.
+
+The sign board "board/1.png" 230 x 190 has its window centred where the labels stand; the glow
+"board/2.png" 212 x 120 rings that window; the labels "text/1.png" .. "text/3.png" 180 x 96 show a
+small car from the side, the back and the front with the word under it.
 """
 
 import math
@@ -30,7 +41,7 @@ import cairo
 from gbart import draw, palette
 from gbart.draw import INK, up
 from gbart.registry import picture, preview
-from pictures.workshop import Node, bolt, render_scene, round_button, stand_in, truss_rail, try_load, wheel
+from pictures.workshop import Node, bar, bolt, render_scene, round_button, stand_in, truss_rail, try_load, wheel
 
 FRAME_W, FRAME_H = 150, 760
 FRAME_POS = (894.36615, 298)
@@ -122,7 +133,7 @@ def robot(ctx, w, h):
     for wx in (w / 2 - 34, w / 2 + 34):
         wheel(ctx, wx, 14, 12)
     draw.rounded_rect(ctx, w / 2 - 52, 14, 104, 20, 8)
-    draw.shaded(ctx, palette.ORANGE, outline=3)
+    bar(ctx, palette.ORANGE)
     draw.rounded_rect(ctx, w / 2 - 10, 28, 20, 24, 6)
     draw.shaded(ctx, palette.STEEL, outline=3, gloss=False)
     # Body with a face screen.
@@ -157,9 +168,9 @@ def robot(ctx, w, h):
         draw.circle(ctx, 38 + i * 22, 166, 7)
         draw.radial(ctx, col, outline=2.5)
     # Shoulder joint, where the arm turns.
-    draw.circle(ctx, sx, sy, 22)
-    draw.radial(ctx, palette.STEEL, outline=3.5)
-    draw.circle(ctx, sx, sy, 9)
+    draw.circle(ctx, sx, sy, 15)
+    draw.radial(ctx, palette.STEEL, outline=3)
+    draw.circle(ctx, sx, sy, 6)
     draw.radial(ctx, palette.CHROME, outline=2)
 
 
@@ -167,17 +178,17 @@ def robot(ctx, w, h):
          "hanging at its far end that holds the part")
 def robot_arm(ctx, w, h):
     px, py = ARM_PIVOT[0], up(h, ARM_PIVOT[1])
-    claw_x = 204
+    claw_x = 206
     # Beam, tapering slightly to the wrist.
     draw.smooth_polygon(ctx, [(px - 4, py - 15), (claw_x, py - 11), (claw_x, py + 9), (px - 4, py + 13)], 8)
-    draw.shaded(ctx, palette.ORANGE, outline=3.5)
+    bar(ctx, palette.ORANGE, outline=3.5)
     for bx in (80, 120, 160):
         bolt(ctx, bx, py - 1, 3.5)
     # Wrist and claw: two jaws that open round the part's middle.
     for side in (-1, 1):
-        jx = claw_x + side * 14
-        pts = [(claw_x + side * 4, py + 2), (jx + side * 6, py + 10), (jx + side * 6, h - 14),
-               (jx - side * 2, h - 3), (jx - side * 6, h - 8), (jx, h - 16), (jx - side * 2, py + 14)]
+        jx = claw_x + side * 18
+        pts = [(claw_x + side * 4, py + 2), (jx + side * 8, py + 8), (jx + side * 8, h - 14),
+               (jx - side * 3, h - 2), (jx - side * 9, h - 7), (jx - side * 1, h - 17), (jx - side * 3, py + 15)]
         if side < 0:
             pts = pts[::-1]
         draw.smooth_polygon(ctx, pts, 3)
@@ -341,8 +352,10 @@ def _place(ctx, img, x, y, rot=0.0, anchor=(0.5, 0.5), scale=1.0, sh=640):
 
 
 @preview("workshop-tray-frame", 960, 640,
-         "the tray frame at its place with ten 80-point stand-in icons at the tyre-tray positions")
+         "the tray frame over the assembly station with ten 80-point stand-in icons at the tyre-tray "
+         "positions (content not scrolled; the red box is the tray's viewport)")
 def preview_tray(ctx, load):
+    render_scene(ctx, assembly_scene(load, 1, robot_x=-284.2253, hand=False))
     frame = load("cars/car 1/front/roters/grid/grid.png")
     fw, fh = frame.get_width(), frame.get_height()
     fx, fy = FRAME_POS
@@ -357,7 +370,7 @@ def preview_tray(ctx, load):
     y = 640 * 0.1
     for i in range(10):
         cx, cy = vx + 960 * 0.04, vy + y
-        draw.rounded_rect(ctx, cx - 40, 640 - cy - 40, 80, 80, 14)
+        draw.rounded_rect(ctx, cx - 38, 640 - cy - 40, 77, 80, 14)
         draw.flat(ctx, palette.PAINTS[i], outline=3)
         draw.text(ctx, str(i + 1), cx, 640 - cy, 30, palette.WHITE, outline=2)
         y += 80 + 30
