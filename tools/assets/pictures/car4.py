@@ -215,7 +215,7 @@ def _crane(ctx):
     poly(ctx, [(84, 134), (96, 160), (176, 160), (198, 134)], 10)
     draw.shaded(ctx, STEEL)
     # Boom: a chunky arm rising towards the back, with a warning-striped tip.
-    boom = [(176, 144), (170, 163), (44, 172), (36, 154)]
+    boom = [(176, 144), (170, 163), (58, 172), (48, 154)]
     poly(ctx, boom, 8)
     draw.shaded(ctx, palette.RED)
     ctx.save()
@@ -223,7 +223,7 @@ def _crane(ctx):
     ctx.clip()
     ctx.new_path()
     for i in range(4):
-        x = 34 + i * 14
+        x = 46 + i * 14
         poly(ctx, [(x, 150), (x + 7, 150), (x + 19, 176), (x + 12, 176)], 0.1)
         ctx.set_source_rgb(*palette.WHITE)
         ctx.fill()
@@ -243,9 +243,9 @@ def _crane(ctx):
     circ(ctx, 128, 148, 4.5)
     draw.flat(ctx, palette.CHROME, outline=2)
     # Pulley at the boom's tip.
-    circ(ctx, 42, 164, 8)
+    circ(ctx, 54, 164, 8)
     draw.radial(ctx, palette.CHROME, outline=2.5)
-    circ(ctx, 42, 164, 2.5)
+    circ(ctx, 54, 164, 2.5)
     ctx.set_source_rgb(*INK)
     ctx.fill()
 
@@ -416,7 +416,7 @@ def tail_lamp(ctx):
 def hook(ctx):
     """Cable from the boom's pulley down to a big friendly hook."""
     top = 164
-    hx = 42
+    hx = 50
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     for lw, col in ((6, INK), (3, rgb("#5a5468"))):
         ctx.set_source_rgb(*col)

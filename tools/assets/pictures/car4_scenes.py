@@ -209,7 +209,15 @@ def preview_assembly_front(ctx, load):
 
 
 def _roof_light(load):
-    return _get(load, "roter-2/roter-1.png")
+    """The finale's roof light, or a plain stand-in of about its size while it is not drawn."""
+    light = _get(load, "roter-2/roter-1.png")
+    if light is None:
+        import cairo
+        light = cairo.ImageSurface(cairo.FORMAT_ARGB32, 100, 50)
+        c = cairo.Context(light)
+        draw.rounded_rect(c, 4, 10, 92, 36, 14)
+        draw.flat(c, palette.ORANGE, alpha=0.6)
+    return light
 
 
 @preview("car4-paint-station", 960, 640, "paint station: the tow truck on the lift with tyres, "
