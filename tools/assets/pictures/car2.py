@@ -654,6 +654,10 @@ def front(ctx, w, h):
         draw.rounded_rect(ctx, gx - gw / 2, y - 3, gw, 6, 3)
         draw.shaded(ctx, draw.darker(TRIM, 0.05), outline=1.4, gloss=False)
     ctx.restore()
+    # Amber marker lamps on the roof corners.
+    for x in (64, 408):
+        draw.rounded_rect(ctx, x - 13, up(h, FRONT_ROOF_TOP + 11), 26, 15, 6)
+        draw.shaded(ctx, palette.ORANGE, outline=2.2)
     # Headlight recesses.
     for n in (20, 21):
         x, y = FRONT_PARTS[n][1]
@@ -1020,3 +1024,45 @@ def selection_preview(ctx, load):
                       (4, (106.47879, 234))):
         s = load_or(load, f"seclection/cars/{k}.png", 220, 100, "")
         place(ctx, s, x, SCENE_H - y)
+    # The crane stopped over car 2 with its hook closed (hook behind the crane, both over the car).
+    try:
+        crane, hook = load("seclection/crane/crane.png"), load("seclection/crane/2.png")
+    except cairo.Error:
+        return
+    cw, ch = crane.get_width(), crane.get_height()
+    cx, cy = 501.97174 - cw / 2.0, 266 - ch / 2.0
+    place(ctx, hook, cx + 302.53534, SCENE_H - (cy + 288), 0.9)
+    place(ctx, crane, 501.97174, SCENE_H - 266)
+
+
+
+def arm_preview(ctx, load):
+    """Each side part as it hangs on the robot's arm at the moment of fitting (faint), and
+    where it is fitted on the body: the jump between them should be small."""
+    try:
+        robot, arm = load("Rebort/R.png"), load("Rebort/RR.png")
+    except cairo.Error:
+        return
+    backdrop(ctx, load)
+    body = load("cars/car 2/1.png")
+    kids = [(z, load(f"cars/car 2/{n}.png"), pos, 1.0, 0) for n, (pos, z, _, _) in SIDE_PARTS.items()]
+    tyre = load_or(load, "cars/car 1/tyres/1.png", TYRE, TYRE, "")
+    kids += [(z, tyre, pos, 1.0, 0) for pos, z in WHEELS.values()]
+    on_body(ctx, body, *SIDE_POS, kids)
+    rw, rh = robot.get_width(), robot.get_height()
+    aw, ah = arm.get_width(), arm.get_height()
+    steps = [(n, f"cars/car 2/{n}.png", arm_pos, angle) for n, (_, _, arm_pos, angle) in SIDE_PARTS.items()]
+    steps += [(n, None, (179.15485, 5.999985), 50) for n in WHEELS]
+    for n, path, (px, py), angle in steps:
+        part = load(path) if path else tyre
+        rx, ry = SIDE_TOUCH[n][0] - 200, 461.99997
+        ax, ay = rx - rw / 2.0 + 131.8309, ry - rh / 2.0 + 17.999985
+        ctx.save()
+        ctx.translate(ax, SCENE_H - ay)
+        ctx.rotate(math.radians(angle))
+        # Arm-local y-up point relative to the pivot, drawn in cairo's y-down.
+        place(ctx, part, px - 0.15 * aw, -(py - 0.5 * ah), alpha=0.45)
+        ctx.restore()
+
+
+preview("car2-arm", SCENE_W, SCENE_H, "side parts on the robot's arm at the moment of fitting (faint) and fitted")(arm_preview)
