@@ -762,7 +762,8 @@ def _bumper_icon(n, view):
     def fn(ctx, w, h):
         ctx.translate(2, 0)
         designs.icon_backdrop(ctx, w - 2, h, n)
-        designs.bumper(ctx, 9, h / 2 - 17, w - 20, 34 if view == "back" else 38, n, view)
+        bh = 40 if view == "back" else 46
+        designs.bumper(ctx, 8, h / 2 - bh / 2, w - 18, bh, n, view)
     return fn
 
 

@@ -25,7 +25,9 @@ def painted_car(ctx, w, h, paint):
     car1.side_body(ctx, Frame(h, *PAINT_SHIFT), paint, complete=True)
 
 
-@picture("carr/1.png", PAINT_W, PAINT_H, "police car, side, complete, before painting; wheels go behind")
+# The paint reveals a painted twin over this car, so they share one size.
+@picture("carr/1.png", PAINT_W, PAINT_H, "police car, side, complete, before painting; wheels go behind",
+         swap="car 1 painted")
 def paint_station_car(ctx, w, h):
     painted_car(ctx, w, h, car1.POLICE)
 
