@@ -316,6 +316,23 @@ def background(ctx, w, h):
     # Skirting between wall and floor.
     ctx.rectangle(-4, FLOOR_Y - 6, w + 8, 12)
     bar(ctx, draw.rgb("#8b6bb0"), outline=2.5)
+    # A stack of spare tyres in the left corner and a cone in the right one.
+    for k in range(3):
+        ty = FLOOR_Y + 14 - k * 26
+        draw.soft_shadow(ctx, 58, FLOOR_Y + 30, 50, 8, 0.12) if k == 0 else None
+        draw.rounded_rect(ctx, 14, ty - 13, 88, 26, 13)
+        bar(ctx, palette.RUBBER, outline=3)
+        draw.rounded_rect(ctx, 40, ty - 4, 36, 8, 4)
+        ctx.set_source_rgba(1, 1, 1, 0.25)
+        ctx.fill()
+    draw.soft_shadow(ctx, 912, FLOOR_Y + 34, 40, 7, 0.14)
+    draw.smooth_polygon(ctx, [(898, FLOOR_Y - 36), (926, FLOOR_Y - 36), (944, FLOOR_Y + 24), (880, FLOOR_Y + 24)], 6)
+    draw.shaded(ctx, palette.ORANGE, outline=3)
+    draw.polygon(ctx, [(891, FLOOR_Y - 12), (933, FLOOR_Y - 12), (937, FLOOR_Y + 2), (887, FLOOR_Y + 2)])
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+    draw.rounded_rect(ctx, 868, FLOOR_Y + 20, 88, 12, 5)
+    bar(ctx, draw.darker(palette.ORANGE, 0.1), outline=3)
 
 
 @picture("cars/grill.png", 1140, 60, "steel ceiling rail, a beam with a zigzag lattice, that the crane "
@@ -557,7 +574,7 @@ def scissor_bar(ctx, w, h, rising):
     for p in (a, b):
         draw.circle(ctx, p[0], p[1], 10)
         draw.radial(ctx, palette.CHROME, outline=3)
-    if rising:
+    if not rising:   # the falling bar is drawn last, so it carries the middle pin
         draw.circle(ctx, w / 2, h / 2, 9)
         draw.radial(ctx, palette.YELLOW, outline=3)
 
