@@ -326,9 +326,6 @@ def _openings(ctx, colour):
         ctx.set_source_rgb(*INK)
         ctx.set_line_width(2.5)
         ctx.stroke()
-    # The stack's bracket and the bumper's mount, so those parts have somewhere to go.
-    rr(ctx, 508, 86, 536, 96, 3)
-    draw.flat(ctx, STEEL, outline=2)
 
 
 # What the door and the side window cover, in the truck frame: the door reaches up to the
@@ -350,6 +347,9 @@ def truck_body(ctx, colour, arches, well, bare):
     _arch_rims(ctx, arches, _cab_path, well)
     _toolbox(ctx)
     _cab_details(ctx, colour)
+    # The stack's bracket on the cab's front corner.
+    rr(ctx, 498, 84, 536, 94, 3)
+    draw.flat(ctx, STEEL, outline=2)
     if bare:
         _openings(ctx, colour)
 
@@ -589,19 +589,17 @@ def preview_bare(ctx, load):
     ctx.paint()
 
 
-@preview("car4-tyres", 1000, 520, "tow truck side view with each of the ten tyre designs")
+@preview("car4-tyres", 940, 680, "tow truck side view with each of the ten tyre designs")
 def preview_tyres(ctx, load):
     body = load("cars/car 4/1.png")
     for i in range(10):
-        ox, oy = (i % 2) * 500 + 10, (i // 2) * 104 + 100
         ctx.save()
-        ctx.translate(ox, oy - 100)
-        ctx.scale(0.62, 0.62)
-        ctx.translate(-ox, -(oy - 100))
-        ctx.set_source_surface(body, ox, oy - 100 + 0)
+        ctx.translate((i % 2) * 470 + 10, (i // 2) * 134 + 4)
+        ctx.scale(0.6, 0.6)
+        ctx.set_source_surface(body, 0, 0)
         ctx.paint()
         for x, y in WHEELS_SIDE:
-            put(ctx, load(f"cars/car 4/tyres/{i + 1}.png"), ox + x, oy - 100 + SIDE_H - y)
+            put(ctx, load(f"cars/car 4/tyres/{i + 1}.png"), x, SIDE_H - y)
         ctx.restore()
 
 

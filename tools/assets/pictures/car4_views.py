@@ -19,7 +19,8 @@ from gbart import designs, draw, palette
 from gbart.draw import INK, rgb
 from gbart.registry import ICON, picture, preview
 
-from pictures.car4 import BODY, DARK, HOLE, METAL, STEEL, child, circ, poly, rr
+from pictures.car4 import (BODY, DARK, HOLE, METAL, STEEL, child, circ, paint_fill, poly, rr,
+                           stripe_colour)
 
 BACK_W, BACK_H = 458, 236
 FRONT_W, FRONT_H = 472, 210
@@ -95,7 +96,7 @@ def back_body(ctx, colour):
     _tyre_block(ctx, 346, 432, -6, 40)
     # Cab's back wall with its roof, behind the deck.
     rr(ctx, 92, 120, 366, 222, 26)
-    draw.shaded(ctx, colour, shade=0.16)
+    paint_fill(ctx, colour)
     for x in (108, 338):
         rr(ctx, x, 216, x + 14, 223, 3)
         draw.flat(ctx, palette.ORANGE, outline=2)
@@ -114,13 +115,13 @@ def back_body(ctx, colour):
     draw.shaded(ctx, STEEL)
     # Tailgate and deck sides.
     rr(ctx, 4, 22, 454, 150, 18)
-    draw.shaded(ctx, colour, shade=0.16)
+    paint_fill(ctx, colour)
     ctx.save()
     rr(ctx, 4, 22, 454, 150, 18)
     ctx.clip()
     ctx.new_path()
     ctx.rectangle(0, -100, BACK_W, 14)
-    ctx.set_source_rgb(*draw.darker(colour, 0.12))
+    ctx.set_source_rgb(*stripe_colour(colour))
     ctx.fill()
     ctx.restore()
     rr(ctx, 0, 142, 458, 154, 6)
@@ -190,7 +191,7 @@ def front_body(ctx, colour):
         ctx.fill()
     # Cab with its roof.
     rr(ctx, 96, 90, 376, 166, 24)
-    draw.shaded(ctx, colour, shade=0.16)
+    paint_fill(ctx, colour)
     for x in (110, 348):
         rr(ctx, x, 160, x + 14, 167, 3)
         draw.flat(ctx, palette.ORANGE, outline=2)
@@ -208,10 +209,10 @@ def front_body(ctx, colour):
     # Fenders, round and chunky, over the wheels.
     for a, b in ((4, 130), (342, 468)):
         poly(ctx, [(a, 2), (a, 64), (a + 20, 86), (b - 20, 86), (b, 64), (b, 2)], 18)
-        draw.shaded(ctx, colour, shade=0.16)
+        paint_fill(ctx, colour)
     # Hood front with the grille: a wide smile.
     rr(ctx, 110, 2, 362, 104, 22)
-    draw.shaded(ctx, colour, shade=0.16)
+    paint_fill(ctx, colour)
     rr(ctx, 140, 14, 332, 84, 20)
     draw.shaded(ctx, palette.CHROME, gloss=False)
     ctx.save()
