@@ -315,9 +315,8 @@ def engine_block(ctx, w, h):
     # Tanks and funnels.
     dx, dy = DIESEL_LEVEL
     _tank(ctx, dx, Y(dy + DIESEL_FILL[1]), *DIESEL_FILL, draw.rgb("#ff8a3d"), frame=8)
-    _pipe(ctx, [(176, Y(446)), (176, Y(462))], 14, palette.STEEL, curve=False)
-    draw.rounded_rect(ctx, 164, Y(470), 24, 9, 4)
-    draw.shaded(ctx, CHROME, gloss=False)
+    _pipe(ctx, [(176, Y(446)), (176, Y(452))], 12, palette.STEEL, curve=False)
+    _funnel(ctx, 176, Y(480), 36, palette.YELLOW)
     wx, wy = WATER_LEVEL
     _tank(ctx, wx, Y(wy + WATER_FILL[1]), *WATER_FILL, draw.rgb("#2ec4b6"), frame=8)
     _pipe(ctx, [(776, Y(372)), (776, Y(352)), (804, Y(352))], 12, palette.STEEL, curve=False)
@@ -443,42 +442,47 @@ PISTON_SIZE = (240, 72)
 
 
 def _pistons(ctx, w, h, left_up):
-    # Glass cylinders left and right, clear of the crank pulley above the middle.
+    # Two cylinders left and right, clear of the crank pulley above the middle; each shows its
+    # piston through a glass window.
+    housing = draw.rgb("#7d8fb8")
     for i, x0 in enumerate((16, 164)):
         up = left_up if i == 0 else not left_up
         cw = 60
-        draw.rounded_rect(ctx, x0, 2, cw, 56, 10)
-        g = cairo.LinearGradient(x0, 0, x0 + cw, 0)
-        g.add_color_stop_rgb(0, *draw.rgb("#cfeaff"))
-        g.add_color_stop_rgb(0.35, *draw.rgb("#f4fbff"))
-        g.add_color_stop_rgb(1, *draw.rgb("#9cc3e0"))
+        draw.rounded_rect(ctx, x0, 2, cw, 56, 12)
+        draw.shaded(ctx, housing, gloss=False)
+        wx0, wx1 = x0 + 9, x0 + cw - 9
+        draw.rounded_rect(ctx, wx0, 6, wx1 - wx0, 48, 8)
+        g = cairo.LinearGradient(0, 6, 0, 54)
+        g.add_color_stop_rgb(0, *draw.rgb("#3c3f63"))
+        g.add_color_stop_rgb(1, *draw.rgb("#252640"))
         ctx.set_source(g)
         ctx.fill()
-        top = 8 if up else 24
+        ctx.save()
+        draw.rounded_rect(ctx, wx0, 6, wx1 - wx0, 48, 8)
+        ctx.clip()
+        top = 9 if up else 27
         # Rod down to the crank bar.
-        draw.rounded_rect(ctx, x0 + cw / 2 - 5, top + 12, 10, 60 - top - 8, 4)
+        draw.rounded_rect(ctx, x0 + cw / 2 - 5, top + 12, 10, 60 - top, 4)
         draw.shaded(ctx, palette.STEEL, outline=2, gloss=False)
-        draw.rounded_rect(ctx, x0 + 6, top, cw - 12, 20, 6)
+        draw.rounded_rect(ctx, wx0 + 2, top, wx1 - wx0 - 4, 18, 5)
         draw.shaded(ctx, CHROME, outline=2.5)
-        for k in (5, 11):
-            ctx.rectangle(x0 + 7, top + k, cw - 14, 2.5)
+        for k in (4, 10):
+            ctx.rectangle(wx0 + 3, top + k, wx1 - wx0 - 6, 2.5)
             ctx.set_source_rgb(*palette.RED)
             ctx.fill()
-        draw.rounded_rect(ctx, x0, 2, cw, 56, 10)
-        ctx.set_source_rgb(*INK)
-        ctx.set_line_width(draw.OUTLINE)
-        ctx.stroke()
-        # Little puff lines above the piston that is up, for a bit of life.
-        if up:
-            ctx.set_source_rgba(1, 1, 1, 0.9)
-            ctx.set_line_width(2.5)
-            for k in (-12, 0, 12):
-                ctx.move_to(x0 + cw / 2 + k - 4, top - 2)
-                ctx.line_to(x0 + cw / 2 + k + 4, top - 2)
-            ctx.stroke()
-        draw.rounded_rect(ctx, x0 + 8, 6, 8, 46, 4)
-        ctx.set_source_rgba(1, 1, 1, 0.55)
+        # Glass sheen.
+        ctx.move_to(wx0 + 6, 52)
+        ctx.line_to(wx0 + 16, 6)
+        ctx.line_to(wx0 + 24, 6)
+        ctx.line_to(wx0 + 14, 52)
+        ctx.close_path()
+        ctx.set_source_rgba(1, 1, 1, 0.22)
         ctx.fill()
+        ctx.restore()
+        draw.rounded_rect(ctx, wx0, 6, wx1 - wx0, 48, 8)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
     # Crank bar along the bottom.
     draw.rounded_rect(ctx, 4, 54, w - 8, 16, 8)
     draw.shaded(ctx, draw.darker(BLOCK, 0.3))
@@ -549,11 +553,8 @@ def _dial(ctx, cx, cy, r, a0, a1, bands, ticks):
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(2.5)
     ctx.stroke()
-    # Coloured bands from a0 down to a1 (clockwise on screen).
-    n = len(bands)
-    for i, c in enumerate(bands):
-        s = a0 + (a1 - a0) * i / n
-        e = a0 + (a1 - a0) * (i + 1) / n
+    # Coloured bands, each (from, to, colour) in degrees, clockwise on screen.
+    for s, e, c in bands:
         ctx.new_path()
         ctx.arc(cx, cy, r * 0.8, -math.radians(s), -math.radians(e))
         ctx.set_source_rgb(*c)
@@ -597,10 +598,12 @@ def meter(ctx, w, h):
     for a in range(0, 360, 60):
         r = math.radians(a + 30)
         _bolt(ctx, bx + 78 * math.cos(r), by + 78 * math.sin(r), 3.5)
-    a0 = NEEDLE_ANGLE
-    _dial(ctx, bx, by, 72, a0 + 200, a0 - 55,
-          [palette.RED, palette.ORANGE, palette.YELLOW, palette.LIME, palette.GREEN], 10)
-    _dial(ctx, sx, sy, 40, a0 + 140, a0 - 5, [draw.rgb("#d0d6e0"), palette.LIME, palette.GREEN], 4)
+    # The large needle ends at 65 degrees and the small one at 15: both in the green.
+    _dial(ctx, bx, by, 72, 215, -40,
+          [(215, 180, palette.RED), (180, 145, palette.ORANGE), (145, 110, palette.YELLOW),
+           (110, 80, palette.LIME), (80, -40, palette.GREEN)], 10)
+    _dial(ctx, sx, sy, 40, 155, 10, [(155, 105, draw.rgb("#d0d6e0")), (105, 50, palette.LIME),
+                                     (50, 10, palette.GREEN)], 4)
     # A fuel drop on the small dial and a little lightning on the big one, in place of words.
     dxp, dyp = sx, sy + 20
     ctx.new_path()
@@ -848,7 +851,7 @@ def water_stream(ctx, w, h):
 @picture("engine scene/diesel/1.png", *DIESEL_STREAM_SIZE, "diesel falling from the can's spout "
          "into the diesel tank's filler")
 def diesel_stream(ctx, w, h):
-    _stream(ctx, w, h, DIESEL_STREAM, DIESEL_TIP, 466, DIESEL)
+    _stream(ctx, w, h, DIESEL_STREAM, DIESEL_TIP, 478, DIESEL)
 
 
 # --- buttons ---------------------------------------------------------------------------------
