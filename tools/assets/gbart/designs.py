@@ -182,8 +182,6 @@ def _hub(ctx, cx, cy, r, n):
     elif n == 2:  # petals
         for i in range(6):
             a = i * math.pi / 3
-            draw.ellipse(ctx, 0, 0, 0, 0)
-            ctx.new_path()
             ctx.save()
             ctx.translate(cx + math.cos(a) * r * 0.52, cy + math.sin(a) * r * 0.52)
             ctx.rotate(a)

@@ -82,23 +82,6 @@ def clip_outside(ctx, circles):
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
 
 
-def panel(ctx, path_fn, colour, holes=(), outline=draw.OUTLINE, gloss=True):
-    """A shaded shape with wheel-arch bites taken out, outlined along its whole edge."""
-    ctx.save()
-    clip_outside(ctx, holes)
-    path_fn(ctx)
-    draw.shaded(ctx, colour, outline=outline, gloss=gloss)
-    ctx.restore()
-    if holes and outline:
-        ctx.save()
-        path_fn(ctx)
-        ctx.clip()
-        for cx, cy, r in holes:
-            draw.circle(ctx, cx, cy, r)
-        stroke(ctx, outline * 2)
-        ctx.restore()
-
-
 def glass(ctx, path_fn, outline=draw.OUTLINE):
     """Window glass: pale blue with two slanted shine streaks."""
     path_fn(ctx)
