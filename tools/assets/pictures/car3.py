@@ -1,11 +1,26 @@
-"""Car 3, the ambulance: its side body (also the scratch station's car) and side parts.
+"""Car 3, the ambulance, in every scene: the assembly station's three views and the side
+parts, its front bumpers, the scratch station car, the selection button, the paint station car
+in its ten colours, its wheels and its stickers.
 
-Every side-view picture is drawn in one frame: the side body's own coordinates (724 x 200,
-y up from its bottom-left corner), the frame in which the game fits the parts. A part picture
-is the same drawing moved so that its fitted position lands on the part picture's centre, so
-each part covers exactly its own spot on the body. The paint station's car ("carr/3.png",
-724 x 284) is the same drawing with 84 points of headroom on top (the roof light stands on the
-roof there), so the wheels and the sticker keep their body coordinates.
+Every side-view picture is drawn in one frame: the side body's own coordinates (y up from its
+bottom-left corner), the frame in which the game fits the parts. A part picture is the same
+drawing moved so that its fitted position lands on the part picture's centre, so each part
+covers exactly its own spot on the body.
+
+Sizes others rely on:
+- Side body "cars/car 3/1.png" 724 x 168, facing right: at its place (429.30, 272) its bottom
+  is at scene y 188 and the wheels (radius 58 at (116.6, 40) and (584.8, 38)) stand on the
+  stand's top at y 170, like car 1's.
+- Paint car "carr/3.png" and "colors car/car3/%d.png" 724 x 320: the side drawing with 152
+  points of headroom, so at (429.30, 352) its wheels (at the game's (117.3, 38), (587.2, 36))
+  stand on the same stand; the roof is at y 166 under the roof light at (338.9, 190). The
+  arches are open for the wheels the game puts behind the car. The paint station's sticker
+  lands at (366.4, 94) of the car, the finale's at (366.1, 76): both on the side door.
+- Back body 458 x 236 (roof at y 218) and front body 487 x 192 (roof at y 166), car 1's sizes,
+  since those views carry car 1's parts at car 1's places. The front body has no wheels: its
+  bumper is fitted behind it (z -4) and fills the space under the lifted body.
+- Front bumpers "bumpers/bumpers 3/%d.png" 470 x 76; tray icons 80 x 90; wheels 120 x 120
+  (car 1's size, group "tyres 1-3"); stickers 84 x 84; selection button 240 x 92.
 """
 
 import math
@@ -337,13 +352,21 @@ def _stripe_path(ctx, wheels):
     ctx.close_path()
 
 
-def part_stripe(ctx, colour=None, wheels=WHEELS_SIDE, stripe=STRIPE):
-    """Step 5: the long stripe along the flank, bending over the wheel arches."""
+# The robot brings the stripe's straight middle piece; the bare body has the bends over the
+# arches already, so the part is a handy length on the robot's arm.
+STRIPE_GAP = (185.0, 515.0)
+
+
+def stripe(ctx, wheels, colour, span=None, seams=False):
+    """The flank stripe, whole or only the part of it between span = (x0, x1)."""
     ctx.save()
     _body_path(ctx)
     ctx.clip()
+    if span is not None:
+        ctx.rectangle(span[0], 0, span[1] - span[0], BH)
+        ctx.clip()
     _stripe_path(ctx, wheels)
-    draw.shaded(ctx, stripe, outline=0, gloss=False, shade=0.2)
+    draw.shaded(ctx, colour, outline=0, gloss=False, shade=0.2)
     ctx.save()
     _stripe_path(ctx, wheels)
     ctx.clip()
@@ -351,12 +374,31 @@ def part_stripe(ctx, colour=None, wheels=WHEELS_SIDE, stripe=STRIPE):
     ctx.rectangle(0, Y(STRIPE_Y + STRIPE_H), W, 6)
     ctx.set_source_rgba(1, 1, 1, 0.35)
     ctx.fill()
+    if seams and span is not None:
+        for x in span:
+            ctx.move_to(x, 0)
+            ctx.line_to(x, BH)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(3)
+        ctx.stroke()
     ctx.restore()
     _stripe_path(ctx, wheels)
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(2.5)
     ctx.stroke()
     ctx.restore()
+
+
+def _stripe_ends(ctx, wheels, colour):
+    """The bare body's stripe: everything but the middle piece."""
+    x0, x1 = STRIPE_GAP
+    stripe(ctx, wheels, colour, span=(0, x0), seams=True)
+    stripe(ctx, wheels, colour, span=(x1, W), seams=True)
+
+
+def part_stripe(ctx, colour=None):
+    """Step 5: the straight middle piece of the red flank stripe."""
+    stripe(ctx, WHEELS_SIDE, STRIPE, span=STRIPE_GAP, seams=True)
 
 
 def part_headlight(ctx, colour=None):
@@ -387,34 +429,35 @@ def part_taillight(ctx, colour=None):
 PARTS = {2: (part_door, "the sliding side door"),
          3: (part_door_window, "the side door's window"),
          4: (part_cab_window, "the driver's window"),
-         5: (part_stripe, "the red stripe along the flank"),
+         5: (part_stripe, "the middle piece of the red flank stripe"),
          6: (part_headlight, "the round headlight with its indicator"),
          7: (part_taillight, "the tall tail light")}
 
-PART_SIZE = {2: (114, 128), 3: (86, 36), 4: (258, 62), 5: (682, 70), 6: (56, 72), 7: (34, 66)}
+PART_SIZE = {2: (114, 128), 3: (86, 36), 4: (258, 62), 5: (336, 30), 6: (56, 72), 7: (34, 66)}
 
 
 def _tyre(ctx, cx, cy, r, n):
     designs.tyre(ctx, cx, cy, r, n)
 
 
-def whole_car(ctx, colour, wheels, cut, stripe=STRIPE):
+def whole_car(ctx, colour, wheels, cut, stripe_colour=STRIPE):
     """The finished side: body with every side part (no wheels, no roof light)."""
     body(ctx, colour, wheels, cut)
     part_door(ctx, colour)
     part_door_window(ctx)
     part_cab_window(ctx)
-    part_stripe(ctx, wheels=wheels, stripe=stripe)
+    stripe(ctx, wheels, stripe_colour)
     part_headlight(ctx)
     part_taillight(ctx)
 
 
 # --- pictures -----------------------------------------------------------------------------------
 
-@picture("cars/car 3/1.png", W, BH, "ambulance side body, bare: white van with the cross badge and "
-         "dark wheel wells (assembly station; the scratch station's car)")
+@picture("cars/car 3/1.png", W, BH, "ambulance side body, bare: white van with the cross badge, "
+         "the stripe's bends over the dark wheel wells (assembly station; the scratch station's car)")
 def side_body(ctx, w, h):
     body(ctx, WHITE, WHEELS_SIDE, cut=False)
+    _stripe_ends(ctx, WHEELS_SIDE, STRIPE)
 
 
 def _part_picture(n):
@@ -455,12 +498,12 @@ def stripe_for(colour):
 def paint_car(ctx, colour):
     ctx.save()
     ctx.translate(0, HEAD)
-    whole_car(ctx, colour, WHEELS_PAINT, cut=True, stripe=stripe_for(colour))
+    whole_car(ctx, colour, WHEELS_PAINT, cut=True, stripe_colour=stripe_for(colour))
     ctx.restore()
 
 
 @picture("carr/3.png", W, PAINT_H, "the built ambulance, white, without wheels and roof light, "
-         "wheel arches open (paint station)")
+         "wheel arches open (paint station)", swap="car3 paint")
 def carr(ctx, w, h):
     paint_car(ctx, WHITE)
 
@@ -800,11 +843,21 @@ def preview_colours(ctx, load):
 @preview("car3-finale", 960, 640, "finale: painted ambulance at scale 0.8 with wheels, sticker "
          "and roof light at the finale's places")
 def preview_finale(ctx, load):
-    ctx.set_source_rgb(*palette.SKY_BOTTOM)
-    ctx.paint()
-    ctx.set_source_rgb(*palette.ROAD)
-    ctx.rectangle(0, 640 - 80, 960, 80)
-    ctx.fill()
+    bg = _load_or_none(load, "last scene 2/bg.png")
+    if bg is None:
+        ctx.set_source_rgb(*palette.SKY_BOTTOM)
+        ctx.paint()
+        ctx.set_source_rgb(*palette.ROAD)
+        ctx.rectangle(0, 640 - 80, 960, 80)
+        ctx.fill()
+    else:
+        # The scenery strip at its start; the sky is its child, drawn behind it.
+        bx, by = 1437.4645 - bg.get_width() / 2.0, 640 - 320.00006 - bg.get_height() / 2.0
+        sky = _load_or_none(load, "last scene 2/sky.png")
+        if sky is not None:
+            _blit(ctx, sky, bx + 1457.7463, by + bg.get_height() - 514.00006)
+        ctx.set_source_surface(bg, bx, by)
+        ctx.paint()
     car = load("colors car/car3/7.png")
     w, h = car.get_width(), car.get_height()
     cx, cy = 439.43677, 150.99997
