@@ -268,3 +268,9 @@ def preview_selection(ctx, load):
         surf = _get(load, f"seclection/cars/{k}.png")
         if surf:
             _blit(ctx, surf, *pos)
+    # The crane stopped over the tow truck, hook closed (the hook hangs behind the crane).
+    crane, hook = _get(load, "seclection/crane/crane.png"), _get(load, "seclection/crane/2.png")
+    if crane and hook:
+        ox, oy = _origin(crane, (49.014053, 262))
+        _blit(ctx, hook, ox + 302.53534, oy + 288, 0.9)
+        _blit(ctx, crane, 49.014053, 262)
