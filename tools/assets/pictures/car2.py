@@ -234,6 +234,25 @@ def side_body(ctx, colour, finished, h=SIDE_H):
     ctx.set_line_width(draw.OUTLINE)
     ctx.stroke()
 
+    # Fender lips around both wheel arches, a shade darker than the body.
+    ctx.save()
+    side_outline(ctx, h)
+    ctx.clip()
+    for (x, y) in PAINT_WHEELS:
+        draw.circle(ctx, x, up(h, y), ARCH_R + 4)
+        ctx.set_source_rgb(*draw.darker(body, 0.22))
+        ctx.set_line_width(9)
+        ctx.stroke_preserve()
+        ctx.set_source_rgba(*INK, 0.6)
+        ctx.set_line_width(1.6)
+        ctx.stroke()
+        draw.circle(ctx, x, up(h, y), ARCH_R + 8.5)
+        ctx.set_source_rgba(*INK, 0.6)
+        ctx.stroke()
+    ctx.restore()
+    # Front grille strip, seen from the side.
+    draw.rounded_rect(ctx, 2, up(h, 112), 8, 64, 4)
+    draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
     # Windscreen seen edge-on at the front corner.
     rounded_poly(ctx, [(10, up(h, 128), 4), (10, up(h, 152), 6), (28, up(h, 186), 10),
                        (42, up(h, 186), 6), (24, up(h, 128), 4)])
