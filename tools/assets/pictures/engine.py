@@ -54,9 +54,9 @@ WATER_REST = (824.7885, 400)
 # Can pictures: the upright can (rest pose) is R_W x R_H; the spout tip in its own y-up
 # coordinates about its centre.
 WCAN_R = (132, 120)
-WCAN_TIP = (-60.0, 50.0)
+WCAN_TIP = (-54.0, 46.0)
 DCAN_R = (100, 126)
-DCAN_TIP = (41.0, 58.0)
+DCAN_TIP = (38.0, 54.0)
 DCAN_TURN = math.radians(60)
 DCAN_P = (160, 150)
 
@@ -706,9 +706,9 @@ def _watering_can(ctx):
     ctx.stroke()
     # Rose at the tip.
     ctx.save()
-    ctx.translate(tx + 4, ty + 3)
+    ctx.translate(tx + 3, ty + 3)
     ctx.rotate(math.radians(-45))
-    draw.rounded_rect(ctx, -10, -9, 14, 18, 5)
+    draw.rounded_rect(ctx, -6, -8, 10, 16, 4)
     draw.shaded(ctx, palette.YELLOW, outline=2.5, gloss=False)
     ctx.restore()
     # Handle.
@@ -738,26 +738,32 @@ def _watering_can(ctx):
 def _fuel_can(ctx):
     """The red fuel can, upright, centred on the origin (cairo axes)."""
     tx, ty = DCAN_TIP[0], -DCAN_TIP[1]
-    # Spout up to the right.
+    # Spout up to the right, from the top corner.
     ctx.new_path()
-    ctx.move_to(20, -36)
-    ctx.line_to(tx - 3, ty + 4)
+    ctx.move_to(26, -30)
+    ctx.line_to(tx - 2, ty + 3)
     ctx.set_source_rgb(*INK)
-    ctx.set_line_width(15)
+    ctx.set_line_width(17)
     ctx.stroke()
-    ctx.move_to(20, -36)
-    ctx.line_to(tx - 3, ty + 4)
+    ctx.move_to(26, -30)
+    ctx.line_to(tx - 2, ty + 3)
     ctx.set_source_rgb(*palette.YELLOW)
-    ctx.set_line_width(9)
+    ctx.set_line_width(11)
     ctx.stroke()
-    draw.circle(ctx, tx - 1, ty + 1, 6)
-    draw.radial(ctx, palette.YELLOW, outline=2.5)
-    # Body with a handle cut-out.
-    body = [(-46, -34), (-20, -52), (30, -52), (46, -36), (46, 60), (-46, 60)]
+    ctx.save()
+    ctx.translate(tx - 1, ty + 1)
+    ctx.rotate(math.atan2(ty + 3 + 30, tx - 2 - 26))
+    draw.rounded_rect(ctx, -3, -8, 8, 16, 3)
+    draw.shaded(ctx, palette.ORANGE, outline=2.5, gloss=False)
+    ctx.restore()
+    # Body with a handle on top.
+    draw.rounded_rect(ctx, -34, -50, 44, 22, 9)
+    draw.shaded(ctx, draw.darker(palette.RED, 0.1), gloss=False)
+    draw.rounded_rect(ctx, -25, -45, 26, 10, 5)
+    draw.flat(ctx, draw.lighter(palette.WALL, 0.2), outline=2.5)
+    body = [(-46, -26), (-30, -38), (34, -38), (46, -26), (46, 60), (-46, 60)]
     draw.smooth_polygon(ctx, body, 12)
     draw.shaded(ctx, palette.RED)
-    draw.rounded_rect(ctx, -34, -46, 40, 12, 6)
-    draw.flat(ctx, draw.darker(palette.RED, 0.45), outline=2.5)
     # Embossed cross.
     ctx.move_to(-30, -20)
     ctx.line_to(30, 46)
