@@ -155,7 +155,8 @@ def paint_fill(ctx, colour, outline=draw.OUTLINE):
     ctx.fill_preserve()
     ctx.save()
     ctx.clip()
-    hg = cairo.RadialGradient(x + w * 0.25, y + h * 0.2, 0, x + w * 0.25, y + h * 0.2, max(w, h) * 0.4)
+    gx, gy = x + w * 0.25, y + h * 0.2
+    hg = cairo.RadialGradient(gx, gy, 0, gx, gy, max(w, h) * 0.4)
     hg.add_color_stop_rgba(0.0, 1, 1, 1, 0.4)
     hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
     ctx.set_source(hg)
@@ -566,8 +567,8 @@ def put(ctx, surf, cx, cy, scale=1.0, rot=0.0):
 
 
 def child(ctx, parent, ox, oy, surf, x, y, scale=1.0, rot=0.0):
-    """Draws surf as a child of a picture whose bottom-left is at (ox, oy) (cairo), at (x, y) y-up."""
-    put(ctx, surf, ox + x * 1.0, oy - y, scale, rot)
+    """Draws surf as a child, at (x, y) y-up, of a picture whose bottom-left is at (ox, oy)."""
+    put(ctx, surf, ox + x, oy - y, scale, rot)
 
 
 @preview("car4-side", 900, 300, "tow truck side body with every side part and both wheels fitted")
