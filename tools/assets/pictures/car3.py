@@ -260,6 +260,14 @@ def body(ctx, colour, wheels, cut):
     ctx.stroke()
     draw.rounded_rect(ctx, 462, Y(76), 22, 8, 4)
     draw.shaded(ctx, palette.CHROME, outline=2, gloss=False)
+    # Rain gutter along the roof and the box's amber corner lamp, as on the back and front.
+    ctx.move_to(22, Y(157))
+    ctx.line_to(548, Y(157))
+    ctx.set_source_rgba(*INK, 0.35)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    draw.rounded_rect(ctx, 40, Y(153), 22, 11, 5)
+    draw.shaded(ctx, palette.ORANGE, outline=2.2, gloss=False)
     _bumper_ends(ctx)
     _badge(ctx, 228, 134, 25)
     ctx.pop_group_to_source()
@@ -317,7 +325,7 @@ def part_cab_window(ctx, colour=None):
     ctx.restore()
     # Redraw the body's edge over the glass, which the clip cut in half.
     ctx.save()
-    ctx.rectangle(540, Y(170), 100, 60)
+    draw.polygon(ctx, [(x, Y(y)) for x, y in ((562, 174), (640, 122), (620, 110), (552, 160))])
     ctx.clip()
     _body_path(ctx)
     ctx.set_source_rgb(*INK)
@@ -959,6 +967,13 @@ SCRATCHES = [(0, (101.69014, 125.999985)), (-60, (42.535217, 71.99997)), (30, (2
 @preview("car3-scratches", 960, 640, "scratch station: the bare ambulance resting on the stand "
          "with its seven scratches (a stand-in mark if the scratch picture is missing)")
 def preview_scratches(ctx, load):
+    bg = _load_or_none(load, "cars/bg-1.png")
+    if bg is not None:
+        ctx.set_source_surface(bg, 0, 0)
+        ctx.paint()
+    base = _load_or_none(load, "stand/0.png")
+    if base is not None:
+        _blit(ctx, base, 454.64804, 640 - 14.000015)
     top = _load_or_none(load, "stand/5.png")
     if top is not None:
         _blit(ctx, top, 459.71832, 640 - 155.99992)
