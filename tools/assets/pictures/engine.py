@@ -12,7 +12,7 @@ Where things stand on screen (y up), which the sizes here follow:
   upright; the spouts then sit over the funnels, where the streams fall;
 - the needle picture turns about its point (0.15 w, 0.15 h) and points 15 degrees above the
   x axis, so the large needle sweeps from 205 to 65 degrees and the small one from 145 to 15;
-- the smoke leaves the exhaust at about (915, 222).
+- the exhaust outlet opens at about (908, 218), just left of where the smoke starts.
 """
 
 import math
@@ -61,7 +61,7 @@ DCAN_TURN = math.radians(60)
 DCAN_P = (160, 150)
 
 WATER_STREAM_SIZE = (176, 213)
-DIESEL_STREAM_SIZE = (60, 120)
+DIESEL_STREAM_SIZE = (84, 120)
 
 NEEDLE = (90, 60)
 NEEDLE_ANGLE = 15.0
@@ -506,14 +506,14 @@ EXHAUST_SIZE = (326, 96)
 
 
 @picture("engine scene/exhaust.png", *EXHAUST_SIZE, "exhaust pipe from the engine's right side, "
-         "a round silencer, the outlet turned up to the right at about (915, 222)")
+         "a round silencer, the outlet turned up to the right at about (908, 218)")
 def exhaust(ctx, w, h):
     ox, oy = EXHAUST[0] - w / 2, Y(EXHAUST[1] + h / 2)
 
     def p(x, y):
         return (x - ox, Y(y) - oy)
     _pipe(ctx, [p(646, 170), p(700, 170), p(760, 168), p(820, 168)], 16, palette.STEEL)
-    _pipe(ctx, [p(820, 168), p(880, 168), p(890, 190), p(902, 212)], 16, palette.STEEL)
+    _pipe(ctx, [p(820, 168), p(876, 168), p(888, 186), p(898, 204)], 16, palette.STEEL)
     # Silencer.
     x, y = p(720, 190)
     draw.rounded_rect(ctx, x, y, 90, 44, 22)
@@ -525,7 +525,7 @@ def exhaust(ctx, w, h):
     ctx.set_line_width(2)
     ctx.stroke()
     # Outlet tip, angled up to the right.
-    tx, ty = p(904, 214)
+    tx, ty = p(899, 205)
     ctx.save()
     ctx.translate(tx, ty)
     ctx.rotate(-math.radians(55))
