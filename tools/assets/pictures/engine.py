@@ -183,6 +183,26 @@ def background(ctx, w, h):
     ctx.rectangle(0, Y(150), w, 8)
     ctx.set_source_rgb(*draw.rgb("#5fbcab"))
     ctx.fill()
+    # Two round windows with sky and a cloud.
+    for wx in (285, 690):
+        wy = Y(530)
+        draw.circle(ctx, wx, wy, 48)
+        draw.radial(ctx, palette.STEEL)
+        draw.circle(ctx, wx, wy, 38)
+        ctx.save()
+        ctx.clip_preserve()
+        draw.vertical_gradient(ctx, wx - 40, wy - 40, 80, 80, palette.SKY_TOP, palette.SKY_BOTTOM)
+        for dx, dy, r in ((-8, 8, 12), (6, 4, 15), (20, 10, 10)):
+            draw.circle(ctx, wx + dx, wy + dy, r)
+            ctx.set_source_rgb(1, 1, 1)
+            ctx.fill()
+        ctx.restore()
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+        for i in range(8):
+            a = i * math.pi / 4
+            _bolt(ctx, wx + 43 * math.cos(a), wy + 43 * math.sin(a), 2.6)
     # A big friendly gear sign high on the wall.
     cx, cy = 480, Y(565)
     teeth = []
@@ -225,9 +245,9 @@ def background(ctx, w, h):
     ctx.fill()
     ctx.set_source_rgba(1, 1, 1, 0.35)
     ctx.set_line_width(2)
-    for i in range(-6, 18):
-        ctx.move_to(480 + i * 80 - 480 * 0.0, top + 6)
-        ctx.line_to(480 + (i * 80 - 480) * 1.5, h)
+    for k in range(-12, 13):
+        ctx.move_to(480 + k * 56, top + 6)
+        ctx.line_to(480 + k * 110, h)
         ctx.stroke()
     for y in (Y(60), Y(28)):
         ctx.move_to(0, y)
