@@ -29,7 +29,7 @@ import cairo
 
 from gbart import designs, draw, palette, stickers
 from gbart.draw import INK, up
-from gbart.registry import ICON, picture, preview  # noqa: F401
+from gbart.registry import ICON, picture, preview
 
 W, BH = 724, 168          # the side body: at its place its wheels stand on the stand (y 170)
 PAINT_H = 320             # the paint station's car: at its place its wheels stand on the stand too
@@ -444,10 +444,6 @@ PARTS = {2: (part_door, "the sliding side door"),
 PART_SIZE = {2: (114, 128), 3: (86, 36), 4: (258, 62), 5: (336, 30), 6: (56, 72), 7: (34, 66)}
 
 
-def _tyre(ctx, cx, cy, r, n):
-    designs.tyre(ctx, cx, cy, r, n)
-
-
 def whole_car(ctx, colour, wheels, cut, stripe_colour=STRIPE):
     """The finished side: body with every side part (no wheels, no roof light)."""
     body(ctx, colour, wheels, cut)
@@ -482,7 +478,6 @@ def _part_picture(n):
 
 for _n in PARTS:
     _pw, _ph, _what, _fn = _part_picture(_n)
-    _fn.__module__ = __name__
     picture(f"cars/car 3/{_n}.png", _pw, _ph, f"ambulance side part: {_what}")(_fn)
 
 
@@ -600,11 +595,6 @@ BACK_W, BACK_H = 458, 236
 FRONT_W, FRONT_H = 487, 192
 INTERIOR = (0.29, 0.25, 0.4)
 AMBER = palette.ORANGE
-
-
-def _socket(ctx, path_fn, colour=INTERIOR):
-    path_fn(ctx)
-    draw.flat(ctx, colour, outline=2.5)
 
 
 def _marker(ctx, cx, cy):
