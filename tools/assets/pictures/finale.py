@@ -21,8 +21,8 @@ import cairo
 from gbart import draw, palette
 from gbart.draw import INK, up
 from gbart.registry import picture, preview
-from pictures.frontend import (bush, button_disc, cloud, enter, flower, gear, mirror, paint, put,
-                               tree, union)
+from pictures.frontend import bush, button_disc, enter, flower, mirror, paint, put, tree
+from pictures.frontend_select import sky_cloud
 
 ROOF_LIGHT = (120, 64)
 ROOF_BASE = 12          # the beacon's base, below the picture's centre
@@ -707,7 +707,7 @@ def _sunny_segment(ctx, x0, kind):
         _house(ctx, x0 + 280, 220, 420, palette.YELLOW, seed="sun house 2")
         tree(ctx, x0 + 548, Y(WALK_TOP + 2), 190, seed="sun tree A")
         _shop(ctx, x0 + 610, 300, 410, draw.rgb("#8fd0ff"), palette.RED, "sun shop A")
-        stamp(ctx, sky_cloud_draw, *CLOUD, x0 + CLOUD_AT[0], CLOUD_AT[1])
+        stamp(ctx, sky_cloud, *CLOUD, x0 + CLOUD_AT[0], CLOUD_AT[1])
     else:
         _house(ctx, x0 + 20, 140, 440, palette.LIME, roof="round", seed="sun house 3")
         for tx, th in ((200, 180), (300, 210), (400, 170)):
@@ -716,11 +716,6 @@ def _sunny_segment(ctx, x0, kind):
         _house(ctx, x0 + 470, 200, 470, palette.ORANGE, seed="sun house 4")
         _shop(ctx, x0 + 700, 230, 400, draw.rgb("#d9b8ff"), palette.GREEN, "sun shop B")
     _street(ctx, x0, False)
-
-
-def sky_cloud_draw(ctx, w, h):
-    from pictures.frontend_select import sky_cloud
-    sky_cloud(ctx, w, h)
 
 
 @picture("last scene 2/bg.png", STRIP_W, STRIP_H, "finale for cars 1 and 3: a sunny street with "

@@ -212,6 +212,33 @@ def crescent(ctx, x1, y1, r1, x2, y2, r2):
     ctx.close_path()
 
 
+def pennants(ctx, p0, p1, sag, n, colours=None):
+    """A string of little flags hanging between two points (cairo coordinates)."""
+    colours = colours or [palette.RED, palette.YELLOW, palette.BLUE, palette.GREEN, palette.ORANGE,
+                          palette.PURPLE]
+
+    def at(t):
+        x = p0[0] + (p1[0] - p0[0]) * t
+        y = p0[1] + (p1[1] - p0[1]) * t + sag * 4 * t * (1 - t)
+        return x, y
+    ctx.move_to(*p0)
+    ctx.curve_to(*at(1 / 3.0), *at(2 / 3.0), *p1)
+    ctx.new_path()
+    pts = [at(i / 40.0) for i in range(41)]
+    ctx.move_to(*pts[0])
+    for q in pts[1:]:
+        ctx.line_to(*q)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    for i in range(n):
+        t0, t1 = (i + 0.15) / n, (i + 0.85) / n
+        a, b = at(t0), at(t1)
+        m = at((t0 + t1) / 2)
+        draw.polygon(ctx, [a, b, (m[0], m[1] + 22)])
+        draw.flat(ctx, colours[i % len(colours)], outline=2)
+
+
 def sky(ctx, w, h, top=palette.SKY_TOP, bottom=palette.SKY_BOTTOM, y0=0, y1=None):
     draw.vertical_gradient(ctx, 0, y0, w, (y1 if y1 is not None else h) - y0, top, bottom)
 
@@ -401,8 +428,11 @@ def _garage(ctx, h):
         ctx.set_source_rgb(*INK)
         ctx.set_line_width(2)
         ctx.stroke()
-    # gear sign above the door
-    gear(ctx, 560, up(h, 284), 30, teeth=9)
+    # little flags from the roof's top down to both sides
+    pennants(ctx, (560, up(h, 366)), (352, up(h, 318)), 16, 6)
+    pennants(ctx, (560, up(h, 366)), (768, up(h, 318)), 16, 6)
+    # a gear emblem on the roof's top, where the flags hang from
+    gear(ctx, 560, up(h, 370), 24, teeth=9)
     draw.shaded(ctx, palette.ORANGE, outline=3)
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
     # round windows

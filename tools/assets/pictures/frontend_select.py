@@ -3,9 +3,10 @@
 The crane "seclection/crane/crane.png" is 440 x 484 (y up): its wheels turn at (101, 18) and
 (302.5, 18) (the tyre picture is 72 x 72, so the wheels roll on screen y 4), and its hook hangs
 at (302.5, 288) at scale 0.9, which lands 82.5 points right of the crane's stop point and at
-screen y 310, just on the roofs of the four cars. The cable in the crane picture ends on the
-hook's ring. "seclection/bg.png" is the scenery in front of the sky: transparent above its
-hills, so the sky and the pictures drifting across it show through.
+screen y 310; its claws reach down to screen y 262, onto the roofs of the four cars. The
+cable in the crane picture ends on the hook's ring. "seclection/bg.png" is the scenery in front
+of the sky: transparent above its hills, so the sky and the pictures drifting across it show
+through.
 """
 
 import math
@@ -16,11 +17,11 @@ import cairo
 from gbart import draw, palette
 from gbart.draw import INK, up
 from gbart.registry import BACKGROUND, picture, preview
-from pictures.frontend import (bush, button_disc, cloud, enter, flower, gear, hill, mirror, paint,
-                               put, sky, sun, title_text, tree, tuft, union)
+from pictures.frontend import (bush, button_disc, cloud, enter, flower, hill, mirror, paint, put, sky,
+                               sun, title_text, tree, tuft)
 
 CRANE_W, CRANE_H = 440, 484
-HOOK = (100, 96)
+HOOK = (100, 136)
 TYRE = 72
 CRANE_YELLOW = draw.rgb("#ffc23d")
 WATER = draw.rgb("#4cc3f0")
@@ -105,6 +106,29 @@ def _lake(ctx, w, h, y0, y1):
     ctx.stroke()
 
 
+def _duck(ctx, cx, cy, s):
+    """A little yellow duck swimming on the lake (cy: its waterline, cairo)."""
+    ctx.new_path()
+    ctx.move_to(cx - 18 * s, cy - 12 * s)
+    ctx.curve_to(cx - 22 * s, cy, cx - 10 * s, cy + 2 * s, cx, cy + 2 * s)
+    ctx.curve_to(cx + 14 * s, cy + 2 * s, cx + 20 * s, cy - 6 * s, cx + 16 * s, cy - 12 * s)
+    ctx.curve_to(cx + 4 * s, cy - 14 * s, cx - 8 * s, cy - 8 * s, cx - 18 * s, cy - 12 * s)
+    ctx.close_path()
+    draw.shaded(ctx, palette.YELLOW, outline=2.5)
+    draw.circle(ctx, cx + 10 * s, cy - 20 * s, 8 * s)
+    draw.radial(ctx, palette.YELLOW, outline=2.5)
+    draw.smooth_polygon(ctx, [(cx + 16 * s, cy - 22 * s), (cx + 26 * s, cy - 19 * s), (cx + 16 * s, cy - 16 * s)], 2)
+    draw.flat(ctx, palette.ORANGE, outline=1.5)
+    draw.circle(ctx, cx + 12 * s, cy - 22 * s, 1.8 * s)
+    ctx.set_source_rgb(*INK)
+    ctx.fill()
+    ctx.move_to(cx - 22 * s, cy + 2 * s)
+    ctx.curve_to(cx - 10 * s, cy + 6 * s, cx + 10 * s, cy + 6 * s, cx + 22 * s, cy + 2 * s)
+    ctx.set_source_rgba(1, 1, 1, 0.8)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+
+
 @picture("seclection/bg.png", 960, 640, "car selection: lakeside meadow with a railway bridge, hills "
          "and the road the crane drives on (transparent sky)")
 def select_bg(ctx, w, h):
@@ -128,6 +152,8 @@ def select_bg(ctx, w, h):
     ctx.set_source_rgba(1, 1, 1, 0.5)
     ctx.set_line_width(3)
     ctx.stroke()
+    for dx, dy, s in ((176, 292, 1.0), (214, 290, 0.8), (690, 300, 0.9)):
+        _duck(ctx, dx, up(h, dy), s)
     # near shore: sand, then the meadow the cars stand on
     ctx.new_path()
     ctx.move_to(-5, up(h, 280))
@@ -400,11 +426,9 @@ def sky_balloon(ctx, w, h):
 
 @picture("last scene 2/3.png", 150, 70, "a little propeller plane flying to the right")
 def sky_plane(ctx, w, h):
-    # tail and wings
-    draw.smooth_polygon(ctx, [(14, 10), (30, 10), (44, 34), (14, 36)], 6)
+    # tail fin
+    draw.smooth_polygon(ctx, [(14, 10), (30, 10), (46, 34), (14, 38)], 6)
     draw.shaded(ctx, palette.RED, outline=2.5)
-    draw.rounded_rect(ctx, 52, 38, 60, 12, 6)
-    draw.shaded(ctx, draw.darker(palette.RED, 0.2), outline=2.5, gloss=False)
     # body
     ctx.new_path()
     ctx.move_to(16, 34)
@@ -412,10 +436,32 @@ def sky_plane(ctx, w, h):
     ctx.curve_to(138, 32, 138, 50, 124, 52)
     ctx.curve_to(90, 56, 40, 52, 16, 42)
     ctx.close_path()
-    draw.shaded(ctx, palette.WHITE, outline=2.5)
-    draw.rounded_rect(ctx, 92, 30, 20, 12, 5)
+    path = ctx.copy_path()
+    draw.shaded(ctx, palette.WHITE, outline=0)
+    ctx.save()
+    ctx.append_path(path)
+    ctx.clip()
+    ctx.rectangle(0, 40, w, 6)
+    ctx.set_source_rgb(*palette.BLUE)
+    ctx.fill()
+    ctx.restore()
+    ctx.append_path(path)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    # cockpit and portholes
+    ctx.new_path()
+    ctx.move_to(98, 30)
+    ctx.curve_to(106, 24, 118, 24, 124, 30)
+    ctx.line_to(124, 36)
+    ctx.line_to(98, 36)
+    ctx.close_path()
     draw.shaded(ctx, palette.GLASS, outline=2)
-    draw.rounded_rect(ctx, 52, 28, 66, 12, 6)
+    for px in (56, 70, 84):
+        draw.circle(ctx, px, 34, 3.5)
+        draw.flat(ctx, palette.GLASS, outline=1.5)
+    # wing, seen from the side
+    draw.rounded_rect(ctx, 58, 42, 50, 12, 6)
     draw.shaded(ctx, palette.RED, outline=2.5)
     # propeller
     draw.circle(ctx, 134, 40, 5)
@@ -505,12 +551,12 @@ def crane(ctx, w, h):
     tip = (hx + 4, 468)
     # cable first, so the jib's pulley covers its top
     ctx.move_to(hx, Y(tip[1] - 6))
-    ctx.line_to(hx, Y(326))
+    ctx.line_to(hx, Y(342))
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(6)
     ctx.stroke()
     ctx.move_to(hx, Y(tip[1] - 6))
-    ctx.line_to(hx, Y(326))
+    ctx.line_to(hx, Y(342))
     ctx.set_source_rgb(*palette.STEEL)
     ctx.set_line_width(2.5)
     ctx.stroke()
@@ -632,22 +678,24 @@ def crane(ctx, w, h):
 def _hook(ctx, w, h, closed):
     Y = lambda y: up(h, y)  # noqa: E731
     cx = w / 2
-    # ring and block
-    draw.circle(ctx, cx, Y(84), 9)
+    # ring and shank the cable hangs on
+    draw.circle(ctx, cx, Y(122), 8)
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(8)
     ctx.stroke()
-    draw.circle(ctx, cx, Y(84), 9)
+    draw.circle(ctx, cx, Y(122), 8)
     ctx.set_source_rgb(*palette.STEEL)
     ctx.set_line_width(4)
     ctx.stroke()
+    draw.rounded_rect(ctx, cx - 5, Y(114), 10, 40, 4)
+    draw.shaded(ctx, palette.STEEL, outline=2.5, gloss=False)
     # two claws
     for side in (-1, 1):
         ctx.new_path()
         if closed:
-            pts = [(cx + side * 14, Y(60)), (cx + side * 34, Y(40)), (cx + side * 30, Y(12)), (cx + side * 6, Y(6))]
+            pts = [(cx + side * 14, Y(60)), (cx + side * 34, Y(42)), (cx + side * 30, Y(18)), (cx + side * 7, Y(13))]
         else:
-            pts = [(cx + side * 14, Y(60)), (cx + side * 42, Y(42)), (cx + side * 46, Y(14)), (cx + side * 36, Y(4))]
+            pts = [(cx + side * 14, Y(60)), (cx + side * 38, Y(44)), (cx + side * 40, Y(20)), (cx + side * 30, Y(11))]
         ctx.move_to(*pts[0])
         ctx.curve_to(*pts[1], *pts[2], *pts[3])
         ctx.set_source_rgb(*INK)
