@@ -1052,3 +1052,13 @@ def preview_evening_jump(ctx, load):
          "jump back), and two later frames (right)")
 def preview_sunny_jump(ctx, load):
     _jump_preview(ctx, load, 1)
+
+
+@preview("finale-car3", 960, 640, "finale for car 3 on the sunny street, a few seconds in")
+def preview_car3(ctx, load):
+    _finale(ctx, load, 3, 240, heli_t=0.7, tyre=5, colour=6, sticker=4)
+
+
+@preview("finale-car4", 960, 640, "finale for car 4 on the evening street, a few seconds in")
+def preview_car4(ctx, load):
+    _finale(ctx, load, 4, 400, heli_t=0.2, tyre=3, colour=3, sticker=2)

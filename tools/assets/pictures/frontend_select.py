@@ -763,9 +763,14 @@ def _car(ctx, load, k):
         draw.flat(ctx, palette.GREY, outline=2)
 
 
-@preview("frontend-selection", 960, 640, "car selection waiting for a pick, the crane coming in")
+@preview("frontend-selection", 960, 640, "car selection waiting for a pick (the crane still off screen)")
 def preview_selection(ctx, load):
-    _selection(ctx, load, 150, 264, 1, t=0.1)
+    _selection(ctx, load, -270.42255, 264, 1, t=0.1)
+
+
+@preview("frontend-selection-crane-coming", 960, 640, "car selection: the crane driving in, hook open")
+def preview_selection_coming(ctx, load):
+    _selection(ctx, load, 300, 264, 1, t=0.2)
 
 
 for _k, (_sx, _sy) in {1: (708.1689, 266), 2: (501.97174, 266), 3: (239.99995, 262),
