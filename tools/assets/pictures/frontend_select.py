@@ -181,7 +181,7 @@ def select_bg(ctx, w, h):
     ctx.set_line_width(2.5)
     ctx.stroke()
     rnd = random.Random("seclection/bg.png")
-    for _ in range(30):
+    for _ in range(70):
         x, y = rnd.uniform(10, 950), rnd.uniform(96, 262)
         if any(abs(x - cx) < cw / 2 + 10 and cy - ch / 2 - 30 < y < cy + ch / 2 for cx, cy, cw, ch in CARS.values()):
             continue
