@@ -201,7 +201,7 @@ def sun(ctx, cx, cy, r, rays=12):
 
 
 def crescent(ctx, x1, y1, r1, x2, y2, r2):
-    """The part of circle 1 outside circle 2, as the current path."""
+    """The crescent of circle 1 left outside circle 2, as the current path."""
     d = math.hypot(x2 - x1, y2 - y1)
     a = math.atan2(y2 - y1, x2 - x1)
     t1 = math.acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1))
