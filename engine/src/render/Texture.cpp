@@ -44,15 +44,17 @@ std::vector<std::uint8_t> placeholderPixels(int w = TextureCache::kPlaceholderSi
 
 }  // namespace
 
-std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
-    SDL_Surface* loaded = IMG_Load(full.c_str());
-    if (!loaded) return nullptr;
+namespace {
+
+// Takes the surface (and frees it): its pixels as straight RGBA rows from the top.
+bool takeRgba(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>& px) {
+    if (!loaded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
-    const int w = rgba->w;
-    const int h = rgba->h;
-    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+    if (!rgba) return false;
+    w = rgba->w;
+    h = rgba->h;
+    px.assign(std::size_t(w) * std::size_t(h) * 4, 0);
     SDL_LockSurface(rgba);
     for (int y = 0; y < h; ++y) {
         const auto* row =
@@ -62,6 +64,22 @@ std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::strin
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace
+
+bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return false;
+    return takeRgba(IMG_Load_RW(rw, 1), width, height, rgba);
+}
+
+std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    if (!takeRgba(IMG_Load(full.c_str()), w, h, px)) return nullptr;
     auto t = std::make_unique<Texture>(path, w, h, std::move(px), false);
     t->fromFile_ = true;
     return t;

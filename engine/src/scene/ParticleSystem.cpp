@@ -1,7 +1,5 @@
 #include "engine/scene/ParticleSystem.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -256,25 +254,9 @@ bool pngSizeAcceptable(const std::vector<std::uint8_t>& png) {
 
 Texture* textureFromPng(const std::string& name, const std::vector<std::uint8_t>& png) {
     if (!isPng(png) || !pngSizeAcceptable(png)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), int(png.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, "PNG");
-    if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
-    const int w = rgba->w;
-    const int h = rgba->h;
-    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < h; ++y) {
-        const auto* row =
-            static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch);
-        std::copy(row, row + std::size_t(w) * 4,
-                  px.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(w) * 4));
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    if (!decodeImage(png, w, h, px)) return nullptr;
     return TextureCache::instance().addGenerated(name, w, h, std::move(px));
 }
 

@@ -15,6 +15,9 @@ namespace gb {
 // copy has to be rebuilt. Size is known without a GPU.
 class Texture;
 std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& fullPath);
+// Decodes a picture held in memory (PNG and the like) into straight RGBA rows from the top.
+bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba);
 
 class Texture {
 public:
