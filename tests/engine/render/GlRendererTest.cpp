@@ -119,6 +119,25 @@ protected:
         return s;
     }
 
+    // Through the driver, as a script does it: screenshot, context-loss, screenshot.
+    std::pair<gb::Texture*, gb::Texture*> screenshotsAroundContextLoss(gb::HeadlessPlatform& platform) {
+        const std::string before = (root_ / "before.png").string();
+        const std::string after = (root_ / "after.png").string();
+        gb::Driver driver(platform, nullptr);
+        std::string error;
+        EXPECT_TRUE(driver.loadText(
+            "screenshot \"" + before + "\"\ncontext-loss\nscreenshot \"" + after + "\"\n", &error))
+            << error;
+        EXPECT_TRUE(driver.run(&error)) << error;
+        return {TextureCache::instance().get(before), TextureCache::instance().get(after)};
+    }
+
+    class NoApp final : public gb::Application {
+    public:
+        bool onLaunched() override { return true; }
+        void onEnteredBackground() override {}
+        void onWillEnterForeground() override {}
+    } app_;
     std::unique_ptr<gb::GlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::vector<std::uint8_t> pixels_;
@@ -353,29 +372,13 @@ TEST_F(GlRendererTest, TintInsideABatchKeepsEveryColour) {
 // Through the driver, as a script uses it: the frame after a lost context looks the same,
 // pictures coming back from their files.
 TEST_F(GlRendererTest, ContextLossLeavesThePictureUnchanged) {
-    class App final : public gb::Application {
-    public:
-        bool onLaunched() override { return true; }
-        void onEnteredBackground() override {}
-        void onWillEnterForeground() override {}
-    } app;
     Sprite* s = add(Sprite::create(picture("halves.png", 300, 200, kRed, kBlue)));
     s->setPosition(400, 300);
     s->setRotation(30);
     quad(700, 100, 100, 100, {250, 200, 0})->setOpacity(150);
 
-    gb::HeadlessPlatform platform(app);
-    gb::Driver driver(platform, nullptr);
-    const std::string before = (root_ / "before.png").string();
-    const std::string after = (root_ / "after.png").string();
-    std::string error;
-    ASSERT_TRUE(driver.loadText("screenshot \"" + before + "\"\ncontext-loss\nscreenshot \"" + after + "\"\n",
-                                &error))
-        << error;
-    ASSERT_TRUE(driver.run(&error)) << error;
-
-    gb::Texture* a = TextureCache::instance().get(before);
-    gb::Texture* b = TextureCache::instance().get(after);
+    gb::HeadlessPlatform platform(app_);
+    const auto [a, b] = screenshotsAroundContextLoss(platform);
     ASSERT_FALSE(a->isPlaceholder());
     ASSERT_EQ(a->width(), 960);
     EXPECT_EQ(a->ensurePixels(), b->ensurePixels());
@@ -475,13 +478,7 @@ TEST_F(GlRendererTest, RenderTextureAlphaMaskRevealsItsPictureUnderTheDot) {
 
 // The driver's context loss keeps what a render texture holds.
 TEST_F(GlRendererTest, RenderTextureSurvivesContextLoss) {
-    class App final : public gb::Application {
-    public:
-        bool onLaunched() override { return true; }
-        void onEnteredBackground() override {}
-        void onWillEnterForeground() override {}
-    } app;
-    gb::HeadlessPlatform platform(app);
+    gb::HeadlessPlatform platform(app_);
     auto rt = gb::RenderTexture::create(200, 100);
     gb::RenderTexture* target = rt.get();
     target->setPosition(480, 320);
@@ -493,16 +490,7 @@ TEST_F(GlRendererTest, RenderTextureSurvivesContextLoss) {
     target->renderNode(*half);
     target->end();
 
-    const std::string before = (root_ / "before.png").string();
-    const std::string after = (root_ / "after.png").string();
-    gb::Driver driver(platform, nullptr);
-    std::string error;
-    ASSERT_TRUE(driver.loadText("screenshot \"" + before + "\"\ncontext-loss\nscreenshot \"" + after + "\"\n",
-                                &error))
-        << error;
-    ASSERT_TRUE(driver.run(&error)) << error;
-    gb::Texture* a = TextureCache::instance().get(before);
-    gb::Texture* b = TextureCache::instance().get(after);
+    const auto [a, b] = screenshotsAroundContextLoss(platform);
     ASSERT_FALSE(a->isPlaceholder());
     EXPECT_EQ(a->ensurePixels(), b->ensurePixels());
     const auto& px = a->ensurePixels();
