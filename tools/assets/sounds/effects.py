@@ -229,16 +229,17 @@ def machine(n, rng):
 def welding(n, rng):
     sputter = slow_wobble(n, rng, (3, 5, 7, 11), 0.6)
     crackle = np.zeros(n)
-    count = int(3.0 * 260)
+    count = int(3.0 * 500)
     for at in rng.integers(0, n, count):
-        level = rng.lognormal(0, 0.7) * sputter[at]
+        level = rng.lognormal(0, 0.9) * sputter[at]
         place(crackle, level * tick(rng, rng.uniform(0.002, 0.006)), at, loop=True)
-    crackle = bandpass(crackle, 1200, 6000, loop=True)
-    crackle /= np.max(np.abs(crackle))
+    crackle = bandpass(crackle, 900, 4500, loop=True)
+    # Rounding the rare big snaps keeps the crackle full without sharp peaks.
+    crackle = np.tanh(crackle / np.percentile(np.abs(crackle), 99.5))
     hiss = bandpass(noise(rng, n), 2000, 7000, loop=True)
     hiss *= 0.06 / np.std(hiss) * sputter
     buzz = harmonics(phase(100.0, n), [1, 0.6, 0.4, 0.3, 0.2]) * sputter
-    buzz = 0.1 * lowpass(buzz, 1500, loop=True)
+    buzz = 0.035 * lowpass(buzz, 1500, loop=True)
     x = lowpass(crackle + hiss + buzz, 7000, loop=True)
     return start_at_zero_crossing(x)
 
