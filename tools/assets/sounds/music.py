@@ -114,24 +114,24 @@ def tune(n, rng):
                 if bar >= 12:  # the last section doubled by bells an octave up
                     put(partials(samples(0.8), [(midi_hz(note + KEY + 12), 1, 0.3),
                                                 (midi_hz(note + KEY + 12) * 2.76, 0.2, 0.08)]),
-                        at, 0.5, 0.18)
+                        at, 0.5, 0.45)
             at += eighths * EIGHTH
 
     for half, name in enumerate(HARMONY):
         tones, root, fifth = CHORDS[name]
         at = half * 2 * BEAT
         for k, note in enumerate(tones):
-            put(pad(note, 2 * BEAT), at, -0.6 + 0.6 * k, 0.07)
+            put(pad(note, 2 * BEAT), at, -0.6 + 0.6 * k, 0.1)
             for off in (EIGHTH, BEAT + EIGHTH):  # off-beat stabs give the bounce
-                put(stab(note + 12 * (note < 62), EIGHTH * 0.8), at + off, -0.35, 0.13)
-        put(bass(root, BEAT * 0.9), at, 0.0, 0.55)
-        put(bass(fifth, BEAT * 0.9), at + BEAT, 0.0, 0.45)
+                put(stab(note + 12 * (note < 62), EIGHTH * 0.8), at + off, -0.35, 0.38)
+        put(bass(root, BEAT * 0.9), at, 0.0, 0.45)
+        put(bass(fifth, BEAT * 0.9), at + BEAT, 0.0, 0.36)
 
     k, s = kick(), snare(rng)
     for beat in range(int(round(n / samples(BEAT)))):
         at = beat * BEAT
-        put(k if beat % 2 == 0 else s, at, 0.0, 0.45 if beat % 2 == 0 else 0.18)
-        for off, level in ((0, 0.05), (EIGHTH, 0.08)):
+        put(k if beat % 2 == 0 else s, at, 0.0, 0.8 if beat % 2 == 0 else 0.45)
+        for off, level in ((0, 0.08), (EIGHTH, 0.12)):
             put(shaker(rng), at + off, 0.4, level)
 
     out = reverb(out, 1.2, 0.18, rng, loop=True, bright=5000)
