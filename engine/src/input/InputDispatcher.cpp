@@ -51,6 +51,17 @@ void InputDispatcher::clear() {
     fingers_.clear();
     menuTouches_.clear();
     scrollTouches_.clear();
+    onOverlay_.clear();
+    orphans_.clear();
+    overlay_ = nullptr;
+}
+
+void InputDispatcher::forgetFinger(int id) {
+    fingers_.erase(id);
+    menuTouches_.erase(id);
+    scrollTouches_.erase(id);
+    onOverlay_.erase(id);
+    orphans_.erase(id);
 }
 
 void InputDispatcher::deliver(Scene* scene, bool blocked) {
@@ -58,10 +69,16 @@ void InputDispatcher::deliver(Scene* scene, bool blocked) {
     // Handlers may queue more input; that waits for the next frame.
     delivering_.swap(queue_);
     for (const Event& e : delivering_) {
+        // A handler may have put an overlay up or taken it down: read it for every event.
+        const bool toScene = !overlay_;
         if (e.kind == Event::Kind::Back) {
             if (Trace::active())
-                Trace::event("back", blocked ? Json::Object{{"dropped", Json(true)}} : Json::Object{});
-            if (!blocked && scene) deliverBack(scene);
+                Trace::event("back",
+                             blocked && toScene ? Json::Object{{"dropped", Json(true)}} : Json::Object{});
+            if (!toScene)
+                deliverBack(overlay_);
+            else if (!blocked && scene)
+                deliverBack(scene);
             continue;
         }
         if (Trace::active()) {
@@ -69,24 +86,45 @@ void InputDispatcher::deliver(Scene* scene, bool blocked) {
                            {"id", Json(e.id)},
                            {"x", Json(e.point.x)},
                            {"y", Json(e.point.y)}};
-            if (blocked) f.emplace_back("dropped", Json(true));
+            if (blocked && toScene) f.emplace_back("dropped", Json(true));
             Trace::event("touch", std::move(f));
         }
-        if (blocked || !scene) {
+        if (toScene && (blocked || !scene)) {
             // A finger that goes down during a fade belongs to nobody.
-            if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
-                fingers_.erase(e.id);
-                menuTouches_.erase(e.id);
-                scrollTouches_.erase(e.id);
-            }
+            if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) forgetFinger(e.id);
             continue;
         }
-        deliverTouch(scene, e);
+        if (routeTouch(scene, e)) deliverTouch(overlay_ ? overlay_ : scene, e);
     }
     delivering_.clear();
 }
 
-void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
+bool InputDispatcher::routeTouch(Scene* scene, const Event& e) {
+    const bool lifts = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
+    const bool overlayUp = overlay_ != nullptr;
+    if (e.phase == TouchPhase::Began) {
+        orphans_.erase(e.id);
+        onOverlay_[e.id] = overlayUp;
+        return true;
+    }
+    if (orphans_.count(e.id)) {
+        if (lifts) forgetFinger(e.id);
+        return false;
+    }
+    const auto it = onOverlay_.find(e.id);
+    if (it == onOverlay_.end() || it->second == overlayUp) {
+        if (lifts) onOverlay_.erase(e.id);
+        return true;
+    }
+    // Its owner is no longer the one taking input: the scene hears the finger leave (an
+    // overlay came up over it); a finger of an overlay that went away ends unheard.
+    if (!it->second && scene) deliverTouch(scene, {Event::Kind::Touch, TouchPhase::Cancelled, e.id, e.point});
+    forgetFinger(e.id);
+    if (!lifts) orphans_.insert(e.id);
+    return false;
+}
+
+void InputDispatcher::deliverTouch(Node* root, const Event& e) {
     Touch t;
     t.id = e.id;
     t.location = e.point;
@@ -108,10 +146,10 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
     if (e.phase == TouchPhase::Began) {
         menuTouches_.erase(e.id);
         // A lift that never arrived must not leave a scroll view holding this finger.
-        if (ScrollView* stale = scrollViewFollowing(scene, e.id)) stale->touchCancelled(t);
+        if (ScrollView* stale = scrollViewFollowing(root, e.id)) stale->touchCancelled(t);
         scrollTouches_.erase(e.id);
         std::vector<Menu*> menus;
-        collectTopFirst<Menu>(scene, menus, [](Menu* m) { return m->isRunning(); });
+        collectTopFirst<Menu>(root, menus, [](Menu* m) { return m->isRunning(); });
         for (Menu* m : menus)
             if (m->touchBegan(t)) {
                 menuTouches_[e.id] = m;
@@ -120,9 +158,9 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
     } else if (auto it = menuTouches_.find(e.id); it != menuTouches_.end()) {
         Menu* m = it->second;
         if (lifts) menuTouches_.erase(it);
-        // The menu may have left the scene since; it is then no longer in the tree.
+        // The menu may have left the tree since; it is then no longer in the tree.
         std::vector<Menu*> menus;
-        collectTopFirst<Menu>(scene, menus, [m](Menu* x) { return x == m; });
+        collectTopFirst<Menu>(root, menus, [m](Menu* x) { return x == m; });
         if (menus.empty()) return;
         if (e.phase == TouchPhase::Moved)
             m->touchMoved(t);
@@ -133,10 +171,10 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
         return;
     }
 
-    deliverToScrollView(scene, e.phase, t);
+    deliverToScrollView(root, e.phase, t);
 
     std::vector<Layer*> layers;
-    collectTopFirst<Layer>(scene, layers, [](Layer* l) { return l->isTouchEnabled() && l->isRunning(); });
+    collectTopFirst<Layer>(root, layers, [](Layer* l) { return l->isTouchEnabled() && l->isRunning(); });
     const TouchSet set{t};
     for (Layer* l : layers) {
         // An earlier handler may have removed this layer.
@@ -158,20 +196,20 @@ void InputDispatcher::deliverTouch(Scene* scene, const Event& e) {
     }
 }
 
-ScrollView* InputDispatcher::scrollViewFollowing(Scene* scene, int id) {
+ScrollView* InputDispatcher::scrollViewFollowing(Node* root, int id) {
     auto it = scrollTouches_.find(id);
     if (it == scrollTouches_.end()) return nullptr;
     ScrollView* sv = it->second;
-    // It may have left the scene since; it is then no longer in the tree.
+    // It may have left the tree since; it is then no longer in the tree.
     std::vector<ScrollView*> found;
-    collectTopFirst<ScrollView>(scene, found, [sv](ScrollView* x) { return x == sv; });
+    collectTopFirst<ScrollView>(root, found, [sv](ScrollView* x) { return x == sv; });
     return found.empty() ? nullptr : sv;
 }
 
-void InputDispatcher::deliverToScrollView(Scene* scene, TouchPhase phase, const Touch& t) {
+void InputDispatcher::deliverToScrollView(Node* root, TouchPhase phase, const Touch& t) {
     if (phase == TouchPhase::Began) {
         std::vector<ScrollView*> views;
-        collectTopFirst<ScrollView>(scene, views, [](ScrollView* v) {
+        collectTopFirst<ScrollView>(root, views, [](ScrollView* v) {
             return v->isTouchEnabled() && v->isRunning() && v->isVisibleInTree();
         });
         // The topmost view under the finger has it, or none does while that one follows another.
@@ -182,7 +220,7 @@ void InputDispatcher::deliverToScrollView(Scene* scene, TouchPhase phase, const 
             }
         return;
     }
-    ScrollView* sv = scrollViewFollowing(scene, t.id);
+    ScrollView* sv = scrollViewFollowing(root, t.id);
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) scrollTouches_.erase(t.id);
     if (!sv) return;
     if (phase == TouchPhase::Moved)
@@ -193,9 +231,9 @@ void InputDispatcher::deliverToScrollView(Scene* scene, TouchPhase phase, const 
         sv->touchCancelled(t);
 }
 
-void InputDispatcher::deliverBack(Scene* scene) {
+void InputDispatcher::deliverBack(Node* root) {
     std::vector<Layer*> layers;
-    collectTopFirst<Layer>(scene, layers, [](Layer* l) { return l->isBackKeyEnabled() && l->isRunning(); });
+    collectTopFirst<Layer>(root, layers, [](Layer* l) { return l->isBackKeyEnabled() && l->isRunning(); });
     for (Layer* l : layers)
         if (l->isRunning()) l->onBackKey();
 }

@@ -95,6 +95,24 @@ void SceneManager::startScene(std::unique_ptr<Scene> scene, double fade) {
     Trace::event("scene-entered", {{"name", Json(running_->getName())}});
 }
 
+void SceneManager::setOverlay(std::unique_ptr<Node> overlay) {
+    removeOverlay();
+    if (!overlay) return;
+    overlay_ = std::move(overlay);
+    input_.setOverlay(overlay_.get());
+    overlay_->onEnter();
+}
+
+void SceneManager::removeOverlay() {
+    if (!overlay_) return;
+    input_.setOverlay(nullptr);
+    std::unique_ptr<Node> old = std::move(overlay_);
+    if (old->isRunning()) old->onExit();
+    // A handler of the overlay may be what removes it: it lives until the frame ends.
+    releaseLater(std::move(old));
+    if (!inFrame_) drainReleasePool();
+}
+
 void SceneManager::endOutgoing() {
     if (outgoing_) releaseLater(std::unique_ptr<Node>(std::move(outgoing_)));
     fadeDuration_ = 0.0;
@@ -129,6 +147,11 @@ void SceneManager::draw() {
 }
 
 void SceneManager::draw(Renderer& renderer) {
+    drawScenes(renderer);
+    if (overlay_) overlay_->visit(renderer, AffineTransform());
+}
+
+void SceneManager::drawScenes(Renderer& renderer) {
     const AffineTransform identity;
     if (!isTransitionRunning()) {
         if (running_) running_->visit(renderer, identity);
@@ -166,6 +189,10 @@ void SceneManager::drainReleasePool() {
 
 void SceneManager::reset() {
     pending_.reset();
+    if (overlay_) {
+        if (overlay_->isRunning()) overlay_->onExit();
+        overlay_.reset();
+    }
     if (outgoing_) outgoing_.reset();
     if (running_) {
         if (running_->isRunning()) running_->onExit();

@@ -52,6 +52,15 @@ public:
     // 0 to 1 through the running fade.
     double transitionProgress() const;
 
+    // --- overlay ---
+    // A tree above the scene and the fade (a host dialogue): entered at once, so its actions
+    // and timers run with the frame loop; while present it takes every touch and the back
+    // key, and the scene beneath keeps running. Replaces an earlier overlay.
+    void setOverlay(std::unique_ptr<Node> overlay);
+    Node* getOverlay() const { return overlay_.get(); }
+    // Destroyed at the end of the frame when asked for during one.
+    void removeOverlay();
+
     // --- loop ---
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -93,6 +102,7 @@ private:
     void carryOutPending();
     void startScene(std::unique_ptr<Scene> scene, double fade);
     void endOutgoing();
+    void drawScenes(Renderer& renderer);
 
     Size frameSize_{960, 640};
     Size designSize_{960, 640};
@@ -101,6 +111,7 @@ private:
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> outgoing_;
     std::unique_ptr<Request> pending_;
+    std::unique_ptr<Node> overlay_;
     double fadeDuration_ = 0.0;
     double fadeElapsed_ = 0.0;
 
