@@ -14,10 +14,9 @@
 #include <thread>
 
 #include <SDL.h>
-#include "DemoApp.h"
-#include "DemoScene.h"
 
 #include "DesktopHost.h"
+#include "GameApp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Random.h"
@@ -234,8 +233,7 @@ int run(const Options& o) {
     if (o.headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     gb::AudioEngine::instance().setBackend(gb::openBestAudioBackend());
 
-    registerDemo();
-    DemoApp app;
+    GameApp app;
     std::unique_ptr<gb::PlatformBase> platform;
     if (o.headless) {
         platform = std::make_unique<gb::HeadlessPlatform>(app);

@@ -631,11 +631,11 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
     const std::string trace = tempPath("program-trace.jsonl");
     const std::string good = writeScript("good.txt",
                                          "frames 3\n"
-                                         "expect-scene DemoScene\n"
+                                         "expect-scene MainScene\n"
                                          "tap 480 320\n"
                                          "wait 1\n"
-                                         "expect box pos 480,320\n"
-                                         "set DemoScene::taps 9\n"
+                                         "expect playButton scale 1.01 0.001\n"
+                                         "set LoadingScene::sceneNum 2\n"
                                          "host isInterstialOpen true\n"
                                          "quit\n"
                                          "expect-scene Nowhere\n");
@@ -648,7 +648,7 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
         writeScript("bad.txt", "frames 3\ntap 100 100\nframes 2\nexpect-scene Nowhere\nframes 50\n");
     r = runProgram("--headless --script '" + bad + "' --trace '" + trace + "'");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("gearbay: line 4: expect-scene: expected Nowhere, got DemoScene"), std::string::npos)
+    EXPECT_NE(r.err.find("gearbay: line 4: expect-scene: expected Nowhere, got MainScene"), std::string::npos)
         << r.err;
     const std::string text = readFile(trace);
     ASSERT_FALSE(text.empty());

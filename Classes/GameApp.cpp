@@ -1,0 +1,61 @@
+#include "GameApp.h"
+
+#include "Car2AssemblingScene.h"
+#include "Car3AssemblingScene.h"
+#include "Car4AssemblingScene.h"
+#include "CarAssemblingScene.h"
+#include "ColorScene.h"
+#include "LoadingScene.h"
+#include "MainScene.h"
+#include "SceneFlow.h"
+#include "SelectionScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/driver/Registry.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+template <class Car>
+void registerAssembly() {
+    const std::string name = Car::className;
+    gb::ProgressRegistry::addInt(name + "::TyresPlaced", &Car::TyresPlaced);
+    gb::ProgressRegistry::addInt(name + "::BumperPlaced", &Car::BumperPlaced);
+    gb::ProgressRegistry::addInt(name + "::Bumper1Placed", &Car::Bumper1Placed);
+    gb::ProgressRegistry::addInt(name + "::RoterPlaced", &Car::RoterPlaced);
+}
+
+}  // namespace
+
+void GameApp::registerGame() {
+    gb::SceneRegistry::add(MainScene::className, [] { return MainScene::scene(); });
+    gb::SceneRegistry::add(LoadingScene::className, [] { return LoadingScene::scene(); });
+
+    gb::ProgressRegistry::addInt("SelectionScene::carSelected", &SelectionScene::carSelected);
+    gb::ProgressRegistry::addInt("LoadingScene::sceneNum", &LoadingScene::sceneNum);
+    gb::ProgressRegistry::addFloat("LoadingScene::currentTime", &LoadingScene::currentTime);
+    gb::ProgressRegistry::addInt("ColorScene::paintColorSelected", &ColorScene::paintColorSelected);
+    gb::ProgressRegistry::addInt("ColorScene::StikerSelected", &ColorScene::StikerSelected);
+    gb::ProgressRegistry::addBool("ColorScene::paintColorApplied", &ColorScene::paintColorApplied);
+    registerAssembly<CarAssemblingScene>();
+    registerAssembly<Car2AssemblingScene>();
+    registerAssembly<Car3AssemblingScene>();
+    registerAssembly<Car4AssemblingScene>();
+}
+
+bool GameApp::onLaunched() {
+    registerGame();
+    gb::SceneManager& sm = gb::SceneManager::instance();
+    sm.setFrameInterval(1.0 / 60.0);
+    sm.setDesignResolution({960, 640}, gb::FitPolicy::ExactFit);
+    return SceneFlow::start();
+}
+
+void GameApp::onEnteredBackground() {
+    gb::SceneManager::instance().stopAnimation();
+    gb::AudioEngine::instance().pauseBackgroundMusic();
+}
+
+void GameApp::onWillEnterForeground() {
+    gb::SceneManager::instance().startAnimation();
+    gb::AudioEngine::instance().resumeBackgroundMusic();
+}
