@@ -2,36 +2,49 @@
 
 #include <utility>
 
+#include "ExitDialogue.h"
 #include "engine/base/Log.h"
 #include "engine/host/ScriptedHost.h"
 
 namespace {
 
-class LoggedMethod final : public gb::HostMethod {
+class DesktopMethod final : public gb::HostMethod {
 public:
-    explicit LoggedMethod(std::string name) : name_(std::move(name)) {}
+    DesktopMethod(std::string name, UrlOpener& opener) : name_(std::move(name)), opener_(opener) {}
 
     void callVoid(const std::string* arg) override {
-        if (arg)
-            gb::log("host: %s %s", name_.c_str(), arg->c_str());
-        else
+        if (name_ == "openURL") {
+            if (arg) opener_.open(*arg);
+        } else if (name_ == "showExitDialogue") {
+            gb::log("host: showExitDialogue");
+            ExitDialogue::show();
+        } else {
             gb::log("host: %s", name_.c_str());
+        }
     }
-    bool callBool() override {
-        gb::log("host: %s", name_.c_str());
-        return false;
-    }
+    bool callBool() override { return false; }
 
 private:
     std::string name_;
+    UrlOpener& opener_;
 };
+
+bool isPresent(const std::string& method) {
+    return method == "showAddBanner" || method == "hideAddBanner" || method == "openURL" ||
+           method == "showExitDialogue";
+}
 
 }  // namespace
 
+DesktopHost::DesktopHost(std::string urlOpener) : opener_(std::move(urlOpener)) {}
+
 std::unique_ptr<gb::HostMethod> DesktopHost::resolve(const std::string& classPath, const std::string& method,
                                                      const std::string& signature) {
-    // Same class, methods and signatures as every other host.
-    const std::string known = gb::ScriptedHost::signatureOf(method);
-    if (classPath != gb::ScriptedHost::kClassPath || known.empty() || known != signature) return nullptr;
-    return std::make_unique<LoggedMethod>(method);
+    // Every call resolves afresh: a good moment to collect openers that have ended.
+    opener_.reap();
+    // Same class, names and signatures as every other host.
+    if (classPath != gb::ScriptedHost::kClassPath || !isPresent(method) ||
+        gb::ScriptedHost::signatureOf(method) != signature)
+        return nullptr;
+    return std::make_unique<DesktopMethod>(method, opener_);
 }

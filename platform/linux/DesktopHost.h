@@ -3,12 +3,22 @@
 #include <memory>
 #include <string>
 
+#include "UrlOpener.h"
 #include "engine/host/HostBridge.h"
 
-// The desktop's own host. There is no banner, ad or dialogue on the desktop yet, so every
-// method only logs that it was called; the two queries answer false.
+// The desktop's own host: banner calls are logged, openURL opens the address in the user's
+// browser, showExitDialogue asks "Leave the game?" in the window. The desktop has no
+// full-screen ads: those four methods do not resolve, so the loading screen's bar decides.
 class DesktopHost final : public gb::HostBackend {
 public:
+    // `urlOpener`: the program openURL runs (see UrlOpener).
+    explicit DesktopHost(std::string urlOpener = {});
+
     std::unique_ptr<gb::HostMethod> resolve(const std::string& classPath, const std::string& method,
                                             const std::string& signature) override;
+
+    UrlOpener& urlOpener() { return opener_; }
+
+private:
+    UrlOpener opener_;
 };
