@@ -159,7 +159,12 @@ double RepeatForever::step(double dt) {
         if (stopped_) return 0.0;
         if (!inner_->isDone()) return 0.0;
         inner_->start(target_);
-        if (instant || left <= 0.0) return 0.0;
+        if (instant) return 0.0;
+        if (left <= 0.0) {
+            // Time is continuous: the next round's leading call-backs belong to this frame.
+            inner_->step(0.0);
+            return 0.0;
+        }
     }
 }
 
@@ -186,7 +191,10 @@ double Repeat::step(double dt) {
         ++count_;
         if (count_ >= times_) return left;
         inner_->start(target_);
-        if (!instant && left <= 0.0) return 0.0;
+        if (!instant && left <= 0.0) {
+            inner_->step(0.0);
+            return 0.0;
+        }
     }
     return left;
 }

@@ -210,3 +210,21 @@ TEST_F(ActionTiming, RepeatForeverOfInstantStepsRunsOncePerFrame) {
 }
 
 }  // namespace
+
+// Time runs on across rounds: a round that ends exactly in a frame hands over at once, and the
+// next round's leading call-back runs in that same frame. Rounds of 0.5 s from frame 1 (time
+// 0) fall on times 0.5, 1.0, 1.5: frames 30, 60, 90, with no frame lost per round.
+TEST_F(ActionTiming, RepeatedRoundsStartInTheFrameThePreviousOneEnds) {
+    std::vector<std::int64_t> at;
+    auto mark = [&] { at.push_back(sm().frameCount()); };
+    node()->runAction(repeatForever(sequence(call(mark), delay(0.5))));
+    frames(91);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{1, 30, 60, 90}));
+
+    at.clear();
+    node()->stopAllActions();
+    const std::int64_t start = sm().frameCount();
+    node()->runAction(repeat(sequence(call(mark), delay(0.25)), 3));
+    frames(40);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{start + 1, start + 15, start + 30}));
+}
