@@ -66,9 +66,9 @@ protected:
             }
         return out;
     }
-    bool logged(const std::string& part) const {
+    bool logged(const std::string& words) const {
         for (const auto& e : eventsOf("log"))
-            if (e.find("text")->asString().find(part) != std::string::npos) return true;
+            if (e.find("text")->asString().find(words) != std::string::npos) return true;
         return false;
     }
 
