@@ -4,6 +4,7 @@
 #include "Car3AssemblingScene.h"
 #include "Car4AssemblingScene.h"
 #include "CarAssemblingScene.h"
+#include "CarScratchRemover.h"
 #include "ColorScene.h"
 #include "LoadingScene.h"
 #include "MainScene.h"
@@ -29,6 +30,7 @@ void registerAssembly() {
 void GameApp::registerGame() {
     gb::SceneRegistry::add(MainScene::className, [] { return MainScene::scene(); });
     gb::SceneRegistry::add(LoadingScene::className, [] { return LoadingScene::scene(); });
+    gb::SceneRegistry::add(CarScratchRemover::className, [] { return CarScratchRemover::scene(); });
 
     gb::ProgressRegistry::addInt("SelectionScene::carSelected", &SelectionScene::carSelected);
     gb::ProgressRegistry::addInt("LoadingScene::sceneNum", &LoadingScene::sceneNum);
