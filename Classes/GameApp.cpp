@@ -30,6 +30,7 @@ void registerAssembly() {
 void GameApp::registerGame() {
     gb::SceneRegistry::add(MainScene::className, [] { return MainScene::scene(); });
     gb::SceneRegistry::add(LoadingScene::className, [] { return LoadingScene::scene(); });
+    gb::SceneRegistry::add(SelectionScene::className, [] { return SelectionScene::scene(); });
     gb::SceneRegistry::add(CarScratchRemover::className, [] { return CarScratchRemover::scene(); });
 
     gb::ProgressRegistry::addInt("SelectionScene::carSelected", &SelectionScene::carSelected);

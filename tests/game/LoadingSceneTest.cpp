@@ -144,6 +144,8 @@ TEST_F(LoadingSceneTest, AHostWithoutAnyMethodLeavesByTheBar) {
 }
 
 TEST_F(LoadingSceneTest, NoSceneYetSaysSoOnceAndStays) {
+    // A destination without a factory stands for a scene not in the game.
+    gb::SceneRegistry::add("SelectionScene", {});
     ASSERT_EQ(run("host isInterstialClosed true\ngoto LoadingScene\nframes 120\nexpect-scene LoadingScene\n"),
               "");
     EXPECT_EQ(logLines(), std::vector<std::string>{"no scene yet: SelectionScene"});
