@@ -6,7 +6,7 @@
 #include "CarAssemblingScene.h"
 #include "CarScratchRemover.h"
 #include "ColorScene.h"
-#include "EndScene.h"
+#include "EngineScene.h"
 #include "LoadingScene.h"
 #include "MainScene.h"
 #include "SceneFlow.h"
@@ -33,7 +33,7 @@ void GameApp::registerGame() {
     gb::SceneRegistry::add(LoadingScene::className, [] { return LoadingScene::scene(); });
     gb::SceneRegistry::add(SelectionScene::className, [] { return SelectionScene::scene(); });
     gb::SceneRegistry::add(CarScratchRemover::className, [] { return CarScratchRemover::scene(); });
-    gb::SceneRegistry::add(EndScene::className, [] { return EndScene::scene(); });
+    gb::SceneRegistry::add(EngineScene::className, [] { return EngineScene::scene(); });
 
     gb::ProgressRegistry::addInt("SelectionScene::carSelected", &SelectionScene::carSelected);
     gb::ProgressRegistry::addInt("LoadingScene::sceneNum", &LoadingScene::sceneNum);
