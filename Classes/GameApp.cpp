@@ -7,6 +7,7 @@
 #include "CarScratchRemover.h"
 #include "ColorScene.h"
 #include "EngineScene.h"
+#include "EndScene.h"
 #include "LoadingScene.h"
 #include "MainScene.h"
 #include "SceneFlow.h"
@@ -34,6 +35,7 @@ void GameApp::registerGame() {
     gb::SceneRegistry::add(SelectionScene::className, [] { return SelectionScene::scene(); });
     gb::SceneRegistry::add(CarScratchRemover::className, [] { return CarScratchRemover::scene(); });
     gb::SceneRegistry::add(EngineScene::className, [] { return EngineScene::scene(); });
+    gb::SceneRegistry::add(EndScene::className, [] { return EndScene::scene(); });
 
     gb::ProgressRegistry::addInt("SelectionScene::carSelected", &SelectionScene::carSelected);
     gb::ProgressRegistry::addInt("LoadingScene::sceneNum", &LoadingScene::sceneNum);
