@@ -27,6 +27,7 @@ sys.path.insert(0, HERE)
 import cairo  # noqa: E402
 
 from gbart import png, registry  # noqa: E402
+from gbart.files import write_if_changed  # noqa: E402
 from gbart.draw import surface  # noqa: E402
 
 # One manifest file per picture module, so that modules can change on their own.
@@ -45,20 +46,6 @@ def render(pic):
     return png.encode(s)
 
 
-def write_if_changed(path, data):
-    """Leaves an unchanged file alone, so that rebuilds do not touch what did not change."""
-    try:
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return False
-    except OSError:
-        pass
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
-    return True
 
 
 def _render_one(path):

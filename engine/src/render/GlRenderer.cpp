@@ -254,9 +254,8 @@ bool GlRenderer::init(std::string* error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
+    // Its storage comes with every flush.
     glGenBuffers(1, &g->vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, g->vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Vertex) * 4 * kMaxQuads), nullptr, GL_STREAM_DRAW);
 
     // Untextured quads sample one white texel, so they batch like any picture.
     const std::uint8_t white[4] = {255, 255, 255, 255};

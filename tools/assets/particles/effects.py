@@ -1,7 +1,7 @@
 """The particle effects of the game, described in plain terms.
 
-Each effect is one emitter; `generate.py` turns its settings into a particle file (the keys of
-particles.md). Sizes are in points before the node's scale, speeds in points per second, and
+Each effect is one emitter; `generate.py` turns its settings into a particle file (the keys the
+engine reads). Sizes are in points before the node's scale, speeds in points per second, and
 positions in the scene: the engine scales a particle's size with the emitter but not its
 path. Emission runs at maxParticles / life per second, so a burst is a short duration with a
 large maxParticles (see `burst`).

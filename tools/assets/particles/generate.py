@@ -19,10 +19,11 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, ASSETS_TOOL)
 
 import effects  # noqa: E402
+from gbart.files import write_if_changed  # noqa: E402
 
 MANIFEST = os.path.join(HERE, "manifest.json")
 
-# Every key the engine reads, in the order of particles.md, with its default; each file
+# Every key the engine reads, in the order of the file format, with its default; each file
 # spells all of them out, so no reader has to know the defaults.
 INTEGER_KEYS = {"emitterType": 0, "maxParticles": 100, "blendFuncSource": 770, "blendFuncDestination": 771}
 REAL_KEYS = {
@@ -118,19 +119,6 @@ def check_manifest():
              "tools/assets/particles/generate.py --write-manifest and commit it")
 
 
-def write_if_changed(path, data):
-    try:
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return False
-    except OSError:
-        pass
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
-    return True
 
 
 def main():

@@ -26,11 +26,14 @@ import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.append(os.path.dirname(HERE))
 
 import effects  # noqa: E402,F401  (declares the sounds)
 import music  # noqa: E402,F401
 from registry import SOUNDS  # noqa: E402
 from synth import RATE, db, peak_db, rms_db  # noqa: E402
+
+from gbart.files import write_if_changed  # noqa: E402
 
 MANIFEST = os.path.join(HERE, "manifest.json")
 LAME = ["lame", "--quiet", "--noreplaygain", "-V", "3"]
@@ -57,19 +60,6 @@ def encode(samples):
             return f.read()
 
 
-def write_if_changed(path, data):
-    try:
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return False
-    except OSError:
-        pass
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
-    return True
 
 
 def make_one(path):
@@ -99,16 +89,16 @@ def report(paths):
         snd = SOUNDS[path]
         x = pcm(snd).astype(float) / 32768
         mono = x if x.ndim == 1 else x.mean(axis=1)
-        spec = np.abs(np.fft.rfft(mono * np.hanning(len(mono))))
+        spectrum = np.abs(np.fft.rfft(mono * np.hanning(len(mono))))
         freqs = np.fft.rfftfreq(len(mono), 1 / RATE)
         # Strongest peaks at least a third of an octave apart.
         top = []
-        for i in np.argsort(spec)[::-1]:
+        for i in np.argsort(spectrum)[::-1]:
             if freqs[i] > 20 and all(abs(np.log2(freqs[i] / f)) > 1 / 3 for f in top):
                 top.append(freqs[i])
             if len(top) == 4:
                 break
-        power = spec ** 2
+        power = spectrum ** 2
         centroid = np.sum(freqs * power) / np.sum(power)
         mid = np.sum(power[(freqs > 200) & (freqs < 2000)]) / np.sum(power)
         print(f"{path:34} {snd.seconds:5.2f}s {'loop' if snd.loop else 'once'}  peak {peak_db(x):6.1f}  "

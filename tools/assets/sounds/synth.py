@@ -122,10 +122,10 @@ def _spectral(x, gain, loop):
     """Zero-phase filtering by a gain curve over frequency (Hz -> gain)."""
     n = len(x)
     m = n if loop else 1 << int(np.ceil(np.log2(n + RATE // 4)))
-    spec = np.fft.rfft(x, m, axis=0)
+    spectrum = np.fft.rfft(x, m, axis=0)
     g = gain(np.fft.rfftfreq(m, 1 / RATE))
-    spec = (spec.T * g).T
-    return np.fft.irfft(spec, m, axis=0)[:n]
+    spectrum = (spectrum.T * g).T
+    return np.fft.irfft(spectrum, m, axis=0)[:n]
 
 
 def lowpass(x, hz, order=2, loop=False):

@@ -14,7 +14,8 @@ namespace gb {
 
 class Texture;
 
-// An emitter of particles, from a description file (particles.md) or the built-in smoke.
+// An emitter of particles, from a description file (an XML property list of emitter settings)
+// or the built-in smoke.
 // Particles are born at the emitter's point in scene coordinates and then move on their own,
 // so moving the emitter does not drag those already born. They advance with the frame loop
 // through the node's per-frame update; an emitter that has stopped and whose last particle
