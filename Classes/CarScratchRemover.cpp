@@ -5,15 +5,16 @@
 
 #include "SceneFlow.h"
 #include "SelectionScene.h"
+#include "StationKit.h"
 #include "engine/action/Action.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
 
 using namespace gb;
+using kit::place;
 
 namespace {
 
@@ -81,72 +82,57 @@ constexpr Repair kRepair[8][4] = {
      {{340.6481f, 464}, 464, 25}},
 };
 
-Sprite* place(Node* parent, const std::string& path, Vec2 position, int z, const std::string& name) {
-    auto sprite = Sprite::create(path);
-    sprite->setPosition(position);
-    return parent->addChild(std::move(sprite), z, name);
-}
-
 }  // namespace
 
 int CarScratchRemover::car() { return std::clamp(SelectionScene::carSelected, 1, 4); }
 
 bool CarScratchRemover::init() {
-    if (!Layer::init()) return false;
-    hideAddBanner();
-    winSize = SceneManager::instance().getWinSize();
-    setBackKeyEnabled(true);
+    if (!initStation(Banner::Hide)) return false;
     std::fill(std::begin(scratchRepaired), std::end(scratchRepaired), false);
     scratchesUsed = true;
-    const float midX = winSize.width * 0.5f;
+    const float midX = centre().x;
     const int c = car();
 
-    background = place(this, "cars/bg-1.png", {midX, winSize.height * 0.5f}, 0, "background");
-    grill = place(this, "cars/grill.png", {395.49295f, 568}, 1, "grill");
-    standTop = place(this, "stand/5.png", {456.33813f, 19.999985f}, 4, "standTop");
+    background = place(*this, "cars/bg-1.png", centre(), 0, "background");
+    grill = place(*this, "cars/grill.png", {395.49295f, 568}, 1, "grill");
+    standTop = place(*this, "stand/5.png", {456.33813f, 19.999985f}, 4, "standTop");
     standTop->runAction(act::moveTo(5.0, {459.71832f, 155.99992f}));
-    standBase = place(this, "stand/0.png", {454.64804f, 14.000015f}, 3, "standBase");
-    standPiece1 = place(standTop, "stand/1.png", {190.98602f, -97.99994f}, -2, "standPiece1");
-    standPiece2 = place(standTop, "stand/2.png", {196.05652f, -97.99994f}, -2, "standPiece2");
-    standPiece3 = place(standTop, "stand/3.png", {196.05637f, -25.999985f}, -2, "standPiece3");
-    standPiece4 = place(standTop, "stand/4.png", {187.6058f, -25.99997f}, -2, "standPiece4");
+    standBase = place(*this, "stand/0.png", {454.64804f, 14.000015f}, 3, "standBase");
+    standPiece1 = place(*standTop, "stand/1.png", {190.98602f, -97.99994f}, -2, "standPiece1");
+    standPiece2 = place(*standTop, "stand/2.png", {196.05652f, -97.99994f}, -2, "standPiece2");
+    standPiece3 = place(*standTop, "stand/3.png", {196.05637f, -25.999985f}, -2, "standPiece3");
+    standPiece4 = place(*standTop, "stand/4.png", {187.6058f, -25.99997f}, -2, "standPiece4");
 
-    carPicker = place(this, "cars/car-picker.png", {midX - 1000, 498}, 5, "carPicker");
+    carPicker = place(*this, "cars/car-picker.png", {midX - 1000, 498}, 5, "carPicker");
     carPicker->runAction(
         act::sequence(act::moveTo(5.0, {midX, 498}), act::delay(1.0), act::moveTo(2.0, {midX - 1000, 498})));
 
     const Entrance& e = kEntrance[c - 1];
-    carSprite = place(this, "cars/car " + std::to_string(c) + "/1.png", e.start, 4, "carSprite");
+    carSprite = place(*this, "cars/car " + std::to_string(c) + "/1.png", e.start, 4, "carSprite");
     carSprite->runAction(act::sequence(act::moveTo(5.0, e.underCrane), act::moveTo(1.0, e.rest),
                                        act::call([this] { handVisible(); })));
 
     for (int n = 1; n <= kScratches; ++n) {
-        scratchSprites[n] = place(carSprite, "cars/scarch.png", kScratchAt[n][c - 1], 6,
+        scratchSprites[n] = place(*carSprite, "cars/scarch.png", kScratchAt[n][c - 1], 6,
                                   "scratchSprites[" + std::to_string(n) + "]");
         scratchSprites[n]->setRotation(kScratchRotation[n]);
     }
     const Vec2 first = kScratchAt[1][c - 1];
-    hintHand = place(carSprite, "indication-hand.png", {first.x, first.y - 50}, 7, "hintHand");
+    hintHand = place(*carSprite, "indication-hand.png", {first.x, first.y - 50}, 7, "hintHand");
     hintHand->setRotation(90);
     hintHand->setVisible(false);
-    hintHand->runAction(act::repeatForever(act::sequence(act::scaleTo(1.0, 0.8f), act::scaleTo(1.0, 1.0f))));
+    hintHand->runAction(kit::pulse(1.0, 0.8f, 1.0f));
 
-    toolCarriage = place(this, "cars/R.png", {143.33823f, 458}, 6, "toolCarriage");
+    toolCarriage = place(*this, "cars/R.png", {143.33823f, 458}, 6, "toolCarriage");
     toolCarriage->setVisible(false);
-    toolHead = place(toolCarriage, "cars/W.png", {101.12697f, 33.999985f}, 6, "toolHead");
+    toolHead = place(*toolCarriage, "cars/W.png", {101.12697f, 33.999985f}, 6, "toolHead");
     toolHead->setAnchorPoint({0, 1});
 
-    auto menu = Menu::create();
-    auto button = [this](const char* path) {
-        return ImageButton::create(path, path, [this](ImageButton* sender) { menuNextBack(sender); });
-    };
-    nextButton = menu->addItem(button("cars/next.png"), 0, "nextButton");
-    nextButton->setPosition(890.63995f, 580.3299f);
-    nextButton->setVisible(false);
-    backButton = menu->addItem(button("back-btn.png"), 0, "backButton");
-    backButton->setPosition(70.19997f, 580.3299f);
-    menu->setPosition(0, 0);
-    addChild(std::move(menu), 20, "menu");
+    Menu& menu = *kit::addMenu(*this, 20, "menu");
+    const kit::NextBack buttons =
+        kit::addNextBack(menu, 580.3299f, [this](ImageButton* sender) { menuNextBack(sender); });
+    nextButton = buttons.next;
+    backButton = buttons.back;
 
     setTouchEnabled(true);
     return true;
@@ -160,7 +146,7 @@ void CarScratchRemover::handVisible() {
 void CarScratchRemover::menuNextBack(ImageButton* sender) {
     AudioEngine& audio = AudioEngine::instance();
     audio.stopAllEffects();
-    audio.playEffect("Sounds/button_press.mp3");
+    audio.playEffect(kit::sound::kButton);
     if (sender == nextButton)
         SceneFlow::go(className, SceneFlow::Trigger::NextButton, SelectionScene::carSelected);
     else if (sender == backButton)
@@ -179,7 +165,7 @@ void CarScratchRemover::onTouchesBegan(const TouchSet& touches) {
 
 void CarScratchRemover::startRepair(int n) {
     hintHand->setVisible(false);
-    AudioEngine::instance().playEffect("CarSounds/button_press.mp3");
+    AudioEngine::instance().playEffect(kit::sound::kRepairStart);
     log("scratch %d", n);
     ScratchesUsedTrue();
     scratchRepaired[n] = true;
@@ -216,9 +202,9 @@ void CarScratchRemover::ScratchesUsedFalse() {
 }
 
 void CarScratchRemover::showWelding() {
-    AudioEngine::instance().playEffect("welding.mp3", true);
+    AudioEngine::instance().playEffect(kit::sound::kWelding, true);
     auto p = ParticleSystem::create("yellowWireTail.plist");
-    p->setPosition(winSize.width * 0.5f, winSize.height * 0.5f);
+    p->setPosition(centre());
     sparks = carSprite->addChild(std::move(p), 30, "sparks");
 }
 

@@ -61,6 +61,6 @@ public:
 
 private:
     void buildCar();
-    void startCafeLights();
+    void startStripLights();
     void buildHelicopter();
 };

@@ -1,9 +1,9 @@
 #include "GameLayer.h"
 
 #include "GameHost.h"
+#include "StationKit.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
@@ -13,11 +13,18 @@ void GameLayer::onBackKey() {
     gb::log("You pressed back button");
 }
 
-void GameLayer::changetexture(gb::Sprite* sprite, const std::string& path) {
-    gb::Texture* texture = gb::TextureCache::instance().get(path);
-    sprite->setContentSize(texture->contentSize());
-    sprite->setTexture(texture);
+bool GameLayer::initStation(Banner banner) {
+    if (!Layer::init()) return false;
+    if (banner == Banner::Show)
+        showAddBanner();
+    else
+        hideAddBanner();
+    winSize = gb::SceneManager::instance().getWinSize();
+    setBackKeyEnabled(true);
+    return true;
 }
+
+void GameLayer::changetexture(gb::Sprite* sprite, const std::string& path) { sprite->setTexture(path, true); }
 
 void GameLayer::openURL(const std::string& url) { GameHost::call("openURL", url); }
 
@@ -37,5 +44,5 @@ void GameLayer::showParitcles() {
     fireworkYellow = burst("Sounds/fW_Yellow.plist", "fireworkYellow");
     fireworkBlue = burst("Sounds/fW_Blue.plist", "fireworkBlue");
     fireworkBlue2 = burst("Sounds/fW_Blue.plist", "fireworkBlue2");
-    gb::AudioEngine::instance().playEffect("Sounds/bigstars.mp3");
+    gb::AudioEngine::instance().playEffect(kit::sound::kFireworks);
 }

@@ -32,5 +32,11 @@ public:
     gb::ParticleSystem* fireworkBlue2 = nullptr;
 
 protected:
+    enum class Banner { Show, Hide };
+    // What every station's creation starts with: the base layer, the banner shown or hidden,
+    // the window size and the back key.
+    [[nodiscard]] bool initStation(Banner banner);
+    gb::Vec2 centre() const { return {winSize.width * 0.5f, winSize.height * 0.5f}; }
+
     gb::Size winSize;
 };

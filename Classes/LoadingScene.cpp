@@ -4,12 +4,14 @@
 
 #include "GameHost.h"
 #include "SceneFlow.h"
+#include "StationKit.h"
 #include "engine/action/Action.h"
 #include "engine/base/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
 
 using namespace gb;
+using kit::place;
 
 int LoadingScene::sceneNum = 1;
 float LoadingScene::currentTime = 3.0f;
@@ -29,25 +31,14 @@ bool LoadingScene::init() {
     winSize = SceneManager::instance().getWinSize();
     GameHost::call("requestNewInterstitial");
 
-    auto bg = Sprite::create(randomPicture("loading scene/bg/"));
-    bg->setPosition(winSize.width * 0.5f, winSize.height * 0.5f);
-    background = addChild(std::move(bg), 0, "background");
-
-    auto title = Sprite::create("main page/text.png");
-    title->setPosition(477.46893f, 347.9541f);
-    loadingTitle = addChild(std::move(title), 0, "loadingTitle");
-    loadingTitle->runAction(
-        act::repeatForever(act::sequence(act::scaleTo(0.5, 1.0f), act::scaleTo(0.5, 0.95f))));
-
-    auto frame = Sprite::create("loading scene/bar/bgBar.png");
-    frame->setPosition(winSize.width * 0.5f, 131.3103f);
-    barFrame = addChild(std::move(frame), 0, "barFrame");
-
-    auto fill = Sprite::create(randomPicture("loading scene/bar/"));
-    fill->setPosition(274.14133f, 131.3103f);
-    fill->setAnchorPoint({0.0f, 0.5f});
-    fill->setScaleX(0.0f);
-    barFill = addChild(std::move(fill), 0, "barFill");
+    background =
+        place(*this, randomPicture("loading scene/bg/"), {winSize.width * 0.5f, winSize.height * 0.5f}, 0, "background");
+    loadingTitle = place(*this, "main page/text.png", {477.46893f, 347.9541f}, 0, "loadingTitle");
+    loadingTitle->runAction(kit::pulse(0.5, 1.0f, 0.95f));
+    barFrame = place(*this, "loading scene/bar/bgBar.png", {winSize.width * 0.5f, 131.3103f}, 0, "barFrame");
+    barFill = place(*this, randomPicture("loading scene/bar/"), {274.14133f, 131.3103f}, 0, "barFill");
+    barFill->setAnchorPoint({0.0f, 0.5f});
+    barFill->setScaleX(0.0f);
 
     barProgress = 0.0f;
     barDuration = 8.0f;

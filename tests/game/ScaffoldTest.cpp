@@ -1,5 +1,8 @@
 #include <set>
 
+#include "Car2AssemblingScene.h"
+#include "Car3AssemblingScene.h"
+#include "CarPicks.h"
 #include "GameTest.h"
 #include "MainScene.h"
 #include "SceneFlow.h"
@@ -82,7 +85,7 @@ TEST_F(ScaffoldTest, FireworkBurstsPileUpAndTheMembersFollowTheNewest) {
     EXPECT_EQ(first, emitters[0]);
 }
 
-TEST_F(ScaffoldTest, ChangetextureSwapsThePictureAndKeepsTheRest) {
+TEST_F(ScaffoldTest, ChangetextureSwapsTheWholePictureAndKeepsTheRest) {
     launch();
     ASSERT_EQ(run("frames 10\n"), "");
     MainScene* layer = runningLayer<MainScene>();
@@ -90,7 +93,6 @@ TEST_F(ScaffoldTest, ChangetextureSwapsThePictureAndKeepsTheRest) {
     const gb::Vec2 pos = s->getPosition();
     const gb::Vec2 anchor = s->getAnchorPoint();
     const float rotation = s->getRotation();
-    const gb::Rect rect = s->getTextureRect();
     const std::size_t actions = s->getNumberOfRunningActions();
 
     layer->changetexture(s, "main page/character/4.png");
@@ -100,7 +102,8 @@ TEST_F(ScaffoldTest, ChangetextureSwapsThePictureAndKeepsTheRest) {
     EXPECT_EQ(s->getAnchorPoint(), anchor);
     EXPECT_EQ(s->getScale(), 1.1f);
     EXPECT_EQ(s->getRotation(), rotation);
-    EXPECT_EQ(s->getTextureRect(), rect);
+    // A picture of another size is shown whole, not through the old one's rectangle.
+    EXPECT_EQ(s->getTextureRect(), gb::Rect(0, 0, 240, 240));
     EXPECT_EQ(s->getNumberOfRunningActions(), actions);
 
     // The picture it already shows changes nothing.
@@ -134,6 +137,47 @@ TEST_F(ScaffoldTest, ProgressValuesAreKnownByTheirQualifiedNames) {
     SelectionScene::carSelected = 1;
     Car4AssemblingScene::TyresPlaced = 1;
     ColorScene::paintColorApplied = false;
+}
+
+TEST_F(ScaffoldTest, ThePicksOfACarAreReadByItsNumber) {
+    struct Case {
+        int car;
+        int* tyres;
+        int* backBumper;
+        int* roofLight;
+        int* frontBumper;
+    } const cases[] = {
+        {1, &CarAssemblingScene::TyresPlaced, &CarAssemblingScene::BumperPlaced, &CarAssemblingScene::RoterPlaced,
+         &CarAssemblingScene::Bumper1Placed},
+        {2, &Car2AssemblingScene::TyresPlaced, &Car2AssemblingScene::BumperPlaced,
+         &Car2AssemblingScene::RoterPlaced, &Car2AssemblingScene::Bumper1Placed},
+        {3, &Car3AssemblingScene::TyresPlaced, &Car3AssemblingScene::BumperPlaced,
+         &Car3AssemblingScene::RoterPlaced, &Car3AssemblingScene::Bumper1Placed},
+        {4, &Car4AssemblingScene::TyresPlaced, &Car4AssemblingScene::BumperPlaced,
+         &Car4AssemblingScene::RoterPlaced, &Car4AssemblingScene::Bumper1Placed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.car);
+        *c.tyres = 2 + c.car;
+        *c.backBumper = 3 + c.car;
+        *c.roofLight = 4 + c.car;
+        *c.frontBumper = 5 + c.car;
+        const CarPicks p = CarPicks::of(c.car);
+        EXPECT_EQ(p.tyres, 2 + c.car);
+        EXPECT_EQ(p.backBumper, 3 + c.car);
+        EXPECT_EQ(p.roofLight, 4 + c.car);
+        EXPECT_EQ(p.frontBumper, 5 + c.car);
+        // Another car's picks are its own.
+        EXPECT_NE(CarPicks::of(c.car % 4 + 1).tyres, p.tyres);
+    }
+    for (const Case& c : cases) *c.tyres = *c.backBumper = *c.roofLight = *c.frontBumper = 1;
+    for (int outside : {0, 5, -1}) {
+        *cases[0].tyres = 9;
+        const CarPicks p = CarPicks::of(outside);
+        EXPECT_EQ(p.tyres, 1);
+        EXPECT_EQ(p.frontBumper, 1);
+    }
+    *cases[0].tyres = 1;
 }
 
 TEST_F(ScaffoldTest, EverySceneChangeHasOneRow) {

@@ -36,7 +36,10 @@ std::unique_ptr<Sprite> Sprite::createEmpty(const Rect& textureRect) {
 
 void Sprite::setTexture(Texture* texture) { texture_ = texture; }
 
-void Sprite::setTexture(const std::string& path) { texture_ = TextureCache::instance().get(path); }
+void Sprite::setTexture(const std::string& path, bool resetRect) {
+    texture_ = TextureCache::instance().get(path);
+    if (resetRect) setTextureRect({0, 0, texture_->contentSize().width, texture_->contentSize().height});
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     textureRect_ = rect;

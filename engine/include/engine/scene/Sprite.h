@@ -23,7 +23,9 @@ public:
 
     // Replaces the picture, keeping content size and texture rectangle.
     void setTexture(Texture* texture);
-    void setTexture(const std::string& path);
+    // With resetRect, the texture rectangle and content size become the new picture's whole
+    // size, so a picture swap is one call.
+    void setTexture(const std::string& path, bool resetRect = false);
     Texture* getTexture() const { return texture_; }
     // Sets the texture rectangle and the content size to its size.
     void setTextureRect(const Rect& rect);
