@@ -108,7 +108,7 @@ bool CarScratchRemover::init() {
         act::sequence(act::moveTo(5.0, {midX, 498}), act::delay(1.0), act::moveTo(2.0, {midX - 1000, 498})));
 
     const Entrance& e = kEntrance[c - 1];
-    carSprite = place(*this, "cars/car " + std::to_string(c) + "/1.png", e.start, 4, "carSprite");
+    carSprite = place(*this, kit::numbered("cars/car %d/1.png", {c}), e.start, 4, "carSprite");
     carSprite->runAction(act::sequence(act::moveTo(5.0, e.underCrane), act::moveTo(1.0, e.rest),
                                        act::call([this] { handVisible(); })));
 

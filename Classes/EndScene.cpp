@@ -87,11 +87,6 @@ constexpr CarLook kCars[4] = {
 // A car outside 1 to 4 cannot come from the selection: no strip, and car 1's places.
 const CarLook* lookOf(int car) { return (car >= 1 && car <= 4) ? &kCars[car - 1] : nullptr; }
 
-// "colors car/car%d/%d.png" and the like, without a run-time format string.
-std::string picture(const std::string& folder, int a, const std::string& middle, int b) {
-    return folder + std::to_string(a) + middle + std::to_string(b) + ".png";
-}
-
 }  // namespace
 
 bool EndScene::init() {
@@ -150,16 +145,16 @@ void EndScene::buildCar() {
     const CarLook* look = lookOf(car);
     const Fit& fit = (look ? *look : kCars[0]).fit;
 
-    paintedCar = place(*this, picture("colors car/car", car, "/", ColorScene::paintColorSelected),
+    paintedCar = place(*this, kit::numbered("colors car/car%d/%d.png", {car, ColorScene::paintColorSelected}),
                        {439.43677f, 150.99997f}, 4, "paintedCar");
     paintedCar->setScale(0.8f);
-    const std::string tyre = picture("cars/car ", car, "/tyres/", CarPicks::of(car).tyres);
+    const std::string tyre = kit::numbered("cars/car %d/tyres/%d.png", {car, CarPicks::of(car).tyres});
     wheelLeft = place(*paintedCar, tyre, fit.wheelLeft, -6, "wheelLeft");
     wheelRight = place(*paintedCar, tyre, fit.wheelRight, -6, "wheelRight");
     wheelLeft->setScale(fit.wheelLeftScale);
     wheelRight->setScale(fit.wheelRightScale);
     for (Sprite* wheel : {wheelLeft, wheelRight}) wheel->runAction(kit::turn(0.3, 60));
-    sticker = place(*paintedCar, picture("stickers/car ", car, "/", ColorScene::StikerSelected), fit.sticker,
+    sticker = place(*paintedCar, kit::numbered("stickers/car %d/%d.png", {car, ColorScene::StikerSelected}), fit.sticker,
                     15, "sticker");
     roofLight = place(*paintedCar, "roter-2/roter-1.png", fit.roofLight, 5, "roofLight");
     roofLight->runAction(kit::alternate([this] { routerAnimation1(); }, 0.1, [this] { routerAnimation2(); }, 0.1));

@@ -18,11 +18,8 @@ float LoadingScene::currentTime = 3.0f;
 
 namespace {
 
-// "…/%d.png" with 1 to 5; the background and the bar draw their own.
-std::string randomPicture(const char* folder) {
-    const int n = Random::next() % 5 + 1;
-    return std::string(folder) + std::to_string(n) + ".png";
-}
+// One of five pictures; the background and the bar draw their own.
+std::string randomPicture(const char* pattern) { return kit::numbered(pattern, {Random::next() % 5 + 1}); }
 
 }  // namespace
 
@@ -32,11 +29,11 @@ bool LoadingScene::init() {
     GameHost::call("requestNewInterstitial");
 
     background =
-        place(*this, randomPicture("loading scene/bg/"), {winSize.width * 0.5f, winSize.height * 0.5f}, 0, "background");
+        place(*this, randomPicture("loading scene/bg/%d.png"), {winSize.width * 0.5f, winSize.height * 0.5f}, 0, "background");
     loadingTitle = place(*this, "main page/text.png", {477.46893f, 347.9541f}, 0, "loadingTitle");
     loadingTitle->runAction(kit::pulse(0.5, 1.0f, 0.95f));
     barFrame = place(*this, "loading scene/bar/bgBar.png", {winSize.width * 0.5f, 131.3103f}, 0, "barFrame");
-    barFill = place(*this, randomPicture("loading scene/bar/"), {274.14133f, 131.3103f}, 0, "barFill");
+    barFill = place(*this, randomPicture("loading scene/bar/%d.png"), {274.14133f, 131.3103f}, 0, "barFill");
     barFill->setAnchorPoint({0.0f, 0.5f});
     barFill->setScaleX(0.0f);
 

@@ -13,6 +13,18 @@ constexpr float kNextX = 890.63995f;
 constexpr float kBackX = 70.19997f;
 }  // namespace
 
+std::string numbered(const std::string& pattern, std::initializer_list<int> numbers) {
+    std::string out;
+    std::size_t from = 0;
+    for (int n : numbers) {
+        const std::size_t at = pattern.find("%d", from);
+        if (at == std::string::npos) break;
+        out.append(pattern, from, at - from).append(std::to_string(n));
+        from = at + 2;
+    }
+    return out.append(pattern, from, std::string::npos);
+}
+
 Sprite* place(Node& parent, const std::string& path, Vec2 at, int z, const std::string& name) {
     auto sprite = Sprite::create(path);
     sprite->setPosition(at);

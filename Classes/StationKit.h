@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/action/Action.h"
@@ -32,6 +33,10 @@ constexpr const char* kWelding = "welding.mp3";
 constexpr const char* kPour = "water.mp3";
 constexpr const char* kEngine = "engineSound.mp3";
 }  // namespace sound
+
+// An asset path from a pattern such as "cars/car %d/tyres/%d.png": each "%d" in turn takes
+// the next number. Plain text replacement, so a path can never act as a format.
+std::string numbered(const std::string& pattern, std::initializer_list<int> numbers);
 
 // A sprite of `path` at `at`, added to `parent`, which owns it; the pointer lives as long.
 gb::Sprite* place(gb::Node& parent, const std::string& path, gb::Vec2 at, int z, const std::string& name);
