@@ -18,8 +18,14 @@
 
 namespace {
 
+template <class S>
+void registerScene() {
+    gb::SceneRegistry::add(S::className, [] { return S::scene(); });
+}
+
 template <class Car>
 void registerAssembly() {
+    registerScene<Car>();
     const std::string name = Car::className;
     gb::ProgressRegistry::addInt(name + "::TyresPlaced", &Car::TyresPlaced);
     gb::ProgressRegistry::addInt(name + "::BumperPlaced", &Car::BumperPlaced);
@@ -30,12 +36,12 @@ void registerAssembly() {
 }  // namespace
 
 void GameApp::registerGame() {
-    gb::SceneRegistry::add(MainScene::className, [] { return MainScene::scene(); });
-    gb::SceneRegistry::add(LoadingScene::className, [] { return LoadingScene::scene(); });
-    gb::SceneRegistry::add(SelectionScene::className, [] { return SelectionScene::scene(); });
-    gb::SceneRegistry::add(CarScratchRemover::className, [] { return CarScratchRemover::scene(); });
-    gb::SceneRegistry::add(EngineScene::className, [] { return EngineScene::scene(); });
-    gb::SceneRegistry::add(EndScene::className, [] { return EndScene::scene(); });
+    registerScene<MainScene>();
+    registerScene<LoadingScene>();
+    registerScene<SelectionScene>();
+    registerScene<CarScratchRemover>();
+    registerScene<EngineScene>();
+    registerScene<EndScene>();
 
     gb::ProgressRegistry::addInt("SelectionScene::carSelected", &SelectionScene::carSelected);
     gb::ProgressRegistry::addInt("LoadingScene::sceneNum", &LoadingScene::sceneNum);

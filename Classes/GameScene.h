@@ -10,6 +10,8 @@
 template <class Self, class Base = GameLayer>
 class GameScene : public Base {
 public:
+    using Base::Base;
+
     // Every member starts zeroed (their initialisers); nothing when the creation step fails.
     static std::unique_ptr<Self> create() {
         auto layer = std::make_unique<Self>();

@@ -45,8 +45,13 @@ ImageButton* addButton(Menu& menu, const std::string& path, Vec2 at, const std::
 }
 
 NextBack addNextBack(Menu& menu, float y, const ButtonCallback& callback) {
-    NextBack pair{addButton(menu, "cars/next.png", {kNextX, y}, "nextButton", callback),
-                  addButton(menu, "back-btn.png", {kBackX, y}, "backButton", callback)};
+    return addNextBack(menu, {kNextX, y}, {kBackX, y}, "back-btn.png", callback);
+}
+
+NextBack addNextBack(Menu& menu, Vec2 nextAt, Vec2 backAt, const std::string& backPicture,
+                     const ButtonCallback& callback) {
+    NextBack pair{addButton(menu, "cars/next.png", nextAt, "nextButton", callback),
+                  addButton(menu, backPicture, backAt, "backButton", callback)};
     pair.next->setVisible(false);
     return pair;
 }

@@ -54,6 +54,9 @@ struct NextBack {
     gb::ImageButton* back;
 };
 NextBack addNextBack(gb::Menu& menu, float y, const gb::ButtonCallback& callback);
+// The pair where a station has its own places and Back picture.
+NextBack addNextBack(gb::Menu& menu, gb::Vec2 nextAt, gb::Vec2 backAt, const std::string& backPicture,
+                     const gb::ButtonCallback& callback);
 
 // Scale to `a`, then to `b`, `half` seconds each, for ever.
 gb::ActionPtr pulse(double half, float a, float b);
