@@ -211,11 +211,6 @@ TEST_F(CarScratchRemoverTest, SevenRepairsShowNextAtTheLastTouchAndLeaveTheirEmi
 }
 
 TEST_F(CarScratchRemoverTest, ButtonsLeaveThroughAHalfSecondFade) {
-    stubScene("CarAssemblingScene");
-    stubScene("Car2AssemblingScene");
-    stubScene("Car3AssemblingScene");
-    stubScene("Car4AssemblingScene");
-    if (!gb::SceneRegistry::find("SelectionScene")) stubScene("SelectionScene");
     struct Case {
         int car;
         int framesBefore;
