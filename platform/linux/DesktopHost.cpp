@@ -4,7 +4,6 @@
 
 #include "ExitDialogue.h"
 #include "engine/base/Log.h"
-#include "engine/host/ScriptedHost.h"
 
 namespace {
 
@@ -36,15 +35,16 @@ bool isPresent(const std::string& method) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(std::string urlOpener) : opener_(std::move(urlOpener)) {}
+DesktopHost::DesktopHost(gb::HostDescription description, std::string urlOpener)
+    : description_(std::move(description)), opener_(std::move(urlOpener)) {}
 
 std::unique_ptr<gb::HostMethod> DesktopHost::resolve(const std::string& classPath, const std::string& method,
                                                      const std::string& signature) {
     // Every call resolves afresh: a good moment to collect openers that have ended.
     opener_.reap();
     // Same class, names and signatures as every other host.
-    if (classPath != gb::ScriptedHost::kClassPath || !isPresent(method) ||
-        gb::ScriptedHost::signatureOf(method) != signature)
+    if (classPath != description_.classPath || !isPresent(method) ||
+        description_.signatureOf(method) != signature)
         return nullptr;
     return std::make_unique<DesktopMethod>(method, opener_);
 }

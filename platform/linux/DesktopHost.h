@@ -5,14 +5,16 @@
 
 #include "UrlOpener.h"
 #include "engine/host/HostBridge.h"
+#include "engine/host/HostDescription.h"
 
 // The desktop's own host: banner calls are logged, openURL opens the address in the user's
 // browser, showExitDialogue asks "Leave the game?" in the window. The desktop has no
 // full-screen ads: those four methods do not resolve, so the loading screen's bar decides.
 class DesktopHost final : public gb::HostBackend {
 public:
-    // `urlOpener`: the program openURL runs (see UrlOpener).
-    explicit DesktopHost(std::string urlOpener = {});
+    // `description`: the game's host class and signatures, which calls must match as on the
+    // device. `urlOpener`: the program openURL runs (see UrlOpener).
+    explicit DesktopHost(gb::HostDescription description, std::string urlOpener = {});
 
     std::unique_ptr<gb::HostMethod> resolve(const std::string& classPath, const std::string& method,
                                             const std::string& signature) override;
@@ -20,5 +22,6 @@ public:
     UrlOpener& urlOpener() { return opener_; }
 
 private:
+    gb::HostDescription description_;
     UrlOpener opener_;
 };

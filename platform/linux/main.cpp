@@ -17,6 +17,7 @@
 
 #include "DesktopHost.h"
 #include "GameApp.h"
+#include "GameHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Random.h"
@@ -31,6 +32,9 @@
 #include "engine/scene/SceneManager.h"
 
 namespace {
+
+constexpr const char* kTitle = "Gearbay";
+constexpr const char* kProgram = "gearbay";
 
 constexpr const char* kUsage =
     "usage: gearbay [--assets DIR] [--headless] [--script FILE|-] [--trace FILE] [--seed N]\n"
@@ -81,7 +85,7 @@ std::optional<gb::Size> parseWindow(std::string_view text) {
 // Returns the exit code to stop with, or nothing to go on.
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     auto bad = [](const std::string& why) {
-        std::fprintf(stderr, "gearbay: %s\n\n%s", why.c_str(), kUsage);
+        std::fprintf(stderr, "%s: %s\n\n%s", kProgram, why.c_str(), kUsage);
         return 2;
     };
     for (int i = 1; i < argc; ++i) {
@@ -160,6 +164,7 @@ void installSignalHandlers() {
 class LoopHost final : public gb::DriverHost {
 public:
     LoopHost(gb::DriverHost& inner, bool realTime) : inner_(inner), realTime_(realTime) {}
+    LoopHost(gb::DriverHost&& inner, bool realTime) = delete;
 
     void runFrame() override {
         if (realTime_) pace();
@@ -202,7 +207,7 @@ int run(const Options& o) {
                : std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 
     if (o.trace && !gb::Trace::open(*o.trace)) {
-        std::fprintf(stderr, "gearbay: cannot write the trace to '%s': %s\n", o.trace->c_str(),
+        std::fprintf(stderr, "%s: cannot write the trace to '%s': %s\n", kProgram, o.trace->c_str(),
                      std::strerror(errno));
         return 1;
     }
@@ -213,13 +218,13 @@ int run(const Options& o) {
     gb::ScriptedHost* scripted = nullptr;
     switch (hostKind) {
         case HostKind::Desktop:
-            gb::HostBridge::setBackend(std::make_unique<DesktopHost>());
+            gb::HostBridge::setBackend(std::make_unique<DesktopHost>(GameHost::description()));
             break;
         case HostKind::None:
             gb::HostBridge::setBackend(std::make_unique<gb::NoHostBackend>());
             break;
         case HostKind::Scripted: {
-            auto host = std::make_unique<gb::ScriptedHost>();
+            auto host = std::make_unique<gb::ScriptedHost>(GameHost::description());
             scripted = host.get();
             gb::HostBridge::setBackend(std::move(host));
             break;
@@ -242,13 +247,16 @@ int run(const Options& o) {
         if (o.window) wo.window = *o.window;
         wo.fullscreen = o.fullscreen;
         wo.stats = o.stats;
+        wo.title = kTitle;
+        wo.programName = kProgram;
         auto window = std::make_unique<gb::WindowPlatform>(app, wo);
         std::string error;
         if (!window->open(&error)) {
-            std::fprintf(stderr, "gearbay: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
             return 1;
         }
-        if (window->window()->isOffscreen()) std::fprintf(stderr, "gearbay: no display, drawing offscreen\n");
+        if (window->window()->isOffscreen())
+            std::fprintf(stderr, "%s: no display, drawing offscreen\n", kProgram);
         platform = std::move(window);
     }
     LoopHost loop(*platform, !o.headless);
@@ -258,20 +266,20 @@ int run(const Options& o) {
     if (o.script) {
         std::string error;
         if (!driver.loadFile(*o.script, &error)) {
-            std::fprintf(stderr, "gearbay: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
             return 1;
         }
     }
 
     if (!app.onLaunched()) {
-        std::fprintf(stderr, "gearbay: the game could not start\n");
+        std::fprintf(stderr, "%s: the game could not start\n", kProgram);
         return 1;
     }
 
     if (o.script) {
         std::string error;
         if (!driver.run(&error)) {
-            std::fprintf(stderr, "gearbay: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
             return 1;
         }
         return 0;

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "GameHost.h"
 #include "TestSupport.h"
 #include "engine/host/HostBridge.h"
-#include "engine/host/ScriptedHost.h"
 #include "platform/linux/DesktopHost.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Result = UrlOpener::Result;
 
-constexpr const char* kClass = gb::ScriptedHost::kClassPath;
+constexpr const char* kClass = GameHost::kClassPath;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -149,7 +149,7 @@ TEST_F(Opener, ProgramComesFromTheArgumentThenTheEnvironmentThenXdgOpen) {
 }
 
 TEST_F(Opener, DesktopHostOpensThroughTheBridge) {
-    auto host = std::make_unique<DesktopHost>(script.string());
+    auto host = std::make_unique<DesktopHost>(GameHost::description(), script.string());
     DesktopHost* raw = host.get();
     gb::HostBridge::setBackend(std::move(host));
     const std::string url = "https://store.example/store/apps/developer?id=Quillfern";
@@ -180,7 +180,7 @@ TEST(DesktopHostMethods, TheFourAdMethodsAreAbsentAndTheRestResolve) {
         {"com/quillfern/Gearbay/Other", "showAddBanner", "()V", false},
         {kClass, "quit", "()V", false},
     };
-    DesktopHost host("true");
+    DesktopHost host(GameHost::description(), "true");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + c.signature + " on " + c.classPath);
         EXPECT_EQ(host.resolve(c.classPath, c.method, c.signature) != nullptr, c.resolves);

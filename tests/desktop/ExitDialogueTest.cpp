@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "GameHost.h"
 #include "TestSupport.h"
 #include "engine/action/Action.h"
 #include "engine/host/HostBridge.h"
-#include "engine/host/ScriptedHost.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture.h"
@@ -28,14 +28,14 @@ using gb::TouchPhase;
 class GameLayer : public gb::Layer {
 public:
     GameLayer() {
-        init();
+        EXPECT_TRUE(init());
         setTouchEnabled(true);
         setBackKeyEnabled(true);
     }
     void onTouchesBegan(const gb::TouchSet&) override { ++touches; }
     void onBackKey() override {
         ++backs;
-        gb::HostBridge::callStaticVoid(gb::ScriptedHost::kClassPath, "showExitDialogue", "()V");
+        GameHost::call("showExitDialogue");
     }
     int touches = 0;
     int backs = 0;
@@ -50,7 +50,7 @@ public:
         oldRoot_ = gb::Assets::root();
         gb::Assets::setRoot(GEARBAY_ASSET_DIR);
         gb::TextureCache::instance().clear();
-        gb::HostBridge::setBackend(std::make_unique<DesktopHost>("true"));
+        gb::HostBridge::setBackend(std::make_unique<DesktopHost>(GameHost::description(), "true"));
         gb::Scene* scene = runScene("Game");
         game = scene->addChild(std::make_unique<GameLayer>());
         mover = scene->addChild(gb::Sprite::createEmpty({0, 0, 60, 60}));
@@ -104,7 +104,7 @@ TEST_F(Dialogue, BackKeyPutsItUpOnceOverTheRunningGame) {
     EXPECT_EQ(game->backs, 1);
 
     // Asked again while it is up: the same dialogue, nothing more.
-    gb::HostBridge::callStaticVoid(gb::ScriptedHost::kClassPath, "showExitDialogue", "()V");
+    GameHost::call("showExitDialogue");
     EXPECT_FALSE(ExitDialogue::show());
     EXPECT_EQ(sm().getOverlay(), overlay);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Trace.h"
+#include "engine/host/HostDescription.h"
 #include "engine/scene/SceneManager.h"
 
 namespace gbtest {
@@ -28,6 +29,20 @@ inline std::filesystem::path freshTestDir(const char* area) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// A host of the tests' own, so that engine tests need no game: plain calls, one taking a
+// text, and two queries.
+inline gb::HostDescription probeHost() {
+    return {"org/example/probe/ProbeHost",
+            {{"showBanner", "()V"},
+             {"hideBanner", "()V"},
+             {"openLink", "(Ljava/lang/String;)V"},
+             {"askParent", "()V"},
+             {"requestAd", "()V"},
+             {"isReady", "()Z"},
+             {"showAd", "()V"},
+             {"isDone", "()Z"}}};
 }
 
 // Fresh engine state per test, and every trace event kept for inspection.

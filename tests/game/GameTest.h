@@ -10,6 +10,7 @@
 #include "CarAssemblingScene.h"
 #include "ColorScene.h"
 #include "GameApp.h"
+#include "GameHost.h"
 #include "LoadingScene.h"
 #include "SelectionScene.h"
 #include "TestSupport.h"
@@ -35,7 +36,7 @@ protected:
         gb::AudioEngine::instance().reset();
         gb::SceneRegistry::clear();
         gb::ProgressRegistry::clear();
-        auto scripted = std::make_unique<gb::ScriptedHost>();
+        auto scripted = std::make_unique<gb::ScriptedHost>(GameHost::description());
         host = scripted.get();
         gb::HostBridge::setBackend(std::move(scripted));
         gb::Random::seed(7);

@@ -97,7 +97,7 @@ TEST_F(LoadingSceneTest, TheHandshakeAsksEveryHalfSecond) {
         SCOPED_TRACE(c.host);
         sm().reset();
         events.clear();
-        auto scripted = std::make_unique<gb::ScriptedHost>();
+        auto scripted = std::make_unique<gb::ScriptedHost>(GameHost::description());
         host = scripted.get();
         gb::HostBridge::setBackend(std::move(scripted));
         ASSERT_EQ(run(std::string(c.host) + "goto LoadingScene\nframes 95\nexpect-scene LoadingScene\n"), "");

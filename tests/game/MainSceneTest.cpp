@@ -151,7 +151,7 @@ TEST_F(MainSceneTest, StoreButtonsOpenTheirPagesAndLeaveTheSoundsRunning) {
         SCOPED_TRACE(c.button);
         events.clear();
         host = nullptr;
-        auto scripted = std::make_unique<gb::ScriptedHost>();
+        auto scripted = std::make_unique<gb::ScriptedHost>(GameHost::description());
         host = scripted.get();
         gb::HostBridge::setBackend(std::move(scripted));
         const std::string tap = "tap " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";

@@ -226,11 +226,12 @@ TEST_F(JniFullHost, ManyCallsLeaveNoLocalReferences) {
     for (int i = 0; i < 10000; ++i) {
         HostBridge::callStaticVoid(kClass, kVoidMethods[i % 5], kVoid);
         HostBridge::callStaticVoid(kClass, "openURL", kUrl, "https://example.org/?n=" + std::to_string(i));
-        HostBridge::callStaticBool(kClass, kQueries[i % 2], kBool);
-        HostBridge::callStaticVoid(kClass, "showAddBanner", kUrl);                    // method not found
+        (void)HostBridge::callStaticBool(kClass, kQueries[i % 2],
+                                         kBool);                    // its references count, not its answer
+        HostBridge::callStaticVoid(kClass, "showAddBanner", kUrl);  // method not found
         HostBridge::callStaticVoid("com/quillfern/Nothing", "showAddBanner", kVoid);  // class not found
         // Resolved but never called: the method's end releases the class.
-        HostBridge::backend().resolve(kClass, "hideAddBanner", kVoid);
+        (void)HostBridge::backend().resolve(kClass, "hideAddBanner", kVoid);
         if (i % 1000 == 0) takeCalls();
     }
     e->PopLocalFrame(nullptr);

@@ -44,7 +44,7 @@ bool parseWhole(const std::string& text, long& out) {
 long secondsToFrames(double seconds) { return std::lround(seconds * 60.0); }
 
 // Words are split at blanks; a word in double quotes may hold blanks and '#' (asset paths
-// such as "colors car/car1/1.png"). '#' outside quotes starts a comment.
+// such as "sounds/big splash.mp3"). '#' outside quotes starts a comment.
 bool splitWords(const std::string& line, std::vector<std::string>& words) {
     std::size_t i = 0;
     auto blank = [&](std::size_t k) { return line[k] == ' ' || line[k] == '\t' || line[k] == '\r'; };
@@ -68,10 +68,20 @@ bool splitWords(const std::string& line, std::vector<std::string>& words) {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
+// "a", "a or b", "a, b or c".
+std::string eitherOf(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " or " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
 // Checks what can be checked before anything runs; returns the reason when the command is
 // not one the driver can carry out. Names of scenes, nodes and values are looked up when the
 // command runs, since the game may only create them on the way.
-std::string checkCommand(const std::vector<std::string>& w, bool haveScriptedHost) {
+std::string checkCommand(const std::vector<std::string>& w, const ScriptedHost* scripted) {
     const std::string& name = w[0];
     const std::size_t args = w.size() - 1;
     const std::string cmd = quoted(name);
@@ -120,18 +130,22 @@ std::string checkCommand(const std::vector<std::string>& w, bool haveScriptedHos
         return noArgs();
     if (name == "host") {
         if (args != 2) return cmd + " needs a method and true or false";
-        if (!haveScriptedHost) return "host commands need --host scripted";
-        if (!ScriptedHost::isKnownMethod(w[1])) return "unknown host method " + quoted(w[1]);
-        if (!ScriptedHost::isQuery(w[1]))
-            return cmd + " sets the answer of isInterstialOpen or isInterstialClosed; " + quoted(w[1]) +
-                   " answers nothing";
+        if (!scripted) return "host commands need --host scripted";
+        const HostDescription& host = scripted->description();
+        if (!host.has(w[1])) return "unknown host method " + quoted(w[1]);
+        if (!host.isQuery(w[1])) {
+            const std::vector<std::string> queries = host.queries();
+            const std::string which =
+                queries.empty() ? "a method that answers true or false" : eitherOf(queries);
+            return cmd + " sets the answer of " + which + "; " + quoted(w[1]) + " answers nothing";
+        }
         if (w[2] != "true" && w[2] != "false") return cmd + " needs true or false, not " + quoted(w[2]);
         return {};
     }
     if (name == "host-missing") {
         if (args != 1) return cmd + " needs a method name or all";
-        if (!haveScriptedHost) return "host commands need --host scripted";
-        if (w[1] != "all" && !ScriptedHost::isKnownMethod(w[1])) return "unknown host method " + quoted(w[1]);
+        if (!scripted) return "host commands need --host scripted";
+        if (w[1] != "all" && !scripted->description().has(w[1])) return "unknown host method " + quoted(w[1]);
         return {};
     }
     if (name == "set") return args == 2 ? std::string() : cmd + " needs a name and a value";
@@ -329,7 +343,7 @@ bool Driver::loadText(const std::string& text, std::string* error) {
             return false;
         }
         if (words.empty()) continue;
-        if (std::string why = checkCommand(words, scripted_ != nullptr); !why.empty()) {
+        if (std::string why = checkCommand(words, scripted_); !why.empty()) {
             if (error) *error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
@@ -413,12 +427,13 @@ bool Driver::execute(const Command& c, std::string* error) {
     } else if (cmd == "foreground") {
         host_.enterForeground();
     } else if (cmd == "host") {
-        scripted_->setAnswer(w[1], w[2] == "true");
+        // Checked on loading: the method is one of the queries.
+        (void)scripted_->setAnswer(w[1], w[2] == "true");
     } else if (cmd == "host-missing") {
         if (w[1] == "all")
             scripted_->removeAll();
         else
-            scripted_->removeMethod(w[1]);
+            (void)scripted_->removeMethod(w[1]);  // checked on loading
     } else if (cmd == "set") {
         std::string why;
         if (!ProgressRegistry::set(w[1], w[2], &why)) return fail(why);

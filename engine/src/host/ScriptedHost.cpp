@@ -4,22 +4,6 @@
 
 namespace gb {
 
-namespace {
-const std::map<std::string, std::string>& knownMethods() {
-    static const std::map<std::string, std::string> m = {
-        {"showAddBanner", "()V"},
-        {"hideAddBanner", "()V"},
-        {"openURL", "(Ljava/lang/String;)V"},
-        {"showExitDialogue", "()V"},
-        {"requestNewInterstitial", "()V"},
-        {"isInterstialOpen", "()Z"},
-        {"showAdmobInterstitial", "()V"},
-        {"isInterstialClosed", "()Z"},
-    };
-    return m;
-}
-}  // namespace
-
 class ScriptedMethod final : public HostMethod {
 public:
     ScriptedMethod(ScriptedHost& host, std::string name) : host_(host), name_(std::move(name)) {}
@@ -39,45 +23,36 @@ private:
     std::string name_;
 };
 
-ScriptedHost::ScriptedHost() : methods_(knownMethods()) {
-    answers_["isInterstialOpen"] = false;
-    answers_["isInterstialClosed"] = false;
+ScriptedHost::ScriptedHost(HostDescription description) : description_(std::move(description)) {
+    for (const HostMethodInfo& m : description_.methods) {
+        present_.insert(m.name);
+        if (description_.isQuery(m.name)) answers_[m.name] = false;
+    }
 }
 
 std::unique_ptr<HostMethod> ScriptedHost::resolve(const std::string& classPath, const std::string& method,
                                                   const std::string& signature) {
-    if (classPath != kClassPath) return nullptr;
-    auto it = methods_.find(method);
-    if (it == methods_.end() || it->second != signature) return nullptr;
+    if (classPath != description_.classPath || !hasMethod(method) ||
+        description_.signatureOf(method) != signature)
+        return nullptr;
     return std::make_unique<ScriptedMethod>(*this, method);
 }
 
 bool ScriptedHost::setAnswer(const std::string& method, bool value) {
-    if (!isQuery(method)) return false;
+    if (!description_.isQuery(method)) return false;
     answers_[method] = value;
     return true;
 }
 
 bool ScriptedHost::removeMethod(const std::string& method) {
-    if (!isKnownMethod(method)) return false;
-    methods_.erase(method);
+    if (!description_.has(method)) return false;
+    present_.erase(method);
     return true;
 }
 
-void ScriptedHost::removeAll() { methods_.clear(); }
+void ScriptedHost::removeAll() { present_.clear(); }
 
-bool ScriptedHost::hasMethod(const std::string& method) const { return methods_.count(method) != 0; }
-
-bool ScriptedHost::isKnownMethod(const std::string& method) { return knownMethods().count(method) != 0; }
-
-std::string ScriptedHost::signatureOf(const std::string& method) {
-    auto it = knownMethods().find(method);
-    return it == knownMethods().end() ? std::string() : it->second;
-}
-
-bool ScriptedHost::isQuery(const std::string& method) {
-    return method == "isInterstialOpen" || method == "isInterstialClosed";
-}
+bool ScriptedHost::hasMethod(const std::string& method) const { return present_.count(method) != 0; }
 
 std::size_t ScriptedHost::countCalls(const std::string& method) const {
     return std::size_t(

@@ -19,6 +19,7 @@ bool WindowPlatform::open(std::string* error) {
     o.width = int(options_.window.width);
     o.height = int(options_.window.height);
     o.fullscreen = options_.fullscreen;
+    o.title = options_.title;
     if (!attachGl(GlWindow::create(o, error), error)) return false;
     updateFrameSize();
     statsStart_ = std::chrono::steady_clock::now();
@@ -147,7 +148,10 @@ void WindowPlatform::handleEvent(const void* sdlEvent) {
 void WindowPlatform::runFrame() {
     std::string error;
     if (!window() && !open(&error)) {
-        std::fprintf(stderr, "gearbay: %s\n", error.c_str());
+        if (options_.programName.empty())
+            std::fprintf(stderr, "%s\n", error.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), error.c_str());
         quit_ = true;
         return;
     }

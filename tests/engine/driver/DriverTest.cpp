@@ -73,7 +73,7 @@ int ProbeLayer::backKeys = 0;
 std::unique_ptr<gb::Scene> makeProbeScene() {
     auto scene = gb::Scene::create("ProbeScene");
     auto layer = std::make_unique<ProbeLayer>();
-    layer->init();
+    EXPECT_TRUE(layer->init());
     auto marker = gb::Sprite::createEmpty({0, 0, 40, 20});
     marker->setPosition(100, 200);
     marker->setScale(0.5f);
@@ -537,29 +537,51 @@ TEST_F(DriverTest, SingleTouchesBackAndLifecycle) {
 }
 
 TEST_F(DriverTest, HostCommandsDriveTheScriptedHost) {
-    gb::ScriptedHost scripted;
-    EXPECT_EQ(runScript("host isInterstialClosed true\nhost-missing openURL\n", &scripted), "");
-    EXPECT_FALSE(scripted.hasMethod("openURL"));
-    EXPECT_TRUE(scripted.hasMethod("showAddBanner"));
-    auto closed = scripted.resolve(gb::ScriptedHost::kClassPath, "isInterstialClosed", "()Z");
-    ASSERT_NE(closed, nullptr);
-    EXPECT_TRUE(closed->callBool());
+    gb::ScriptedHost scripted(gbtest::probeHost());
+    EXPECT_EQ(runScript("host isDone true\nhost-missing openLink\n", &scripted), "");
+    EXPECT_FALSE(scripted.hasMethod("openLink"));
+    EXPECT_TRUE(scripted.hasMethod("showBanner"));
+    auto isDone = scripted.resolve(scripted.description().classPath, "isDone", "()Z");
+    ASSERT_NE(isDone, nullptr);
+    EXPECT_TRUE(isDone->callBool());
 
     EXPECT_EQ(runScript("host-missing all\n", &scripted), "");
-    EXPECT_FALSE(scripted.hasMethod("isInterstialOpen"));
+    EXPECT_FALSE(scripted.hasMethod("isReady"));
 
     struct Case {
         const char* script;
         const char* error;
     } bad[] = {
-        {"host openURL true",
-         "load: line 1: 'host' sets the answer of isInterstialOpen or isInterstialClosed; "
-         "'openURL' answers nothing"},
-        {"host isInterstialOpen maybe", "load: line 1: 'host' needs true or false, not 'maybe'"},
+        {"host openLink true",
+         "load: line 1: 'host' sets the answer of isReady or isDone; 'openLink' answers nothing"},
+        {"host isReady maybe", "load: line 1: 'host' needs true or false, not 'maybe'"},
         {"host isAdOpen true", "load: line 1: unknown host method 'isAdOpen'"},
-        {"host-missing openUrl", "load: line 1: unknown host method 'openUrl'"},
+        {"host-missing openlink", "load: line 1: unknown host method 'openlink'"},
     };
     for (const Case& c : bad) EXPECT_EQ(runScript(c.script, &scripted), c.error) << c.script;
+}
+
+// The methods a host command takes are the description's, however many queries it has.
+TEST_F(DriverTest, HostCommandsKnowOnlyTheDescribedMethods) {
+    const struct {
+        std::vector<gb::HostMethodInfo> methods;
+        const char* error;  // of "host ping true"
+    } cases[] = {
+        {{{"ping", "()V"}},
+         "'host' sets the answer of a method that answers true or false; 'ping' answers nothing"},
+        {{{"ping", "()V"}, {"isA", "()Z"}}, "'host' sets the answer of isA; 'ping' answers nothing"},
+        {{{"isA", "()Z"}, {"ping", "()V"}, {"isB", "()Z"}, {"isC", "(I)Z"}},
+         "'host' sets the answer of isA, isB or isC; 'ping' answers nothing"},
+    };
+    for (const auto& c : cases) {
+        gb::ScriptedHost scripted({"org/example/Host", c.methods});
+        EXPECT_EQ(runScript("host ping true", &scripted), std::string("load: line 1: ") + c.error);
+        EXPECT_EQ(runScript("host-missing ping\n", &scripted), "");
+        EXPECT_FALSE(scripted.hasMethod("ping"));
+        // The probe's names mean nothing to this host.
+        EXPECT_EQ(runScript("host-missing showBanner", &scripted),
+                  "load: line 1: unknown host method 'showBanner'");
+    }
 }
 
 // Background and foreground reach the application and the sound output in mirrored order.
@@ -579,6 +601,7 @@ TEST_F(DriverTest, HeadlessPlatformLifecycleOrder) {
     public:
         explicit Audio(std::vector<std::string>& c) : calls_(c) {}
         bool playEffect(const std::string&, bool, unsigned) override { return true; }
+        void stopEffect(unsigned) override {}
         void stopAllEffects() override {}
         bool playMusic(const std::string&, bool) override { return true; }
         void setMusicVolume(float) override {}
@@ -680,6 +703,13 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
                    "'");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("host commands need --host scripted"), std::string::npos) << r.err;
+    // The game's own host: its two queries, by name.
+    r = runProgram("--headless --script '" + writeScript("notquery.txt", "host openURL true\n") + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("gearbay: line 1: 'host' sets the answer of isInterstialOpen or isInterstialClosed; "
+                         "'openURL' answers nothing"),
+              std::string::npos)
+        << r.err;
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/host/HostBridge.h"
 #include "engine/host/ScriptedHost.h"
@@ -12,7 +13,7 @@ using gb::HostBridge;
 using gb::Json;
 using gb::ScriptedHost;
 
-constexpr const char* kClass = "com/quillfern/Gearbay/Gearbay";
+const std::string kClass = gbtest::probeHost().classPath;
 constexpr const char* kVoid = "()V";
 constexpr const char* kBool = "()Z";
 constexpr const char* kUrl = "(Ljava/lang/String;)V";
@@ -21,7 +22,7 @@ class HostBridgeTest : public gbtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto h = std::make_unique<ScriptedHost>();
+        auto h = std::make_unique<ScriptedHost>(gbtest::probeHost());
         host = h.get();
         HostBridge::setBackend(std::move(h));
     }
@@ -37,30 +38,30 @@ protected:
 
 TEST_F(HostBridgeTest, ResolvesByClassNameAndSignature) {
     const struct {
-        const char* cls;
+        std::string cls;
         const char* method;
         const char* sig;
         bool resolves;
     } cases[] = {
-        {kClass, "showAddBanner", kVoid, true},
-        {kClass, "hideAddBanner", kVoid, true},
-        {kClass, "showExitDialogue", kVoid, true},
-        {kClass, "requestNewInterstitial", kVoid, true},
-        {kClass, "showAdmobInterstitial", kVoid, true},
-        {kClass, "openURL", kUrl, true},
+        {kClass, "showBanner", kVoid, true},
+        {kClass, "hideBanner", kVoid, true},
+        {kClass, "askParent", kVoid, true},
+        {kClass, "requestAd", kVoid, true},
+        {kClass, "showAd", kVoid, true},
+        {kClass, "openLink", kUrl, true},
         // wrong signature
-        {kClass, "showAddBanner", kUrl, false},
-        {kClass, "showAddBanner", "()Z", false},
-        {kClass, "openURL", kVoid, false},
-        {kClass, "openURL", "(Ljava/lang/String)V", false},
+        {kClass, "showBanner", kUrl, false},
+        {kClass, "showBanner", "()Z", false},
+        {kClass, "openLink", kVoid, false},
+        {kClass, "openLink", "(Ljava/lang/String)V", false},
         // wrong class: dotted, another class, a prefix, empty
-        {"com.quillfern.Gearbay.Gearbay", "showAddBanner", kVoid, false},
-        {"com/quillfern/Gearbay/Other", "showAddBanner", kVoid, false},
-        {"com/quillfern/Gearbay", "showAddBanner", kVoid, false},
-        {"", "showAddBanner", kVoid, false},
+        {"org.example.probe.ProbeHost", "showBanner", kVoid, false},
+        {"org/example/probe/Other", "showBanner", kVoid, false},
+        {"org/example/probe", "showBanner", kVoid, false},
+        {"", "showBanner", kVoid, false},
         // unknown names, case included
-        {kClass, "showaddbanner", kVoid, false},
-        {kClass, "openUrl", kUrl, false},
+        {kClass, "showbanner", kVoid, false},
+        {kClass, "openlink", kUrl, false},
         {kClass, "exit", kVoid, false},
     };
     for (const auto& c : cases) {
@@ -69,7 +70,7 @@ TEST_F(HostBridgeTest, ResolvesByClassNameAndSignature) {
         const bool called = std::string(c.sig) == kUrl
                                 ? HostBridge::callStaticVoid(c.cls, c.method, c.sig, "https://example.org")
                                 : HostBridge::callStaticVoid(c.cls, c.method, c.sig);
-        const std::string what = std::string(c.cls) + " " + c.method + " " + c.sig;
+        const std::string what = c.cls + " " + c.method + " " + c.sig;
         EXPECT_EQ(called, c.resolves) << what;
         // A call that does not resolve never reaches the host.
         EXPECT_EQ(host->calls().size(), callsBefore + (c.resolves ? 1 : 0)) << what;
@@ -84,11 +85,11 @@ TEST_F(HostBridgeTest, ResolvesByClassNameAndSignature) {
     }
 }
 
-TEST_F(HostBridgeTest, OpenUrlPassesItsOneArgument) {
-    const std::string url = "https://play.example.com/store/apps/details?id=com.quillfern&hl=en \"x\"";
-    ASSERT_TRUE(HostBridge::callStaticVoid(kClass, "openURL", kUrl, url));
+TEST_F(HostBridgeTest, ATextArgumentGoesThroughAsItIs) {
+    const std::string url = "https://play.example.com/store/apps/details?id=org.example&hl=en \"x\"";
+    ASSERT_TRUE(HostBridge::callStaticVoid(kClass, "openLink", kUrl, url));
     ASSERT_EQ(host->calls().size(), 1u);
-    EXPECT_EQ(host->calls()[0].method, "openURL");
+    EXPECT_EQ(host->calls()[0].method, "openLink");
     ASSERT_EQ(host->calls()[0].args.size(), 1u);
     EXPECT_EQ(host->calls()[0].args[0], url);
 
@@ -98,32 +99,32 @@ TEST_F(HostBridgeTest, OpenUrlPassesItsOneArgument) {
     EXPECT_TRUE(ev[0].find("resolved")->asBool());
 
     // Calls without an argument trace an empty list.
-    HostBridge::callStaticVoid(kClass, "showAddBanner", kVoid);
+    HostBridge::callStaticVoid(kClass, "showBanner", kVoid);
     EXPECT_EQ(hostEvents()[1].find("args")->dump(), "[]");
     EXPECT_TRUE(host->calls()[1].args.empty());
 }
 
 TEST_F(HostBridgeTest, QueriesAnswerWhatWasSetFalseAtFirst) {
-    for (const char* q : {"isInterstialOpen", "isInterstialClosed"})
+    for (const char* q : {"isReady", "isDone"})
         EXPECT_EQ(HostBridge::callStaticBool(kClass, q, kBool), std::optional<bool>(false)) << q;
 
-    EXPECT_TRUE(host->setAnswer("isInterstialOpen", true));
-    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isInterstialOpen", kBool), std::optional<bool>(true));
+    EXPECT_TRUE(host->setAnswer("isReady", true));
+    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isReady", kBool), std::optional<bool>(true));
     // The two answers are independent.
-    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isInterstialClosed", kBool), std::optional<bool>(false));
-    EXPECT_TRUE(host->setAnswer("isInterstialClosed", true));
-    EXPECT_TRUE(host->setAnswer("isInterstialOpen", false));
-    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isInterstialOpen", kBool), std::optional<bool>(false));
-    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isInterstialClosed", kBool), std::optional<bool>(true));
+    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isDone", kBool), std::optional<bool>(false));
+    EXPECT_TRUE(host->setAnswer("isDone", true));
+    EXPECT_TRUE(host->setAnswer("isReady", false));
+    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isReady", kBool), std::optional<bool>(false));
+    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isDone", kBool), std::optional<bool>(true));
 
     // Only the two queries take an answer.
-    EXPECT_FALSE(host->setAnswer("showAddBanner", true));
-    EXPECT_FALSE(host->setAnswer("isInterstitialOpen", true));
+    EXPECT_FALSE(host->setAnswer("showBanner", true));
+    EXPECT_FALSE(host->setAnswer("isready", true));
 
     // The trace shows each answer.
     const auto ev = hostEvents();
     ASSERT_EQ(ev.size(), 6u);
-    EXPECT_EQ(ev[2].find("method")->asString(), "isInterstialOpen");
+    EXPECT_EQ(ev[2].find("method")->asString(), "isReady");
     EXPECT_TRUE(ev[2].find("resolved")->asBool());
     EXPECT_TRUE(ev[2].find("result")->isBool());
     EXPECT_TRUE(ev[2].find("result")->asBool());
@@ -132,15 +133,15 @@ TEST_F(HostBridgeTest, QueriesAnswerWhatWasSetFalseAtFirst) {
 }
 
 TEST_F(HostBridgeTest, QueryThatDoesNotResolveGivesNothing) {
-    host->setAnswer("isInterstialOpen", true);
+    ASSERT_TRUE(host->setAnswer("isReady", true));
     const struct {
-        const char* cls;
+        std::string cls;
         const char* method;
         const char* sig;
     } cases[] = {
-        {kClass, "isInterstialOpen", kVoid},
-        {"com/quillfern/Gearbay/Other", "isInterstialOpen", kBool},
-        {kClass, "isInterstitialOpen", kBool},
+        {kClass, "isReady", kVoid},
+        {"org/example/probe/Other", "isReady", kBool},
+        {kClass, "isready", kBool},
     };
     for (const auto& c : cases) {
         events.clear();
@@ -155,44 +156,92 @@ TEST_F(HostBridgeTest, QueryThatDoesNotResolveGivesNothing) {
 
 // Nothing is cached: each call resolves afresh and sees the host as it is now.
 TEST_F(HostBridgeTest, RemovedMethodsNoLongerResolve) {
-    ASSERT_TRUE(HostBridge::callStaticVoid(kClass, "openURL", kUrl, "https://example.org"));
-    EXPECT_TRUE(host->removeMethod("openURL"));
-    EXPECT_FALSE(host->hasMethod("openURL"));
-    EXPECT_FALSE(HostBridge::callStaticVoid(kClass, "openURL", kUrl, "https://example.org"));
-    EXPECT_EQ(host->countCalls("openURL"), 1u);
+    ASSERT_TRUE(HostBridge::callStaticVoid(kClass, "openLink", kUrl, "https://example.org"));
+    EXPECT_TRUE(host->removeMethod("openLink"));
+    EXPECT_FALSE(host->hasMethod("openLink"));
+    EXPECT_FALSE(HostBridge::callStaticVoid(kClass, "openLink", kUrl, "https://example.org"));
+    EXPECT_EQ(host->countCalls("openLink"), 1u);
     // The others are still there.
-    EXPECT_TRUE(HostBridge::callStaticVoid(kClass, "showAddBanner", kVoid));
-    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isInterstialOpen", kBool), std::optional<bool>(false));
+    EXPECT_TRUE(HostBridge::callStaticVoid(kClass, "showBanner", kVoid));
+    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isReady", kBool), std::optional<bool>(false));
     // Only known methods can be removed.
     EXPECT_FALSE(host->removeMethod("noSuchMethod"));
 
     host->removeAll();
-    for (const char* m : {"showAddBanner", "hideAddBanner", "showExitDialogue", "requestNewInterstitial",
-                          "showAdmobInterstitial"}) {
+    for (const char* m : {"showBanner", "hideBanner", "askParent", "requestAd", "showAd"}) {
         EXPECT_FALSE(host->hasMethod(m)) << m;
         EXPECT_FALSE(HostBridge::callStaticVoid(kClass, m, kVoid)) << m;
     }
-    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isInterstialOpen", kBool), std::nullopt);
-    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isInterstialClosed", kBool), std::nullopt);
+    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isReady", kBool), std::nullopt);
+    EXPECT_EQ(HostBridge::callStaticBool(kClass, "isDone", kBool), std::nullopt);
 
     const auto ev = hostEvents();
     ASSERT_FALSE(ev.empty());
     EXPECT_FALSE(ev.back().find("resolved")->asBool());
 }
 
-// The back key asks for the exit dialogue each time it is pressed; nothing swallows repeats.
+// A child pressing the same button again calls again; nothing swallows repeats.
 TEST_F(HostBridgeTest, RepeatedCallsAllGoThrough) {
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(HostBridge::callStaticVoid(kClass, "showExitDialogue", kVoid));
-    EXPECT_EQ(host->countCalls("showExitDialogue"), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(HostBridge::callStaticVoid(kClass, "askParent", kVoid));
+    EXPECT_EQ(host->countCalls("askParent"), 3u);
     EXPECT_EQ(hostEvents().size(), 3u);
+}
+
+// A query is told by what its signature returns, not by a Z anywhere in it.
+TEST(HostDescription, FindsMethodsAndTellsQueriesByTheirSignature) {
+    const gb::HostDescription d{"org/example/Host",
+                                {{"isOn", "()Z"},
+                                 {"setOn", "(Z)V"},
+                                 {"hasWord", "(Ljava/lang/String;)Z"},
+                                 {"flags", "()[Z"},
+                                 {"isOff", "()Z"}}};
+    const struct {
+        const char* name;
+        const char* signature;  // empty: not a method
+        bool query;
+    } cases[] = {
+        {"isOn", "()Z", true},    {"setOn", "(Z)V", false}, {"hasWord", "(Ljava/lang/String;)Z", true},
+        {"flags", "()[Z", false}, {"isOff", "()Z", true},   {"ison", "", false},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(d.has(c.name), *c.signature != '\0') << c.name;
+        EXPECT_EQ(d.signatureOf(c.name), c.signature) << c.name;
+        EXPECT_EQ(d.isQuery(c.name), c.query) << c.name;
+    }
+    ASSERT_NE(d.find("flags"), nullptr);
+    EXPECT_EQ(d.find("flags")->name, "flags");
+    EXPECT_EQ(d.queries(), (std::vector<std::string>{"isOn", "hasWord", "isOff"}));
+}
+
+// Whatever the game describes is what the scripted host offers: nothing more, every query
+// false until set.
+TEST_F(HostBridgeTest, TheScriptedHostOffersExactlyItsDescription) {
+    const gb::HostDescription d{"org/example/Other", {{"ping", "()V"}, {"isA", "()Z"}, {"isB", "()Z"}}};
+    auto h = std::make_unique<ScriptedHost>(d);
+    ScriptedHost* other = h.get();
+    HostBridge::setBackend(std::move(h));
+    EXPECT_EQ(other->description().classPath, d.classPath);
+    EXPECT_TRUE(HostBridge::callStaticVoid(d.classPath, "ping", kVoid));
+    for (const char* q : {"isA", "isB"})
+        EXPECT_EQ(HostBridge::callStaticBool(d.classPath, q, kBool), std::optional<bool>(false)) << q;
+    EXPECT_TRUE(other->setAnswer("isB", true));
+    EXPECT_EQ(HostBridge::callStaticBool(d.classPath, "isB", kBool), std::optional<bool>(true));
+    // The probe's methods and class are not this host's.
+    EXPECT_FALSE(HostBridge::callStaticVoid(d.classPath, "showBanner", kVoid));
+    EXPECT_FALSE(HostBridge::callStaticVoid(kClass, "ping", kVoid));
+    EXPECT_FALSE(other->setAnswer("isReady", true));
+    EXPECT_FALSE(other->removeMethod("showBanner"));
+    EXPECT_TRUE(other->removeMethod("ping"));
+    EXPECT_FALSE(HostBridge::callStaticVoid(d.classPath, "ping", kVoid));
 }
 
 TEST_F(HostBridgeTest, NoHostResolvesNothing) {
     const auto check = [&](const char* when) {
         events.clear();
-        EXPECT_FALSE(HostBridge::callStaticVoid(kClass, "showAddBanner", kVoid)) << when;
-        EXPECT_FALSE(HostBridge::callStaticVoid(kClass, "openURL", kUrl, "https://example.org")) << when;
-        EXPECT_EQ(HostBridge::callStaticBool(kClass, "isInterstialOpen", kBool), std::nullopt) << when;
+        EXPECT_FALSE(HostBridge::callStaticVoid(kClass, "showBanner", kVoid)) << when;
+        EXPECT_FALSE(HostBridge::callStaticVoid(kClass, "openLink", kUrl, "https://example.org")) << when;
+        EXPECT_EQ(HostBridge::callStaticBool(kClass, "isReady", kBool), std::nullopt) << when;
         const auto ev = hostEvents();
         ASSERT_EQ(ev.size(), 3u) << when;
         for (const auto& e : ev) EXPECT_FALSE(e.find("resolved")->asBool()) << when;
@@ -204,7 +253,7 @@ TEST_F(HostBridgeTest, NoHostResolvesNothing) {
     // Setting no backend at all means the same.
     HostBridge::setBackend(nullptr);
     check("null backend");
-    EXPECT_EQ(HostBridge::backend().resolve(kClass, "showAddBanner", kVoid), nullptr);
+    EXPECT_EQ(HostBridge::backend().resolve(kClass, "showBanner", kVoid), nullptr);
 }
 
 }  // namespace

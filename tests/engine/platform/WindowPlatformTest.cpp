@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -39,6 +40,7 @@ class Audio final : public gb::AudioBackend {
 public:
     explicit Audio(std::vector<std::string>& c) : calls_(c) {}
     bool playEffect(const std::string&, bool, unsigned) override { return true; }
+    void stopEffect(unsigned) override {}
     void stopAllEffects() override {}
     bool playMusic(const std::string&, bool) override { return true; }
     void setMusicVolume(float) override {}
@@ -62,7 +64,7 @@ protected:
         gb::AudioEngine::instance().setBackend(std::make_unique<Audio>(app.calls));
         scene_ = runScene();
         auto layer = std::make_unique<gb::Layer>();
-        layer->init();
+        ASSERT_TRUE(layer->init());
         layer->setTouchEnabled(true);
         layer->setBackKeyEnabled(true);
         scene_->addChild(std::move(layer));
@@ -73,9 +75,10 @@ protected:
         EngineTest::TearDown();
     }
 
-    void open(int w, int h) {
+    void open(int w, int h, std::string title = {}) {
         gb::WindowPlatformOptions o;
         o.window = {float(w), float(h)};
+        o.title = std::move(title);
         platform_ = std::make_unique<gb::WindowPlatform>(app, o);
         std::string error;
         ASSERT_TRUE(platform_->open(&error)) << error;
@@ -212,6 +215,14 @@ TEST_F(WindowPlatformTest, ClosingTheWindowAsksToQuit) {
     push(e);
     platform_->runFrame();
     EXPECT_TRUE(platform_->quitRequested());
+}
+
+// The engine has no name of its own to show: the window says what the program told it.
+TEST_F(WindowPlatformTest, TheWindowIsTitledAsThePlatformWasTold) {
+    open(960, 640, "Probe: the title");
+    SDL_Window* w = SDL_GetWindowFromID(platform_->window()->windowId());
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    EXPECT_STREQ(SDL_GetWindowTitle(w), "Probe: the title");
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ public:
     // The application loses / regains the foreground.
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
-    virtual bool screenshot(const std::string& path, std::string* error) = 0;
-    virtual bool contextLoss(std::string* error) = 0;
+    [[nodiscard]] virtual bool screenshot(const std::string& path, std::string* error) = 0;
+    [[nodiscard]] virtual bool contextLoss(std::string* error) = 0;
     // The person closed the window.
     virtual bool quitRequested() const { return false; }
 };
@@ -28,13 +28,16 @@ public:
 // Runs a scenario script (see the README) against the running game.
 class Driver {
 public:
+    // Both are kept, not copied: every command goes to them, so they must outlive the driver.
+    // Without a scripted host the host commands are refused.
     Driver(DriverHost& host, ScriptedHost* scriptedHost);
+    Driver(DriverHost&& host, ScriptedHost* scriptedHost) = delete;
 
-    bool loadFile(const std::string& path, std::string* error);  // "-" is standard input
-    bool loadText(const std::string& text, std::string* error);
+    [[nodiscard]] bool loadFile(const std::string& path, std::string* error);  // "-" is standard input
+    [[nodiscard]] bool loadText(const std::string& text, std::string* error);
     // Runs every command; false with "line N: ..." on the first one that cannot be carried
     // out or the first failed expect.
-    bool run(std::string* error);
+    [[nodiscard]] bool run(std::string* error);
 
     // The scene graph and progress values as the dump command writes them.
     static Json dumpState();

@@ -30,7 +30,7 @@ public:
     static void addBool(const std::string& name, bool* value);
     static bool has(const std::string& name);
     // false with a reason when the name is unknown or the text is not a value of its type.
-    static bool set(const std::string& name, const std::string& text, std::string* error);
+    [[nodiscard]] static bool set(const std::string& name, const std::string& text, std::string* error);
     // Every value, in order of registration.
     static Json values();
     static void clear();

@@ -21,8 +21,9 @@ class HostBackend {
 public:
     virtual ~HostBackend() = default;
     // nullptr when the class or method cannot be found.
-    virtual std::unique_ptr<HostMethod> resolve(const std::string& classPath, const std::string& method,
-                                                const std::string& signature) = 0;
+    [[nodiscard]] virtual std::unique_ptr<HostMethod> resolve(const std::string& classPath,
+                                                              const std::string& method,
+                                                              const std::string& signature) = 0;
 };
 
 // Every method unresolvable.
@@ -46,8 +47,9 @@ public:
     static bool callStaticVoid(const std::string& classPath, const std::string& method,
                                const std::string& signature, const std::string& arg);
     // nullopt when the method cannot be resolved.
-    static std::optional<bool> callStaticBool(const std::string& classPath, const std::string& method,
-                                              const std::string& signature);
+    [[nodiscard]] static std::optional<bool> callStaticBool(const std::string& classPath,
+                                                            const std::string& method,
+                                                            const std::string& signature);
 };
 
 }  // namespace gb

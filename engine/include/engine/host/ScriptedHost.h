@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/host/HostBridge.h"
+#include "engine/host/HostDescription.h"
 
 namespace gb {
 
-// The host of tests and scripts: the eight host methods, present until removed, the two
-// queries answering what the script set (false at first). It records every call.
+// The host of tests and scripts: every method of its description, present until removed,
+// the queries answering what the script set (false at first). It records every call.
 class ScriptedHost final : public HostBackend {
 public:
     struct Call {
@@ -18,29 +19,26 @@ public:
         std::vector<std::string> args;
     };
 
-    ScriptedHost();
+    explicit ScriptedHost(HostDescription description);
     std::unique_ptr<HostMethod> resolve(const std::string& classPath, const std::string& method,
                                         const std::string& signature) override;
 
-    // Only these two methods answer; false for anything else.
-    bool setAnswer(const std::string& method, bool value);
-    // false when the method is not one of the eight.
-    bool removeMethod(const std::string& method);
+    const HostDescription& description() const { return description_; }
+
+    // false, changing nothing, unless the method is one of the description's queries.
+    [[nodiscard]] bool setAnswer(const std::string& method, bool value);
+    // false when the method is not in the description.
+    [[nodiscard]] bool removeMethod(const std::string& method);
     void removeAll();
     bool hasMethod(const std::string& method) const;
-    static bool isKnownMethod(const std::string& method);
-    // The signature of one of the eight host methods; empty for any other name.
-    static std::string signatureOf(const std::string& method);
-    static bool isQuery(const std::string& method);
 
     const std::vector<Call>& calls() const { return calls_; }
     std::size_t countCalls(const std::string& method) const;
 
-    static constexpr const char* kClassPath = "com/quillfern/Gearbay/Gearbay";
-
 private:
     friend class ScriptedMethod;
-    std::map<std::string, std::string> methods_;  // name -> signature
+    HostDescription description_;
+    std::set<std::string> present_;
     std::map<std::string, bool> answers_;
     std::vector<Call> calls_;
 };

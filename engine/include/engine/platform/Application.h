@@ -7,7 +7,8 @@ namespace gb {
 class Application {
 public:
     virtual ~Application() = default;
-    virtual bool onLaunched() = 0;
+    // false when the game cannot start.
+    [[nodiscard]] virtual bool onLaunched() = 0;
     virtual void onEnteredBackground() = 0;
     virtual void onWillEnterForeground() = 0;
 };

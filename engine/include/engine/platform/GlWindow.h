@@ -15,14 +15,14 @@ struct GlWindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
-    std::string title = "Gearbay";
+    std::string title;
 };
 
 // An SDL2 window (or offscreen surface) with a current OpenGL ES 2.0 context.
 class GlWindow {
 public:
     // Offscreen also when there is no display to open a window on.
-    static std::unique_ptr<GlWindow> create(const GlWindowOptions& options, std::string* error);
+    [[nodiscard]] static std::unique_ptr<GlWindow> create(const GlWindowOptions& options, std::string* error);
     // Whether a window can be shown here (a display is named in the environment).
     static bool displayAvailable();
     ~GlWindow();
@@ -43,7 +43,7 @@ public:
     void toggleFullscreen();
     bool isFullscreen() const;
     // Drops the GL context and makes a new one, as when the system takes it away.
-    bool recreateContext(std::string* error);
+    [[nodiscard]] bool recreateContext(std::string* error);
 
 private:
     GlWindow() = default;

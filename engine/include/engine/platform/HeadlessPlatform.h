@@ -9,14 +9,16 @@ namespace gb {
 // context is made on first need.
 class HeadlessPlatform final : public PlatformBase {
 public:
+    // The application is kept, not copied: it must outlive the platform.
     explicit HeadlessPlatform(Application& app);
+    explicit HeadlessPlatform(Application&& app) = delete;
     ~HeadlessPlatform() override;
 
     void runFrame() override;
-    bool ensureOffscreen(std::string* error);
+    [[nodiscard]] bool ensureOffscreen(std::string* error);
 
 protected:
-    bool ensureGl(std::string* error) override;
+    [[nodiscard]] bool ensureGl(std::string* error) override;
 };
 
 }  // namespace gb

@@ -15,7 +15,9 @@ class GlWindow;
 // current frame for screenshots and after a lost context.
 class PlatformBase : public DriverHost {
 public:
+    // The application is kept, not copied: it must outlive the platform.
     explicit PlatformBase(Application& app);
+    explicit PlatformBase(Application&& app) = delete;
     ~PlatformBase() override;
 
     // Loses the foreground: the application's handler runs, then all sound output pauses.
@@ -23,16 +25,16 @@ public:
     void enterForeground() override;
     bool inBackground() const { return background_; }
 
-    bool screenshot(const std::string& path, std::string* error) override;
-    bool contextLoss(std::string* error) override;
+    [[nodiscard]] bool screenshot(const std::string& path, std::string* error) override;
+    [[nodiscard]] bool contextLoss(std::string* error) override;
 
     GlRenderer* renderer() const { return renderer_.get(); }
     GlWindow* window() const { return window_.get(); }
 
 protected:
     // Makes sure there is a window (offscreen for headless) with a context and a renderer.
-    virtual bool ensureGl(std::string* error) = 0;
-    bool attachGl(std::unique_ptr<GlWindow> window, std::string* error);
+    [[nodiscard]] virtual bool ensureGl(std::string* error) = 0;
+    [[nodiscard]] bool attachGl(std::unique_ptr<GlWindow> window, std::string* error);
     // Draws the current frame (fade included) into the back buffer.
     void drawFrame();
     void releaseGl();

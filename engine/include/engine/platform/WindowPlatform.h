@@ -15,21 +15,26 @@ struct WindowPlatformOptions {
     bool fullscreen = false;
     // Prints frames per second and draw calls per frame once a second.
     bool stats = false;
+    std::string title;
+    // Starts the messages the platform prints, as the program's own do ("name: ...").
+    std::string programName;
 };
 
 // A real window (offscreen when there is no display): events become touches, the back key,
 // resizes and the lifecycle; every frame is drawn and shown.
 class WindowPlatform final : public PlatformBase {
 public:
+    // The application is kept, not copied: it must outlive the platform.
     WindowPlatform(Application& app, WindowPlatformOptions options);
+    WindowPlatform(Application&& app, WindowPlatformOptions options) = delete;
 
     // Opens the window; the frame size becomes its drawable size.
-    bool open(std::string* error);
+    [[nodiscard]] bool open(std::string* error);
     void runFrame() override;
     bool quitRequested() const override { return quit_; }
 
 protected:
-    bool ensureGl(std::string* error) override;
+    [[nodiscard]] bool ensureGl(std::string* error) override;
 
 private:
     // Takes every waiting SDL event (tests push theirs with SDL_PushEvent).
