@@ -298,9 +298,11 @@ bool Bench::checkPictures(Order o) {
         kOrderNames[o], mine[at], mine[at + 1], mine[at + 2], theirs[at], theirs[at + 1], theirs[at + 2], p.r,
         p.g, p.b, coverage * 100.0, diff);
     const std::string base = (dir / kOrderNames[o]).string();
-    std::string ignored;
-    gb::savePng(base + "-ours.png", mine, kWidth, kHeight, &ignored);
-    gb::savePng(base + "-peer.png", theirs, kWidth, kHeight, &ignored);
+    // The frames are kept for a person to compare; a check whose evidence is lost says so.
+    std::string why;
+    if (!gb::savePng(base + "-ours.png", mine, kWidth, kHeight, &why) ||
+        !gb::savePng(base + "-peer.png", theirs, kWidth, kHeight, &why))
+        return fail("cannot keep the frames: " + why);
     if (!near(mine) || !near(theirs)) return fail("the top sprite is not drawn as it should be");
     if (coverage < 0.5) return fail("the frame is mostly empty");
     if (diff > 2.0) return fail("ours and the peer's frames differ");

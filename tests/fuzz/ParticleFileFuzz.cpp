@@ -14,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gb::ParticleConfig config;
     std::string error;
     if (!gb::ParticleSystem::parseConfig(bytes, config, &error)) return 0;
+    // Only a crash or a sanitizer report counts here, not whether the data unpacks.
     std::vector<std::uint8_t> png;
-    gb::ParticleSystem::unpackImageData(config.textureImageData, png);
+    (void)gb::ParticleSystem::unpackImageData(config.textureImageData, png);
     // The same bytes as inline data on their own: most inputs never reach a valid dict.
-    gb::ParticleSystem::unpackImageData(bytes, png);
+    (void)gb::ParticleSystem::unpackImageData(bytes, png);
     return 0;
 }

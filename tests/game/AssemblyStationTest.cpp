@@ -221,8 +221,10 @@ TEST_F(AssemblyStationTest, EveryCarPlaysItsStepsInOrderOntoTheRightBodies) {
         EXPECT_EQ(*valuesOf(c.car, Kind::BackBumper), c.picks.backBumper);
         EXPECT_EQ(*valuesOf(c.car, Kind::RoofLight), c.picks.roofLight);
         EXPECT_EQ(*valuesOf(c.car, Kind::FrontBumper), c.picks.frontBumper);
-        for (int other = 1; other <= 4; ++other)
-            if (other != c.car) EXPECT_EQ(*valuesOf(other, Kind::Tyres), 1) << other;
+        for (int other = 1; other <= 4; ++other) {
+            if (other == c.car) continue;
+            EXPECT_EQ(*valuesOf(other, Kind::Tyres), 1) << other;
+        }
         resetPicks();
     }
 }

@@ -38,6 +38,11 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     return id;
 }
 
+void AudioEngine::stopEffect(unsigned id) {
+    Trace::event("stop-effect", {{"id", Json(id)}});
+    backend_->stopEffect(id);
+}
+
 void AudioEngine::stopAllEffects() {
     Trace::event("stop-effects");
     backend_->stopAllEffects();

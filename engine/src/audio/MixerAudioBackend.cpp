@@ -143,6 +143,18 @@ bool MixerAudioBackend::playEffect(const std::string& fullPath, bool loop, unsig
     return true;
 }
 
+void MixerAudioBackend::stopEffect(unsigned id) {
+    if (id == 0) return;
+    auto& channels = state_->channels;
+    for (std::size_t ch = 0; ch < channels.size(); ++ch) {
+        if (channels[ch].id != id) continue;
+        // Halting a channel that has gone quiet is harmless; a reused one no longer has the id.
+        Mix_HaltChannel(static_cast<int>(ch));
+        channels[ch] = {};
+        return;
+    }
+}
+
 void MixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
 
 bool MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/render/Texture.h"
 
@@ -146,6 +147,34 @@ void bleedTransparent(std::vector<std::uint8_t>& px, int w, int h) {
     }
 }
 
+GLenum factorToGlConstant(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::SrcAlphaSaturate:
+            return GL_SRC_ALPHA_SATURATE;
+    }
+    return GL_ONE;
+}
+
 void deleteTexture(unsigned handle) {
     const GLuint t = handle;
     glDeleteTextures(1, &t);
@@ -176,7 +205,7 @@ struct GlRenderer::Gpu {
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
     GLuint boundTexture = 0;
-    BlendFunc currentBlend{0, 0};
+    std::optional<BlendFunc> currentBlend;  // none: unknown, set before the next draw
     GLuint currentProgram = 0;
 
     // Where drawing goes: the screen, or a render target (drawn upside down so that its
@@ -275,19 +304,19 @@ void GlRenderer::releaseGpu(bool contextAlive) {
     if (!gpu_) return;
     Texture::setGpuReleaser(nullptr);
     TextureCache::instance().forEach([&](Texture& t) {
-        if (t.gpuHandle == 0) return;
-        if (contextAlive) deleteTexture(t.gpuHandle);
-        t.gpuHandle = 0;
+        if (t.gpuHandle_ == 0) return;
+        if (contextAlive) deleteTexture(t.gpuHandle_);
+        t.gpuHandle_ = 0;
     });
     // Render targets are made again on their next use, from the pixels they kept.
     for (RenderTarget* rt : gpu_->targets) {
         if (contextAlive) {
-            const GLuint fbo = rt->fbo;
+            const GLuint fbo = rt->fbo_;
             if (fbo) glDeleteFramebuffers(1, &fbo);
-            if (rt->texture.gpuHandle) deleteTexture(rt->texture.gpuHandle);
+            if (rt->texture.gpuHandle_) deleteTexture(rt->texture.gpuHandle_);
         }
-        rt->fbo = 0;
-        rt->texture.gpuHandle = 0;
+        rt->fbo_ = 0;
+        rt->texture.gpuHandle_ = 0;
     }
     if (contextAlive) {
         glDeleteTextures(1, &gpu_->white);
@@ -301,7 +330,7 @@ void GlRenderer::releaseGpu(bool contextAlive) {
 
 unsigned GlRenderer::textureFor(const Texture* texture) {
     if (!texture) return gpu_->white;
-    if (texture->gpuHandle != 0) return texture->gpuHandle;
+    if (texture->gpuHandle_ != 0) return texture->gpuHandle_;
     // Uploaded on first use; the pixels come back from the file if the GPU copy is rebuilt.
     auto* t = const_cast<Texture*>(texture);
     std::vector<std::uint8_t> px = t->ensurePixels();
@@ -317,7 +346,7 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    t->gpuHandle = handle;
+    t->gpuHandle_ = handle;
     t->releasePixels();
     return handle;
 }
@@ -367,7 +396,7 @@ void GlRenderer::applyTarget() {
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnable(GL_BLEND);
     g.boundTexture = 0;
-    g.currentBlend = {0, 0};
+    g.currentBlend.reset();
 }
 
 void GlRenderer::applyClip() {
@@ -431,7 +460,7 @@ bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear) {
     if (!gpu_) return false;
     Gpu& g = *gpu_;
     flush();
-    if (rt.fbo == 0) {
+    if (rt.fbo_ == 0) {
         const GLuint tex = textureFor(&rt.texture);
         GLuint fbo = 0;
         glGenFramebuffers(1, &fbo);
@@ -442,13 +471,13 @@ bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear) {
             glBindFramebuffer(GL_FRAMEBUFFER, g.target.fbo);
             return false;
         }
-        rt.fbo = fbo;
+        rt.fbo_ = fbo;
         if (std::find(g.targets.begin(), g.targets.end(), &rt) == g.targets.end()) g.targets.push_back(&rt);
     }
     g.outer.push_back(std::move(g.target));
     const int w = rt.texture.width();
     const int h = rt.texture.height();
-    g.target = Gpu::Target{rt.fbo, w, h, {float(w), float(h)}, true, {}};
+    g.target = Gpu::Target{rt.fbo_, w, h, {float(w), float(h)}, true, {}};
     applyTarget();
     if (clear) {
         glClearColor(clear->r, clear->g, clear->b, clear->a);
@@ -471,27 +500,30 @@ void GlRenderer::forgetTarget(RenderTarget& rt) {
     if (!gpu_) return;
     auto& list = gpu_->targets;
     list.erase(std::remove(list.begin(), list.end(), &rt), list.end());
-    if (rt.fbo) {
-        const GLuint fbo = rt.fbo;
+    if (rt.fbo_) {
+        const GLuint fbo = rt.fbo_;
         glDeleteFramebuffers(1, &fbo);
-        rt.fbo = 0;
+        rt.fbo_ = 0;
     }
+}
+
+std::vector<std::uint8_t> GlRenderer::readTarget(const RenderTarget& rt) {
+    if (!gpu_ || rt.fbo_ == 0) return {};
+    flush();
+    const int w = rt.texture.width();
+    const int h = rt.texture.height();
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu_->target.fbo);
+    return px;
 }
 
 void GlRenderer::preserveTargets() {
     if (!gpu_) return;
-    flush();
-    for (RenderTarget* rt : gpu_->targets) {
-        if (!rt->fbo) continue;
-        const int w = rt->texture.width();
-        const int h = rt->texture.height();
-        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        rt->texture.setPixels(std::move(px));
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, gpu_->target.fbo);
+    for (RenderTarget* rt : gpu_->targets)
+        if (rt->fbo_) rt->texture.setPixels(readTarget(*rt));
 }
 
 void GlRenderer::drawSprite(const SpriteDraw& s) {
@@ -552,8 +584,8 @@ void GlRenderer::flush() {
             glUseProgram(program);
             g.currentProgram = program;
         }
-        if (!(g.currentBlend == b.blend)) {
-            glBlendFunc(b.blend.src, b.blend.dst);
+        if (g.currentBlend != b.blend) {
+            glBlendFunc(factorToGlConstant(b.blend.src), factorToGlConstant(b.blend.dst));
             g.currentBlend = b.blend;
         }
         glDrawElements(GL_TRIANGLES, GLsizei(b.quads * 6), GL_UNSIGNED_SHORT,

@@ -8,7 +8,7 @@ Layer::Layer() = default;
 
 std::unique_ptr<Layer> Layer::create() {
     auto l = std::make_unique<Layer>();
-    l->init();
+    (void)l->init();  // the base initialisation cannot fail
     return l;
 }
 

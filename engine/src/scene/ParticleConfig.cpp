@@ -38,9 +38,11 @@ void colourVariance(Color4F& c) {
     }
 }
 
-// The factors glBlendFunc takes in GL ES 2.0; anything else would make the draw fail.
-bool isBlendFactor(unsigned f) {
-    return f == 0 || f == 1 || (f >= 0x0300 && f <= 0x0308) || (f >= 0x8001 && f <= 0x8004);
+// GL ES 2.0 takes the saturated alpha as a source factor only; anything else would make the
+// draw fail.
+bool isBlendFactor(BlendFactor f, bool source) {
+    return (f >= BlendFactor::Zero && f < BlendFactor::SrcAlphaSaturate) ||
+           (source && f == BlendFactor::SrcAlphaSaturate);
 }
 
 }  // namespace
@@ -94,8 +96,8 @@ void ParticleConfig::sanitize() {
     colour(endColor, d.endColor);
     colourVariance(endColorVar);
 
-    if (!isBlendFactor(blend.src)) blend.src = d.blend.src;
-    if (!isBlendFactor(blend.dst)) blend.dst = d.blend.dst;
+    if (!isBlendFactor(blend.src, true)) blend.src = d.blend.src;
+    if (!isBlendFactor(blend.dst, false)) blend.dst = d.blend.dst;
 }
 
 }  // namespace gb

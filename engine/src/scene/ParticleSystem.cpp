@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <pugixml.hpp>
 #include <unordered_set>
 
@@ -148,10 +149,36 @@ int toCount(double v, int fallback) {
     return int(std::lround(std::clamp(v, -1.0, double(ParticleConfig::kMaxParticlesCap) + 1.0)));
 }
 
-unsigned toBlendFactor(double v) {
-    // Out of range gives a value sanitize refuses.
-    if (!(v >= 0.0 && v <= 65535.0)) return 0xffffffffu;
-    return unsigned(std::lround(v));
+// Files hold GL's numbers for blend factors. Nothing sets a blend colour, so the constant
+// factors read as what GL's initial one, (0, 0, 0, 0), makes of them: zero or one.
+struct FileBlendFactor {
+    long number;
+    BlendFactor factor;
+};
+constexpr FileBlendFactor kFileBlendFactors[] = {
+    {0, BlendFactor::Zero},
+    {1, BlendFactor::One},
+    {0x0300, BlendFactor::SrcColor},
+    {0x0301, BlendFactor::OneMinusSrcColor},
+    {0x0302, BlendFactor::SrcAlpha},
+    {0x0303, BlendFactor::OneMinusSrcAlpha},
+    {0x0304, BlendFactor::DstAlpha},
+    {0x0305, BlendFactor::OneMinusDstAlpha},
+    {0x0306, BlendFactor::DstColor},
+    {0x0307, BlendFactor::OneMinusDstColor},
+    {0x0308, BlendFactor::SrcAlphaSaturate},
+    {0x8001, BlendFactor::Zero},  // constant colour
+    {0x8002, BlendFactor::One},   // one minus constant colour
+    {0x8003, BlendFactor::Zero},  // constant alpha
+    {0x8004, BlendFactor::One},   // one minus constant alpha
+};
+
+std::optional<BlendFactor> toBlendFactor(double v) {
+    if (!(v >= 0.0 && v <= 65535.0)) return std::nullopt;
+    const long number = std::lround(v);
+    for (const FileBlendFactor& f : kFileBlendFactors)
+        if (f.number == number) return f.factor;
+    return std::nullopt;
 }
 
 bool readAsset(const std::string& path, std::string& out, std::string& why) {
@@ -369,8 +396,9 @@ bool ParticleSystem::parseConfig(std::string_view xml, ParticleConfig& out, std:
     ParticleConfig c;
     double type = 0;
     double maxParticles = c.maxParticles;
-    double blendSrc = c.blend.src;
-    double blendDst = c.blend.dst;
+    // Left out, a factor stays the default, like one that is not a factor.
+    double blendSrc = std::numeric_limits<double>::quiet_NaN();
+    double blendDst = std::numeric_limits<double>::quiet_NaN();
     for (pugi::xml_node k = firstElement(dict); k; k = nextElement(k)) {
         if (nameOf(k) != "key") return fail("<" + std::string(nameOf(k)) + "> where a key belongs");
         const std::string key = k.text().get();
@@ -402,7 +430,7 @@ bool ParticleSystem::parseConfig(std::string_view xml, ParticleConfig& out, std:
     const bool radius = type == 1.0;
     c.mode = radius ? ParticleConfig::Mode::Radius : ParticleConfig::Mode::Gravity;
     c.maxParticles = toCount(maxParticles, ParticleConfig{}.maxParticles);
-    c.blend = {toBlendFactor(blendSrc), toBlendFactor(blendDst)};
+    c.blend = {toBlendFactor(blendSrc).value_or(c.blend.src), toBlendFactor(blendDst).value_or(c.blend.dst)};
     c.sanitize();
     const double rate = c.life > 0.0f ? double(c.maxParticles) / double(c.life) : 0.0;
     c.emissionRate = float(std::min(rate, double(ParticleConfig::kMaxEmissionRate)));

@@ -1,7 +1,5 @@
 #include "engine/scene/RenderTexture.h"
 
-#include <GLES2/gl2.h>
-
 #include "engine/base/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/Sprite.h"
@@ -14,7 +12,7 @@ RenderTexture::RenderTexture(int width, int height)
     const int h = target_->texture.height();
     setContentSize({float(w), float(h)});
     setAnchorPoint({0.5f, 0.5f});
-    auto s = Sprite::createWithTexture(&target_->texture);
+    auto s = Sprite::createWithTexture(target_->texture);
     s->setPosition(float(w) * 0.5f, float(h) * 0.5f);
     sprite_ = addChild(std::move(s));
 }
@@ -69,19 +67,10 @@ void RenderTexture::end() {
 }
 
 std::vector<std::uint8_t> RenderTexture::readPixels() {
-    const int w = pixelWidth();
-    const int h = pixelHeight();
     GlRenderer* r = GlRenderer::existing();
-    if (!r || target_->fbo == 0) return target_->texture.ensurePixels();
-    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
-    r->flushPending();
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_->fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    return px;
+    std::vector<std::uint8_t> px = r ? r->readTarget(*target_) : std::vector<std::uint8_t>();
+    // Never drawn into on the GPU: the pixels it was made or restored with.
+    return px.empty() ? target_->texture.ensurePixels() : px;
 }
 
 }  // namespace gb

@@ -21,10 +21,10 @@ std::unique_ptr<Sprite> Sprite::create(const std::string& path, const Rect& text
     return s;
 }
 
-std::unique_ptr<Sprite> Sprite::createWithTexture(Texture* texture) {
+std::unique_ptr<Sprite> Sprite::createWithTexture(Texture& texture) {
     auto s = std::make_unique<Sprite>();
-    s->texture_ = texture;
-    if (texture) s->setTextureRect({0, 0, texture->contentSize().width, texture->contentSize().height});
+    s->texture_ = &texture;
+    s->setTextureRect({0, 0, texture.contentSize().width, texture.contentSize().height});
     return s;
 }
 

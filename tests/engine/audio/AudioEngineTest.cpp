@@ -29,6 +29,7 @@ public:
         effects.push_back({fullPath, loop, id});
         return fullPath.find("broken") == std::string::npos;
     }
+    void stopEffect(unsigned id) override { log.push_back("stop " + std::to_string(id)); }
     void stopAllEffects() override { log.push_back("stop"); }
     bool playMusic(const std::string& fullPath, bool loop) override {
         log.push_back("music " + fullPath + (loop ? " loop" : " once"));
@@ -98,6 +99,7 @@ TEST_F(AudioEngineTest, EveryCallShowsInTheTrace) {
     } cases[] = {
         {[&] { audio.playEffect("sfx/pop.mp3"); }, "effect", R"({"path":"sfx/pop.mp3","loop":false})"},
         {[&] { audio.playEffect("sfx/pop.mp3", true); }, "effect", R"({"path":"sfx/pop.mp3","loop":true})"},
+        {[&] { audio.stopEffect(7); }, "stop-effect", R"({"id":7})"},
         {[&] { audio.stopAllEffects(); }, "stop-effects", "{}"},
         {[&] { audio.playBackgroundMusic("music/theme.mp3"); }, "music",
          R"({"path":"music/theme.mp3","loop":true})"},
@@ -188,6 +190,9 @@ TEST_F(AudioEngineTest, BackendGetsFullPathsFlagsAndTheReturnedId) {
     EXPECT_EQ(rec->effects[1].path, (root_ / "sfx/horn 2.mp3").string());
     EXPECT_TRUE(rec->effects[1].loop);
     EXPECT_EQ(rec->effects[1].id, b);
+    // Stopping one effect names it by the id it was given.
+    audio.stopEffect(b);
+    EXPECT_EQ(rec->log, std::vector<std::string>{"stop " + std::to_string(b)});
 }
 
 // A file that is there but cannot be played counts as missing, once.

@@ -124,6 +124,54 @@ TEST_F(MixerAudioTest, OneShotEndsLoopPlaysOnAndStopAllStopsEverything) {
     EXPECT_FALSE(m.isPlaying(99));
 }
 
+TEST_F(MixerAudioTest, StoppingOneLoopLeavesTheOtherPlaying) {
+    MixerAudioBackend* m = installMixer();
+    AudioEngine& audio = AudioEngine::instance();
+    const unsigned hum = audio.playEffect("sfx/short.mp3", true);
+    const unsigned water = audio.playEffect("sfx/long.mp3", true);
+    ASSERT_TRUE(m->isPlaying(hum));
+    ASSERT_TRUE(m->isPlaying(water));
+
+    audio.stopEffect(hum);
+    EXPECT_FALSE(m->isPlaying(hum));
+    EXPECT_TRUE(m->isPlaying(water));
+    // Past both lengths: the other loop goes on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(m->isPlaying(water));
+
+    // Again, an id never given and none at all: nothing else stops.
+    audio.stopEffect(hum);
+    audio.stopEffect(water + 100);
+    audio.stopEffect(0);
+    EXPECT_TRUE(m->isPlaying(water));
+    EXPECT_EQ(eventsOf("stop-effect").size(), 4u);
+    EXPECT_TRUE(missingPaths().empty());
+}
+
+// The old id must not reach whatever plays on its channel later.
+TEST_F(MixerAudioTest, AStoppedOrFinishedEffectsChannelIsReusedAndItsIdGoesWithIt) {
+    MixerAudioBackend& m = *mixer_;
+    const std::string sound = path("sfx/short.mp3");
+    ASSERT_TRUE(m.playEffect(sound, false, 1));
+    ASSERT_TRUE(eventually([&] { return !m.isPlaying(1); }));
+    ASSERT_TRUE(m.playEffect(sound, true, 2));  // on the channel 1 had
+    m.stopEffect(1);
+    EXPECT_TRUE(m.isPlaying(2));
+    m.stopEffect(2);
+
+    // Every channel looping: a stopped one is free again, so no more are made.
+    const int n = m.channelCount();
+    m.pauseAll();
+    for (unsigned id = 10; id < 10 + unsigned(n); ++id) ASSERT_TRUE(m.playEffect(sound, true, id));
+    m.stopEffect(12);
+    EXPECT_FALSE(m.isPlaying(12));
+    ASSERT_TRUE(m.playEffect(sound, true, 100));
+    EXPECT_EQ(m.channelCount(), n);
+    m.stopEffect(12);
+    for (unsigned id : {10u, 11u, 13u, 9u + unsigned(n), 100u}) EXPECT_TRUE(m.isPlaying(id)) << id;
+    m.resumeAll();
+}
+
 // In the background nothing moves on, so every channel stays busy while the test fills them.
 TEST_F(MixerAudioTest, WhenChannelsRunOutTheOldestOneShotGivesWay) {
     MixerAudioBackend& m = *mixer_;

@@ -32,7 +32,7 @@ protected:
         EngineTest::SetUp();
         gb::Scene* scene = runScene();
         auto l = std::make_unique<Recorder>();
-        l->init();
+        ASSERT_TRUE(l->init());
         l->setTouchEnabled(true);
         layer = scene->addChild(std::move(l));
         auto m = Menu::create();

@@ -28,7 +28,7 @@ struct Rgb {
     int r, g, b;
 };
 
-constexpr unsigned kZero = 0, kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303;
+using F = gb::BlendFactor;
 
 // An offscreen GL ES context of its own, a renderer on it, and a folder for pictures.
 class GlRendererTest : public gbtest::EngineTest {
@@ -234,16 +234,27 @@ TEST_F(GlRendererTest, BlendFactorsMeanWhatTheySayInGl) {
         Rgb want;
     };
     const Rgb dst{0, 200, 0};
+    const Rgb mix{100, 50, 200};
     const std::vector<Case> cases = {
-        {"default, opaque", {kSrcAlpha, kOneMinusSrcAlpha}, kRed, 255, 255, kRed},
-        {"default, half opacity", {kSrcAlpha, kOneMinusSrcAlpha}, kRed, 255, 128, {128, 100, 0}},
-        {"default, quarter picture alpha", {kSrcAlpha, kOneMinusSrcAlpha}, kRed, 64, 255, {64, 150, 0}},
+        {"default, opaque", {}, kRed, 255, 255, kRed},
+        {"default, half opacity", {}, kRed, 255, 128, {128, 100, 0}},
+        {"default, quarter picture alpha", {}, kRed, 64, 255, {64, 150, 0}},
         // src * (1 - a) + dst * a with a = 0.25: mostly the sprite, a little of the backdrop.
-        {"one minus src alpha, src alpha", {kOneMinusSrcAlpha, kSrcAlpha}, kRed, 64, 255, {191, 50, 0}},
+        {"1 - src alpha, src alpha", {F::OneMinusSrcAlpha, F::SrcAlpha}, kRed, 64, 255, {191, 50, 0}},
         // Wipes the backdrop where the sprite is opaque, whatever the sprite's colour.
-        {"zero, one minus src alpha (opaque)", {kZero, kOneMinusSrcAlpha}, kRed, 255, 255, kBlack},
-        {"zero, one minus src alpha (quarter)", {kZero, kOneMinusSrcAlpha}, kRed, 64, 255, {0, 150, 0}},
-        {"additive", {kOne, kOne}, {100, 0, 200}, 255, 255, {100, 200, 200}},
+        {"zero, 1 - src alpha (opaque)", {F::Zero, F::OneMinusSrcAlpha}, kRed, 255, 255, kBlack},
+        {"zero, 1 - src alpha (quarter)", {F::Zero, F::OneMinusSrcAlpha}, kRed, 64, 255, {0, 150, 0}},
+        {"additive", {F::One, F::One}, {100, 0, 200}, 255, 255, {100, 200, 200}},
+        // The colour factors, channel by channel.
+        {"src colour, zero", {F::SrcColor, F::Zero}, mix, 255, 255, {39, 10, 157}},
+        {"1 - src colour, one", {F::OneMinusSrcColor, F::One}, mix, 255, 255, {61, 240, 43}},
+        {"dst colour, zero", {F::DstColor, F::Zero}, mix, 255, 255, {0, 39, 0}},
+        {"1 - dst colour, zero", {F::OneMinusDstColor, F::Zero}, mix, 255, 255, {100, 11, 200}},
+        {"one, 1 - dst colour", {F::One, F::OneMinusDstColor}, mix, 255, 255, {100, 93, 200}},
+        // The backdrop is opaque: its alpha is one, and the saturated alpha min(a, 1 - 1) none.
+        {"dst alpha, zero", {F::DstAlpha, F::Zero}, mix, 255, 255, mix},
+        {"1 - dst alpha, one", {F::OneMinusDstAlpha, F::One}, mix, 255, 255, dst},
+        {"src alpha saturate, one", {F::SrcAlphaSaturate, F::One}, mix, 255, 255, dst},
     };
     open(960, 640);
     int i = 0;
@@ -344,7 +355,7 @@ TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
         for (const char* k = c.order; *k; ++k) {
             std::unique_ptr<Sprite> s =
                 *k == 'q' ? Sprite::createEmpty({0, 0, 8, 8}) : Sprite::create(*k == 'b' ? b : a);
-            if (*k == 'A') s->setBlendFunc({kOne, kOne});
+            if (*k == 'A') s->setBlendFunc({F::One, F::One});
             add(std::move(s))->setPosition(float(20 * (k - c.order) + 10), 10);
         }
         render();
@@ -422,7 +433,7 @@ TEST_F(GlRendererTest, ClipRectanglesLimitDrawing) {
 }
 
 // The recoloured picture stays hidden until a dot erases the texture's alpha: with
-// (GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA) the screen below shows wherever alpha is still 1.
+// (OneMinusSrcAlpha, SrcAlpha) the screen below shows wherever alpha is still 1.
 TEST_F(GlRendererTest, RenderTextureAlphaMaskRevealsItsPictureUnderTheDot) {
     open(960, 640);
     Sprite* below = add(Sprite::create(picture("below.png", 960, 640, kBlue)));
@@ -431,14 +442,14 @@ TEST_F(GlRendererTest, RenderTextureAlphaMaskRevealsItsPictureUnderTheDot) {
     auto rt = gb::RenderTexture::create(960, 640);
     gb::RenderTexture* target = rt.get();
     target->setPosition(480, 320);
-    target->getSprite()->setBlendFunc({kOneMinusSrcAlpha, kSrcAlpha});
+    target->getSprite()->setBlendFunc({F::OneMinusSrcAlpha, F::SrcAlpha});
 
     // Nodes with no parent, drawn by their own transforms.
     auto picture1 = Sprite::create(picture("above.png", 960, 640, kRed));
     picture1->setAnchorPoint({0, 0});
     auto dot = Sprite::create(picture("dot.png", 40, 40, kWhite));
     dot->setPosition(300, 200);
-    dot->setBlendFunc({kZero, kOneMinusSrcAlpha});
+    dot->setBlendFunc({F::Zero, F::OneMinusSrcAlpha});
 
     target->beginWithClear(0, 0, 0, 0);
     target->renderNode(*picture1);

@@ -21,7 +21,7 @@ using gb::TouchSet;
 class Probe : public gb::Layer {
 public:
     Probe(std::string who, std::vector<std::string>* log) : who_(std::move(who)), log_(log) {
-        init();
+        EXPECT_TRUE(init());
         setTouchEnabled(true);
         setBackKeyEnabled(true);
     }

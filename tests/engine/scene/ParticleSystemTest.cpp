@@ -33,7 +33,7 @@ using gb::SpriteDraw;
 using gb::TextureCache;
 using gb::Vec2;
 
-constexpr unsigned kSrcAlpha = 0x0302, kOne = 1;
+using Factor = gb::BlendFactor;
 
 // Keeps every sprite drawn, for looking at what a frame showed.
 class Recorder final : public gb::Renderer {
@@ -456,12 +456,10 @@ TEST_F(ParticleSystemTest, ParseReadsEveryKey) {
         {"finishColorGreenVariance", 0.1f, [](const ParticleConfig& c) { return c.endColorVar.g; }},
         {"finishColorVarianceBlue", 0.11f, [](const ParticleConfig& c) { return c.endColorVar.b; }},
         {"finishColorAlphaVariance", 0.12f, [](const ParticleConfig& c) { return c.endColorVar.a; }},
-        {"blendFuncSource", 1, [](const ParticleConfig& c) { return float(c.blend.src); }},
-        {"blendFuncDestination", 769, [](const ParticleConfig& c) { return float(c.blend.dst); }},
         {"emitterType", 1,
          [](const ParticleConfig& c) { return c.mode == ParticleConfig::Mode::Radius ? 1.f : 0.f; }},
     };
-    std::string body;
+    std::string body = real("blendFuncSource", 1) + real("blendFuncDestination", 769);
     for (const auto& k : keys) body += real(k.key, k.value) + "\n";
     body += text("textureFileName", "spark.png") + text("textureImageData", "AAAA") +
             "<key>someoneElsesKey</key><array><true/></array>";
@@ -469,6 +467,7 @@ TEST_F(ParticleSystemTest, ParseReadsEveryKey) {
     std::string error;
     ASSERT_TRUE(ParticleSystem::parseConfig(plist(body), c, &error)) << error;
     for (const auto& k : keys) EXPECT_FLOAT_EQ(k.get(c), k.value) << k.key;
+    EXPECT_EQ(c.blend, (gb::BlendFunc{Factor::One, Factor::OneMinusSrcColor}));
     EXPECT_EQ(c.textureFileName, "spark.png");
     EXPECT_EQ(c.textureImageData, "AAAA");
     EXPECT_FLOAT_EQ(c.emissionRate, 21.0f);  // 42 over a life of 2
@@ -492,6 +491,48 @@ TEST_F(ParticleSystemTest, ParseReadsEveryKey) {
     EXPECT_EQ(c.endColor, expected.endColor);
     EXPECT_EQ(c.blend, gb::BlendFunc{});
     EXPECT_EQ(c.mode, ParticleConfig::Mode::Gravity);
+}
+
+// Files write GL's numbers. The constant-colour factors read as GL's blend colour, which
+// nothing changes from (0, 0, 0, 0), makes them; a number GL would refuse gives the default.
+TEST_F(ParticleSystemTest, BlendNumbersOfAFileBecomeTheFactorsGlMeans) {
+    const struct {
+        double number;
+        Factor asSource;
+        Factor asDestination;
+    } cases[] = {
+        {0, Factor::Zero, Factor::Zero},
+        {1, Factor::One, Factor::One},
+        {768, Factor::SrcColor, Factor::SrcColor},
+        {769, Factor::OneMinusSrcColor, Factor::OneMinusSrcColor},
+        {770, Factor::SrcAlpha, Factor::SrcAlpha},
+        {771, Factor::OneMinusSrcAlpha, Factor::OneMinusSrcAlpha},
+        {772, Factor::DstAlpha, Factor::DstAlpha},
+        {773, Factor::OneMinusDstAlpha, Factor::OneMinusDstAlpha},
+        {774, Factor::DstColor, Factor::DstColor},
+        {775, Factor::OneMinusDstColor, Factor::OneMinusDstColor},
+        // Saturated alpha is a source factor only in GL ES 2.0.
+        {776, Factor::SrcAlphaSaturate, Factor::OneMinusSrcAlpha},
+        {0x8001, Factor::Zero, Factor::Zero},
+        {0x8002, Factor::One, Factor::One},
+        {0x8003, Factor::Zero, Factor::Zero},
+        {0x8004, Factor::One, Factor::One},
+        {777, Factor::SrcAlpha, Factor::OneMinusSrcAlpha},
+        {2, Factor::SrcAlpha, Factor::OneMinusSrcAlpha},
+        {770.4, Factor::SrcAlpha, Factor::SrcAlpha},
+        {-1, Factor::SrcAlpha, Factor::OneMinusSrcAlpha},
+        {1e12, Factor::SrcAlpha, Factor::OneMinusSrcAlpha},
+    };
+    for (const auto& c : cases) {
+        ParticleConfig config;
+        std::string error;
+        ASSERT_TRUE(ParticleSystem::parseConfig(
+            plist(real("blendFuncSource", c.number) + real("blendFuncDestination", c.number)), config,
+            &error))
+            << error;
+        EXPECT_EQ(config.blend.src, c.asSource) << c.number;
+        EXPECT_EQ(config.blend.dst, c.asDestination) << c.number;
+    }
 }
 
 // A file that cannot be read or is not a description file is reported once and gives an
@@ -554,7 +595,7 @@ TEST_F(ParticleSystemTest, AbsurdValuesAreClamped) {
     EXPECT_EQ(c.speed, ParticleConfig{}.speed);
     EXPECT_EQ(c.angle, ParticleConfig{}.angle);
     EXPECT_EQ(c.angleVar, 20.0f);
-    EXPECT_EQ(c.blend.src, kSrcAlpha);
+    EXPECT_EQ(c.blend.src, Factor::SrcAlpha);
     EXPECT_EQ(c.endSize, -1.0f);
     EXPECT_EQ(c.startColor.r, 1.0f);
     EXPECT_EQ(c.duration, -1.0f);
@@ -679,7 +720,7 @@ TEST_F(ParticleSystemTest, DrawsOneSpritePerParticleWithOneTextureAndBlend) {
     ASSERT_EQ(d.size(), 20u);
     for (const SpriteDraw& s : d) {
         EXPECT_EQ(s.texture, ps->getTexture());
-        EXPECT_EQ(s.blend, (gb::BlendFunc{kSrcAlpha, kOne}));
+        EXPECT_EQ(s.blend, (gb::BlendFunc{Factor::SrcAlpha, Factor::One}));
         EXPECT_EQ(s.size, gb::Size(12, 12));
         EXPECT_EQ(s.textureRect, gb::Rect(0, 0, 64, 64));
         EXPECT_EQ(s.color, (Color4B{255, 128, 0, 128}));

@@ -38,7 +38,7 @@ private:
 std::unique_ptr<Scene> makeScene(const std::string& name, Life* life) {
     auto s = Scene::create(name);
     auto l = std::make_unique<Probe>(life);
-    l->init();
+    EXPECT_TRUE(l->init());
     l->setTouchEnabled(true);
     l->setBackKeyEnabled(true);
     s->addChild(std::move(l));

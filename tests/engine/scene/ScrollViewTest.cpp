@@ -68,7 +68,7 @@ protected:
         EngineTest::SetUp();
         gb::Scene* scene = runScene();
         auto l = std::make_unique<TrayLayer>();
-        l->init();
+        ASSERT_TRUE(l->init());
         l->setTouchEnabled(true);
         layer = scene->addChild(std::move(l));
         holder = layer->addChild(Node::create(), 0, "holder");

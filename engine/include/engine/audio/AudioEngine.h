@@ -11,9 +11,11 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     // Returns false when the sound cannot be played (missing or undecodable file).
-    virtual bool playEffect(const std::string& fullPath, bool loop, unsigned id) = 0;
+    [[nodiscard]] virtual bool playEffect(const std::string& fullPath, bool loop, unsigned id) = 0;
+    // The effect played with this id; nothing when it has ended or never played.
+    virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
-    virtual bool playMusic(const std::string& fullPath, bool loop) = 0;
+    [[nodiscard]] virtual bool playMusic(const std::string& fullPath, bool loop) = 0;
     virtual void setMusicVolume(float volume) = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
@@ -24,9 +26,10 @@ public:
 
 class SilentAudioBackend final : public AudioBackend {
 public:
-    bool playEffect(const std::string& fullPath, bool loop, unsigned id) override;
+    [[nodiscard]] bool playEffect(const std::string& fullPath, bool loop, unsigned id) override;
+    void stopEffect(unsigned) override {}
     void stopAllEffects() override {}
-    bool playMusic(const std::string& fullPath, bool loop) override;
+    [[nodiscard]] bool playMusic(const std::string& fullPath, bool loop) override;
     void setMusicVolume(float) override {}
     void pauseMusic() override {}
     void resumeMusic() override {}
@@ -41,8 +44,11 @@ public:
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
 
-    // Returns the effect's id (0 never used).
+    // Returns the effect's id (0 never used), also when the sound cannot be played.
     unsigned playEffect(const std::string& path, bool loop = false);
+    // Stops that one effect, looping or not; an id that is unknown or whose sound has ended
+    // does nothing, so a finished one-shot's id is safe to stop.
+    void stopEffect(unsigned id);
     void stopAllEffects();
     void playBackgroundMusic(const std::string& path, bool loop = true);
     void setBackgroundMusicVolume(float volume);

@@ -12,15 +12,16 @@ namespace gb {
 class MixerAudioBackend final : public AudioBackend {
 public:
     // Null, with the reason in *error, when there is no device to play on. Only one may be open.
-    static std::unique_ptr<MixerAudioBackend> open(std::string* error);
+    [[nodiscard]] static std::unique_ptr<MixerAudioBackend> open(std::string* error);
     ~MixerAudioBackend() override;
 
     MixerAudioBackend(const MixerAudioBackend&) = delete;
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
-    bool playEffect(const std::string& fullPath, bool loop, unsigned id) override;
+    [[nodiscard]] bool playEffect(const std::string& fullPath, bool loop, unsigned id) override;
+    void stopEffect(unsigned id) override;
     void stopAllEffects() override;
-    bool playMusic(const std::string& fullPath, bool loop) override;
+    [[nodiscard]] bool playMusic(const std::string& fullPath, bool loop) override;
     void setMusicVolume(float volume) override;
     void pauseMusic() override;
     void resumeMusic() override;

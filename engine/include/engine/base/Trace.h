@@ -12,7 +12,7 @@ namespace gb {
 // stays valid when a run stops early.
 class Trace {
 public:
-    static bool open(const std::string& path);
+    [[nodiscard]] static bool open(const std::string& path);
     static void close();
     // A listener sees every event; tests use it instead of a file.
     static void setListener(std::function<void(const Json&)> listener);

@@ -11,23 +11,30 @@
 
 namespace gb {
 
-// An offscreen picture drawn into through a framebuffer object. Its texture's rows start at
-// the top like any decoded picture's, so a sprite shows it the right way up.
-struct RenderTarget {
+// An offscreen picture drawn into through the renderer. Its texture's rows start at the top
+// like any decoded picture's, so a sprite shows it the right way up.
+class RenderTarget {
+public:
     RenderTarget(int width, int height)
         : texture("", width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4),
                   false) {}
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
     Texture texture;
-    unsigned fbo = 0;  // 0 until first drawn into, and again after a lost context
+
+private:
+    friend class GlRenderer;
+    unsigned fbo_ = 0;  // 0 until first drawn into, and again after a lost context
 };
 
 // Draws sprites with OpenGL ES 2.0 into whatever framebuffer is bound, mapping the design
 // space onto the whole viewport (exact fit).
 //
 // Alpha is straight, not premultiplied: pictures are uploaded as decoded, the shader outputs
-// texel x colour, and the sprite's blend factors go to glBlendFunc unchanged, so the game's
-// factors mean exactly what they say in GL terms. The default is (GL_SRC_ALPHA,
-// GL_ONE_MINUS_SRC_ALPHA). Fully transparent texels take the colour of their neighbours on
+// texel x colour, and each blend factor goes to glBlendFunc as its GL namesake, so the
+// game's factors mean exactly what they say in GL terms. The default is (SrcAlpha,
+// OneMinusSrcAlpha). Fully transparent texels take the colour of their neighbours on
 // upload so that filtering leaves no dark fringes.
 //
 // Consecutive sprites with the same texture and blend factors go out in one draw call.
@@ -40,7 +47,7 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Builds shaders and buffers in the current context.
-    bool init(std::string* error);
+    [[nodiscard]] bool init(std::string* error);
     bool isReady() const;
     // Forgets every GPU object (textures included, which upload again on next use). With
     // `contextAlive` the objects are deleted first; otherwise they died with the context.
@@ -58,11 +65,16 @@ public:
     void setColorMask(bool r, bool g, bool b, bool a);
 
     // Draws into a render target (one texture point per design point) until endTarget, which
-    // goes back to where drawing went before and turns all colour writes back on.
-    bool beginTarget(RenderTarget& target, const Color4F* clearTo);
+    // goes back to where drawing went before and turns all colour writes back on. The target
+    // is tracked from then on (see preserveTargets) until forgetTarget: it must outlive that.
+    [[nodiscard]] bool beginTarget(RenderTarget& target, const Color4F* clearTo);
+    bool beginTarget(RenderTarget&& target, const Color4F* clearTo) = delete;
     void endTarget();
     // The target is going away: its framebuffer is deleted and it is no longer tracked.
     void forgetTarget(RenderTarget& target);
+    // The target's contents as RGBA, rows from the top; empty when it has no framebuffer
+    // (never drawn into, or since a lost context).
+    std::vector<std::uint8_t> readTarget(const RenderTarget& target);
     // Reads every render target back into its texture's pixels, so that rebuilding the GPU
     // objects after this keeps their contents. Without it a lost context leaves them clear.
     void preserveTargets();
@@ -97,7 +109,7 @@ private:
 };
 
 // Writes RGBA pixels (rows from the top) as a PNG; false with a reason.
-bool savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
-             std::string* error);
+[[nodiscard]] bool savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width,
+                           int height, std::string* error);
 
 }  // namespace gb

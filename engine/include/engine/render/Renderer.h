@@ -7,10 +7,26 @@ namespace gb {
 
 class Texture;
 
-// GL blend factors as the GL enums' values (GL_ONE = 1, GL_SRC_ALPHA = 0x302, ...).
+// What a colour or alpha is multiplied by when a picture is blended onto what lies below:
+// the source (the picture) and the destination (below), with GL's meanings.
+enum class BlendFactor {
+    Zero,
+    One,
+    SrcColor,
+    OneMinusSrcColor,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstAlpha,
+    OneMinusDstAlpha,
+    DstColor,
+    OneMinusDstColor,
+    SrcAlphaSaturate,  // min(source alpha, 1 - destination alpha); a source factor
+};
+
+// Pixel = source x src + destination x dst. Pictures have straight alpha, hence the default.
 struct BlendFunc {
-    unsigned src = 0x0302;  // GL_SRC_ALPHA
-    unsigned dst = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
+    BlendFactor src = BlendFactor::SrcAlpha;
+    BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
     constexpr bool operator==(const BlendFunc&) const = default;
 };
 

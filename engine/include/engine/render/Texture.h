@@ -14,10 +14,10 @@ namespace gb {
 // them on first use and may then drop them; they are decoded again from the file when the GPU
 // copy has to be rebuilt. Size is known without a GPU.
 class Texture;
-std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& fullPath);
+[[nodiscard]] std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& fullPath);
 // Decodes a picture held in memory (PNG and the like) into straight RGBA rows from the top.
-bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
-                 std::vector<std::uint8_t>& rgba);
+[[nodiscard]] bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                               std::vector<std::uint8_t>& rgba);
 
 class Texture {
 public:
@@ -43,13 +43,14 @@ public:
     // Decoded from a picture file (not made in memory).
     bool isFromFile() const { return fromFile_; }
 
-    // Renderer-owned GPU handle (0 until uploaded).
-    unsigned gpuHandle = 0;
+private:
+    friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&);
+    // The GPU copy is the renderer's business alone.
+    friend class GlRenderer;
     // Set by the renderer so that a texture destroyed while a context lives frees its GPU copy.
     static void setGpuReleaser(void (*releaser)(unsigned handle));
 
-private:
-    friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&);
+    unsigned gpuHandle_ = 0;  // 0 until uploaded
     std::string path_;
     std::string fullPath_;
     bool fromFile_ = false;

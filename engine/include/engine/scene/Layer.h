@@ -14,7 +14,7 @@ public:
     static std::unique_ptr<Layer> create();
 
     // The base initialisation: sizes the layer to the window. Always succeeds here.
-    virtual bool init();
+    [[nodiscard]] virtual bool init();
 
     void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
     bool isTouchEnabled() const { return touchEnabled_; }

@@ -30,10 +30,10 @@ public:
 
     // Reads a description file's text; false with a reason when it is not one. On success
     // `out` holds the file's settings, sanitized, with the emission rate of the file.
-    static bool parseConfig(std::string_view xml, ParticleConfig& out, std::string* error);
+    [[nodiscard]] static bool parseConfig(std::string_view xml, ParticleConfig& out, std::string* error);
     // textureImageData to PNG bytes: base64, then gzip or zlib (plain PNG bytes pass through).
     // Output is capped, so no input can exhaust memory.
-    static bool unpackImageData(std::string_view base64, std::vector<std::uint8_t>& png);
+    [[nodiscard]] static bool unpackImageData(std::string_view base64, std::vector<std::uint8_t>& png);
     static constexpr std::size_t kMaxImageBytes = 8u << 20;
 
     // --- running ---

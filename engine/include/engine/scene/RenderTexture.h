@@ -9,7 +9,7 @@ namespace gb {
 
 class GlRenderer;
 class Sprite;
-struct RenderTarget;
+class RenderTarget;
 
 // An offscreen picture of w x h pixels, one pixel per design point, shown through its own
 // sprite (centred on the node, whose anchor is the centre). Drawing into it happens at once,

@@ -16,8 +16,10 @@ public:
     Sprite();
     static std::unique_ptr<Sprite> create(const std::string& path);
     static std::unique_ptr<Sprite> create(const std::string& path, const Rect& textureRect);
-    // A picture that is not from the cache (a render target's); the caller keeps it alive.
-    static std::unique_ptr<Sprite> createWithTexture(Texture* texture);
+    // A picture that is not from the cache (a render target's); the sprite only points at it,
+    // so it must outlive the sprite.
+    static std::unique_ptr<Sprite> createWithTexture(Texture& texture);
+    static std::unique_ptr<Sprite> createWithTexture(Texture&& texture) = delete;
     // No picture: a quad in the node's colour with the rectangle's size.
     static std::unique_ptr<Sprite> createEmpty(const Rect& textureRect);
 
