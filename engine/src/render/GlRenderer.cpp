@@ -220,6 +220,20 @@ struct GlRenderer::Gpu {
     Target target;
     std::vector<Target> outer;
     std::vector<RenderTarget*> targets;
+
+    // Pages that small pictures share, so that a scene's sprites batch across pictures.
+    // Filled shelf by shelf in the order pictures are first drawn; never emptied but by a
+    // lost context, like the texture cache itself.
+    struct Shelf {
+        int y, height, x;
+    };
+    struct Page {
+        GLuint texture = 0;
+        std::vector<Shelf> shelves;
+        int nextY = 0;
+    };
+    std::vector<Page> pages;
+    int pageSize = 0;
 };
 
 namespace {
@@ -305,9 +319,12 @@ void GlRenderer::releaseGpu(bool contextAlive) {
     Texture::setGpuReleaser(nullptr);
     TextureCache::instance().forEach([&](Texture& t) {
         if (t.gpuHandle_ == 0) return;
-        if (contextAlive) deleteTexture(t.gpuHandle_);
+        if (contextAlive && !t.inAtlas_) deleteTexture(t.gpuHandle_);
         t.gpuHandle_ = 0;
+        t.inAtlas_ = false;
     });
+    for (const Gpu::Page& page : gpu_->pages)
+        if (contextAlive) deleteTexture(page.texture);
     // Render targets are made again on their next use, from the pixels they kept.
     for (RenderTarget* rt : gpu_->targets) {
         if (contextAlive) {
@@ -328,22 +345,116 @@ void GlRenderer::releaseGpu(bool contextAlive) {
     gpu_.reset();
 }
 
+namespace {
+
+// Texels of edge copied round each picture in an atlas page, so that filtering at its border
+// reads what clamping at the edge of a texture of its own would.
+constexpr int kAtlasPad = 2;
+// Pictures up to this size on both sides share pages; larger ones get a texture of their own.
+constexpr int kAtlasMaxSide = 1024;
+constexpr int kAtlasPageSide = 2048;
+
+void setSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// The picture with kAtlasPad texels of its own edge repeated round it.
+std::vector<std::uint8_t> padded(const std::vector<std::uint8_t>& px, int w, int h) {
+    const int pw = w + 2 * kAtlasPad;
+    const int ph = h + 2 * kAtlasPad;
+    std::vector<std::uint8_t> out(std::size_t(pw) * std::size_t(ph) * 4);
+    for (int y = 0; y < ph; ++y) {
+        const int sy = std::clamp(y - kAtlasPad, 0, h - 1);
+        for (int x = 0; x < pw; ++x) {
+            const int sx = std::clamp(x - kAtlasPad, 0, w - 1);
+            std::memcpy(&out[(std::size_t(y) * std::size_t(pw) + std::size_t(x)) * 4],
+                        &px[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4], 4);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
+    Gpu& g = *gpu_;
+    if (g.pageSize == 0) {
+        GLint max = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+        g.pageSize = std::min(kAtlasPageSide, int(max));
+    }
+    const int w = t.width() + 2 * kAtlasPad;
+    const int h = t.height() + 2 * kAtlasPad;
+    if (t.width() < 1 || t.height() < 1 || t.width() > kAtlasMaxSide || t.height() > kAtlasMaxSide || w > g.pageSize || h > g.pageSize) return false;
+
+    // The lowest shelf it fits on without wasting much of the shelf's height; else a new
+    // shelf on the first page with room; else a new page.
+    Gpu::Page* page = nullptr;
+    Gpu::Shelf* chosen = nullptr;
+    for (Gpu::Page& p : g.pages)
+        for (Gpu::Shelf& shelf : p.shelves)
+            if (h <= shelf.height && shelf.height <= h + h / 2 + 8 && shelf.x + w <= g.pageSize &&
+                (!chosen || shelf.height < chosen->height)) {
+                page = &p;
+                chosen = &shelf;
+            }
+    if (!chosen) {
+        for (Gpu::Page& p : g.pages)
+            if (p.nextY + h <= g.pageSize) {
+                page = &p;
+                break;
+            }
+        if (!page) {
+            Gpu::Page fresh;
+            glGenTextures(1, &fresh.texture);
+            glBindTexture(GL_TEXTURE_2D, fresh.texture);
+            setSampling();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.pageSize, g.pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            g.pages.push_back(std::move(fresh));
+            page = &g.pages.back();
+        }
+        page->shelves.push_back({page->nextY, h, 0});
+        page->nextY += h;
+        chosen = &page->shelves.back();
+    }
+    const int x = chosen->x;
+    const int y = chosen->y;
+    chosen->x += w;
+
+    const std::vector<std::uint8_t> withEdges = padded(px, t.width(), t.height());
+    glBindTexture(GL_TEXTURE_2D, page->texture);
+    g.boundTexture = page->texture;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, withEdges.data());
+    t.gpuHandle_ = page->texture;
+    t.inAtlas_ = true;
+    t.atlasX_ = x + kAtlasPad;
+    t.atlasY_ = y + kAtlasPad;
+    return true;
+}
+
 unsigned GlRenderer::textureFor(const Texture* texture) {
     if (!texture) return gpu_->white;
     if (texture->gpuHandle_ != 0) return texture->gpuHandle_;
     // Uploaded on first use; the pixels come back from the file if the GPU copy is rebuilt.
     auto* t = const_cast<Texture*>(texture);
     std::vector<std::uint8_t> px = t->ensurePixels();
-    // Render targets keep the colour of cleared texels: blend factors may show it.
+    // Render targets keep the colour of cleared texels: blend factors may show it. They are
+    // drawn into, so they never share a page.
+    const bool picture = !t->path().empty();
     if (t->isFromFile()) bleedTransparent(px, t->width(), t->height());
+    if (picture && !px.empty() && placeInAtlas(*t, px)) {
+        t->releasePixels();
+        return t->gpuHandle_;
+    }
     GLuint handle = 0;
     glGenTextures(1, &handle);
     glBindTexture(GL_TEXTURE_2D, handle);
     gpu_->boundTexture = handle;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     t->gpuHandle_ = handle;
@@ -544,12 +655,15 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
 
     float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
     if (s.texture) {
-        const float tw = float(s.texture->width());
-        const float th = float(s.texture->height());
-        u0 = s.textureRect.origin.x / tw;
-        u1 = (s.textureRect.origin.x + s.textureRect.size.width) / tw;
-        vTop = s.textureRect.origin.y / th;
-        vBottom = (s.textureRect.origin.y + s.textureRect.size.height) / th;
+        const Texture& t = *s.texture;
+        const float tw = float(t.inAtlas_ ? g.pageSize : t.width());
+        const float th = float(t.inAtlas_ ? g.pageSize : t.height());
+        const float ox = t.inAtlas_ ? float(t.atlasX_) : 0.0f;
+        const float oy = t.inAtlas_ ? float(t.atlasY_) : 0.0f;
+        u0 = (ox + s.textureRect.origin.x) / tw;
+        u1 = (ox + s.textureRect.origin.x + s.textureRect.size.width) / tw;
+        vTop = (oy + s.textureRect.origin.y) / th;
+        vBottom = (oy + s.textureRect.origin.y + s.textureRect.size.height) / th;
     }
     if (s.flipX) std::swap(u0, u1);
     const AffineTransform& m = s.transform;

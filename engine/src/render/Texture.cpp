@@ -94,7 +94,7 @@ Texture::Texture(std::string path, int width, int height, std::vector<std::uint8
       placeholder_(placeholder) {}
 
 Texture::~Texture() {
-    if (gpuHandle_ != 0 && gpuReleaser) gpuReleaser(gpuHandle_);
+    if (gpuHandle_ != 0 && !inAtlas_ && gpuReleaser) gpuReleaser(gpuHandle_);
 }
 
 void Texture::setGpuReleaser(void (*releaser)(unsigned)) { gpuReleaser = releaser; }

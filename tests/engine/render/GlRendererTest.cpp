@@ -153,7 +153,7 @@ void expectNear(Rgb got, Rgb want, int tolerance, const std::string& where) {
     EXPECT_NEAR(got.b, want.b, tolerance) << where;
 }
 
-constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
 // A transformed sprite covers the pixels its transform says, and nothing next to them.
 TEST_F(GlRendererTest, TransformedSpriteCoversItsPixels) {
@@ -344,17 +344,20 @@ TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
     open(960, 640);
     const std::string a = picture("a.png", 8, 8, kRed);
     const std::string b = picture("b.png", 8, 8, kBlue);
+    // Too large to share a page.
+    const std::string large = picture("large.png", 1100, 8, kGreen);
     struct Case {
-        const char* order;  // a, b: pictures; q: plain quad; A: picture a, additive
+        const char* order;  // a, b: small pictures; L: a large one; q: plain quad; A: picture a, additive
         int drawCalls;
     };
-    const std::vector<Case> cases = {{"aaaa", 1}, {"aabb", 2}, {"abab", 4}, {"aqqa", 3}, {"aAa", 3}, {"", 0}};
+    const std::vector<Case> cases = {{"aaaa", 1}, {"aabb", 1}, {"abab", 1}, {"aLa", 3},
+                                     {"aqqa", 3}, {"aAa", 3},  {"", 0}};
     for (const Case& c : cases) {
         scene()->removeAllChildren();
         sm().drainReleasePool();
         for (const char* k = c.order; *k; ++k) {
-            std::unique_ptr<Sprite> s =
-                *k == 'q' ? Sprite::createEmpty({0, 0, 8, 8}) : Sprite::create(*k == 'b' ? b : a);
+            std::unique_ptr<Sprite> s = *k == 'q' ? Sprite::createEmpty({0, 0, 8, 8})
+                                                  : Sprite::create(*k == 'b' ? b : *k == 'L' ? large : a);
             if (*k == 'A') s->setBlendFunc({F::One, F::One});
             add(std::move(s))->setPosition(float(20 * (k - c.order) + 10), 10);
         }
@@ -362,6 +365,41 @@ TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
         EXPECT_EQ(renderer_->drawCalls(), c.drawCalls) << c.order;
         EXPECT_EQ(renderer_->spritesDrawn(), int(std::string(c.order).size())) << c.order;
     }
+}
+
+// Pictures that share atlas pages draw as they would from textures of their own: no colour of
+// a neighbour at their edges, however far they are scaled up, and more pages as they fill.
+TEST_F(GlRendererTest, PicturesSharingPagesDrawAsTheirOwn) {
+    open(960, 640);
+    const std::string red = picture("red.png", 6, 6, kRed);
+    const std::string blue = picture("blue.png", 6, 6, kBlue);
+    Sprite* r = add(Sprite::create(red));
+    r->setPosition(300, 320);
+    r->setScale(40);
+    Sprite* b = add(Sprite::create(blue));
+    b->setPosition(620, 320);
+    b->setScale(40);
+    render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+    // Inside the scaled quads, up to their very edges (120 points either side).
+    for (float dx : {-119.0f, -60.0f, 0.0f, 60.0f, 119.0f})
+        for (float dy : {-119.0f, 0.0f, 119.0f}) {
+            expectNear(at(300 + dx, 320 + dy), kRed, 8, "red at " + std::to_string(dx) + "," + std::to_string(dy));
+            expectNear(at(620 + dx, 320 + dy), kBlue, 8, "blue at " + std::to_string(dx) + "," + std::to_string(dy));
+        }
+
+    // Five pictures of 1000 x 1000 fill one page of four and start a second.
+    scene()->removeAllChildren();
+    sm().drainReleasePool();
+    const Rgb colours[] = {kRed, kGreen, kBlue, kWhite, kRed};
+    for (int i = 0; i < 5; ++i) {
+        Sprite* s = add(Sprite::create(picture("big" + std::to_string(i) + ".png", 1000, 1000, colours[i])));
+        s->setScale(0.1f);
+        s->setPosition(float(100 + 150 * i), 320);
+    }
+    render();
+    EXPECT_EQ(renderer_->drawCalls(), 2);
+    for (int i = 0; i < 5; ++i) expectNear(at(float(100 + 150 * i), 320), colours[i], 8, "big " + std::to_string(i));
 }
 
 // A tinted sprite in a run of plain ones shares their draw call and keeps its colour.

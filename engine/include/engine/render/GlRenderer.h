@@ -37,7 +37,8 @@ private:
 // OneMinusSrcAlpha). Fully transparent texels take the colour of their neighbours on
 // upload so that filtering leaves no dark fringes.
 //
-// Consecutive sprites with the same texture and blend factors go out in one draw call.
+// Consecutive sprites with the same texture and blend factors go out in one draw call; small
+// pictures share atlas pages, so sprites of different pictures batch too.
 // Needs a current GL ES 2.0 context for everything but construction.
 class GlRenderer final : public Renderer {
 public:
@@ -100,6 +101,8 @@ private:
     void applyTarget();
     void applyClip();
     unsigned textureFor(const Texture* texture);
+    // Puts a small picture into a shared page; false when it is too large for one.
+    bool placeInAtlas(Texture& texture, const std::vector<std::uint8_t>& pixels);
 
     std::unique_ptr<Gpu> gpu_;
     int drawCalls_ = 0;

@@ -51,6 +51,11 @@ private:
     static void setGpuReleaser(void (*releaser)(unsigned handle));
 
     unsigned gpuHandle_ = 0;  // 0 until uploaded
+    // A small picture shares one of the renderer's atlas pages (the page's handle above) at
+    // this texel offset; the page is not this texture's to free.
+    bool inAtlas_ = false;
+    int atlasX_ = 0;
+    int atlasY_ = 0;
     std::string path_;
     std::string fullPath_;
     bool fromFile_ = false;
