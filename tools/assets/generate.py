@@ -14,7 +14,6 @@ import argparse
 import fnmatch
 import importlib
 import io
-import json
 import math
 import multiprocessing
 import os
@@ -27,7 +26,7 @@ sys.path.insert(0, HERE)
 import cairo  # noqa: E402
 
 from gbart import png, registry  # noqa: E402
-from gbart.files import write_if_changed  # noqa: E402
+from gbart.files import manifest_json, write_if_changed  # noqa: E402
 from gbart.draw import surface  # noqa: E402
 
 # One manifest file per picture module, so that modules can change on their own.
@@ -71,8 +70,7 @@ def manifest_texts():
     """File name -> text, for every picture module."""
     texts = {}
     for module in sorted({p.module for p in registry.PICTURES.values()}):
-        lines = ",\n".join("  " + json.dumps(e, ensure_ascii=False) for e in manifest_entries(module))
-        texts[module + ".json"] = "[\n" + lines + "\n]\n"
+        texts[module + ".json"] = manifest_json(manifest_entries(module))
     return texts
 
 

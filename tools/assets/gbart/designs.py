@@ -482,15 +482,13 @@ def roof_light(ctx, cx, cy, w, h, n):
 STEEL_DARK = draw.darker(palette.STEEL, 0.15)
 
 
-def icon_backdrop(ctx, w, h, n):
-    """A round, softly tinted tile behind a tray icon, tinted by design n."""
+def icon_backdrop(ctx, w, h, n, clear=0):
+    """A round, softly tinted tile behind a tray icon, tinted by design n. The tray cuts an
+    icon's leftmost pixels: `clear` columns at the left stay clear, the origin moved past them."""
+    if clear:
+        ctx.translate(clear, 0)
+        w -= clear
     main = theme(n)[0]
     draw.rounded_rect(ctx, 3, 3, w - 6, h - 6, min(w, h) * 0.28)
-    g = cairo.LinearGradient(0, 0, 0, h)
-    g.add_color_stop_rgb(0.0, *draw.lighter(main, 0.82))
-    g.add_color_stop_rgb(1.0, *draw.lighter(main, 0.6))
-    ctx.set_source(g)
-    ctx.fill_preserve()
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(3.0)
-    ctx.stroke()
+    draw.gradient_fill(ctx, cairo.LinearGradient(0, 0, 0, h),
+                       draw.lighter(main, 0.82), draw.lighter(main, 0.6), 3.0)

@@ -116,22 +116,40 @@ def polygon(ctx, pts):
     ctx.close_path()
 
 
-def smooth_polygon(ctx, pts, radius):
-    """A polygon with its corners rounded by up to `radius`."""
+def _corners(pts, radii):
+    """(a, p, b) for each corner p of the closed polygon pts: its rounding, of up to radii[i]
+    but never more than half a side, runs from a to b."""
     n = len(pts)
-    ctx.new_sub_path()
     for i in range(n):
         p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
         d0 = math.dist(p0, p1)
         d2 = math.dist(p1, p2)
-        r = min(radius, d0 / 2.0, d2 / 2.0)
-        a = mix(p1, p0, r / d0 if d0 else 0)
-        b = mix(p1, p2, r / d2 if d2 else 0)
+        r = min(radii[i], d0 / 2.0, d2 / 2.0)
+        yield mix(p1, p0, r / d0 if d0 else 0), p1, mix(p1, p2, r / d2 if d2 else 0)
+
+
+def smooth_polygon(ctx, pts, radius):
+    """A polygon with its corners rounded by up to `radius`."""
+    ctx.new_sub_path()
+    for i, (a, p, b) in enumerate(_corners(pts, [radius] * len(pts))):
         if i == 0:
             ctx.move_to(*a)
         else:
             ctx.line_to(*a)
-        ctx.curve_to(p1[0], p1[1], p1[0], p1[1], *b)
+        ctx.curve_to(p[0], p[1], p[0], p[1], *b)
+    ctx.close_path()
+
+
+def soft_polygon(ctx, pts):
+    """A closed path through (x, y, r) corners, each rounded by its own r into a near-round arc
+    (smooth_polygon's corners are tighter): a soft, toy-like outline."""
+    ctx.new_sub_path()
+    for i, (a, p, b) in enumerate(_corners([q[:2] for q in pts], [q[2] for q in pts])):
+        if i == 0:
+            ctx.move_to(*a)
+        else:
+            ctx.line_to(*a)
+        ctx.curve_to(*mix(a, p, 0.55), *mix(b, p, 0.55), *b)
     ctx.close_path()
 
 
@@ -142,6 +160,65 @@ def bounds(ctx):
     return x0, y0, max(x1 - x0, 1.0), max(y1 - y0, 1.0)
 
 
+def stroke(ctx, width=OUTLINE, colour=INK, alpha=1.0):
+    """Strokes the current path in one colour. The path is consumed."""
+    ctx.set_source_rgba(*colour, alpha)
+    ctx.set_line_width(width)
+    ctx.stroke()
+
+
+def rod(ctx, pts, width, core, colour):
+    """A rod, pipe or cable through pts: an ink line `width` wide with a `core` wide line of
+    colour along it."""
+    for lw, c in ((width, INK), (core, colour)):
+        ctx.move_to(*pts[0])
+        for p in pts[1:]:
+            ctx.line_to(*p)
+        ctx.set_source_rgb(*c)
+        ctx.set_line_width(lw)
+        ctx.stroke()
+
+
+def shine(ctx, streaks, width, alpha=0.8):
+    """White streaks of light on glass or paint, each a line (start, end)."""
+    for a, b in streaks:
+        ctx.move_to(*a)
+        ctx.line_to(*b)
+    ctx.set_source_rgba(1, 1, 1, alpha)
+    ctx.set_line_width(width)
+    ctx.stroke()
+
+
+def outline_path(ctx, path, width=OUTLINE, ink=INK):
+    """Outlines a path copied before it was filled (width 0: no outline), leaving no path."""
+    if width:
+        ctx.append_path(path)
+        ctx.set_source_rgb(*ink)
+        ctx.set_line_width(width)
+        ctx.stroke()
+    ctx.new_path()
+
+
+def light_stops(g, colour, light=0.28, middle=0.55, shade=0.28):
+    """The house light along gradient g: lighter at its start, the colour at `middle`, darker
+    at its end."""
+    g.add_color_stop_rgb(0.0, *lighter(colour, light))
+    g.add_color_stop_rgb(middle, *colour)
+    g.add_color_stop_rgb(1.0, *darker(colour, shade))
+
+
+def highlight(ctx, cx, cy, r, alpha=0.45):
+    """A soft white highlight of radius r about (cx, cy), inside the current path (consumed)."""
+    ctx.save()
+    ctx.clip()
+    hg = cairo.RadialGradient(cx, cy, 0, cx, cy, r)
+    hg.add_color_stop_rgba(0.0, 1, 1, 1, alpha)
+    hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
+    ctx.set_source(hg)
+    ctx.paint()
+    ctx.restore()
+
+
 def shaded(ctx, colour, outline=OUTLINE, gloss=True, ink=INK, shade=0.28):
     """Fills the current path with a soft top-left-lit gradient, a gloss, and an outline.
 
@@ -150,27 +227,13 @@ def shaded(ctx, colour, outline=OUTLINE, gloss=True, ink=INK, shade=0.28):
     path = ctx.copy_path()
     x, y, w, h = bounds(ctx)
     g = cairo.LinearGradient(x, y, x + w * 0.35, y + h)
-    g.add_color_stop_rgb(0.0, *lighter(colour, 0.28))
-    g.add_color_stop_rgb(0.55, *colour)
-    g.add_color_stop_rgb(1.0, *darker(colour, shade))
+    light_stops(g, colour, shade=shade)
     ctx.set_source(g)
     ctx.fill_preserve()
     if gloss:
-        ctx.save()
-        ctx.clip()
-        hg = cairo.RadialGradient(x + w * 0.3, y + h * 0.22, 0, x + w * 0.3, y + h * 0.22, max(w, h) * 0.45)
-        hg.add_color_stop_rgba(0.0, 1, 1, 1, 0.45)
-        hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
-        ctx.set_source(hg)
-        ctx.paint()
-        ctx.restore()
+        highlight(ctx, x + w * 0.3, y + h * 0.22, max(w, h) * 0.45)
     ctx.new_path()
-    if outline:
-        ctx.append_path(path)
-        ctx.set_source_rgb(*ink)
-        ctx.set_line_width(outline)
-        ctx.stroke()
-    ctx.new_path()
+    outline_path(ctx, path, outline, ink)
 
 
 def flat(ctx, colour, outline=OUTLINE, alpha=1.0, ink=INK):
@@ -178,12 +241,7 @@ def flat(ctx, colour, outline=OUTLINE, alpha=1.0, ink=INK):
     path = ctx.copy_path()
     ctx.set_source_rgba(*colour, alpha)
     ctx.fill()
-    if outline:
-        ctx.append_path(path)
-        ctx.set_source_rgb(*ink)
-        ctx.set_line_width(outline)
-        ctx.stroke()
-    ctx.new_path()
+    outline_path(ctx, path, outline, ink)
 
 
 def radial(ctx, colour, outline=OUTLINE, ink=INK):
@@ -192,17 +250,22 @@ def radial(ctx, colour, outline=OUTLINE, ink=INK):
     x, y, w, h = bounds(ctx)
     cx, cy = x + w * 0.38, y + h * 0.32
     g = cairo.RadialGradient(cx, cy, 0, x + w / 2, y + h / 2, max(w, h) * 0.62)
-    g.add_color_stop_rgb(0.0, *lighter(colour, 0.45))
-    g.add_color_stop_rgb(0.6, *colour)
-    g.add_color_stop_rgb(1.0, *darker(colour, 0.3))
+    light_stops(g, colour, 0.45, 0.6, 0.3)
     ctx.set_source(g)
     ctx.fill()
-    if outline:
-        ctx.append_path(path)
-        ctx.set_source_rgb(*ink)
-        ctx.set_line_width(outline)
-        ctx.stroke()
-    ctx.new_path()
+    outline_path(ctx, path, outline, ink)
+
+
+def gradient_fill(ctx, g, start, end, outline=OUTLINE, ink=INK):
+    """Fills the current path with gradient g running from colour `start` to `end`, and
+    outlines it. The path is consumed."""
+    g.add_color_stop_rgb(0, *start)
+    g.add_color_stop_rgb(1, *end)
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*ink)
+    ctx.set_line_width(outline)
+    ctx.stroke()
 
 
 def soft_shadow(ctx, cx, cy, rx, ry, alpha=0.3):
@@ -220,6 +283,16 @@ def soft_shadow(ctx, cx, cy, rx, ry, alpha=0.3):
     ctx.restore()
 
 
+def glow(ctx, cx, cy, r, alpha):
+    """A warm glow fading out to radius r about (cx, cy), as round a lit bulb."""
+    g = cairo.RadialGradient(cx, cy, 0, cx, cy, r)
+    g.add_color_stop_rgba(0, 1, 0.95, 0.6, alpha)
+    g.add_color_stop_rgba(1, 1, 0.95, 0.6, 0)
+    ctx.set_source(g)
+    circle(ctx, cx, cy, r)
+    ctx.fill()
+
+
 def vertical_gradient(ctx, x, y, w, h, top, bottom):
     g = cairo.LinearGradient(x, y, x, y + h)
     g.add_color_stop_rgb(0.0, *top)
@@ -231,9 +304,8 @@ def vertical_gradient(ctx, x, y, w, h, top, bottom):
 
 # --- text ----------------------------------------------------------------------------------
 
-def text(ctx, s, cx, cy, size, colour, outline=None, ink=INK, bold=True):
-    """Centred text in the game's rounded face, with an optional outline of `outline` pixels."""
-    ctx.save()
+def font(ctx, size, bold=True):
+    """Selects the game's rounded face, unhinted, so that lettering looks the same at every size."""
     fo = cairo.FontOptions()
     fo.set_antialias(cairo.ANTIALIAS_GRAY)
     fo.set_hint_style(cairo.HINT_STYLE_NONE)
@@ -242,6 +314,12 @@ def text(ctx, s, cx, cy, size, colour, outline=None, ink=INK, bold=True):
     ctx.select_font_face(FONT, cairo.FONT_SLANT_NORMAL,
                          cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
     ctx.set_font_size(size)
+
+
+def text(ctx, s, cx, cy, size, colour, outline=None, ink=INK, bold=True):
+    """Centred text in the game's rounded face, with an optional outline of `outline` pixels."""
+    ctx.save()
+    font(ctx, size, bold)
     xb, yb, tw, th, _, _ = ctx.text_extents(s)
     ctx.move_to(cx - tw / 2 - xb, cy - th / 2 - yb)
     ctx.text_path(s)

@@ -262,11 +262,7 @@ def _lightning(ctx, ow):
     shape(ctx)
     draw.shaded(ctx, draw.rgb("#ffe14d"), outline=ow, shade=0.35)
     ctx.new_path()
-    ctx.move_to(10, -40)
-    ctx.line_to(-14, -2)
-    ctx.set_source_rgba(1, 1, 1, 0.7)
-    ctx.set_line_width(4)
-    ctx.stroke()
+    draw.shine(ctx, [((10, -40), (-14, -2))], 4, 0.7)
 
 
 # --- 8 smiley sun ----------------------------------------------------------------------------

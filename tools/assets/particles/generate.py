@@ -8,7 +8,6 @@ Same bytes on every run; a file whose bytes did not change is left alone.
 """
 
 import argparse
-import json
 import os
 import posixpath
 import sys
@@ -19,7 +18,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, ASSETS_TOOL)
 
 import effects  # noqa: E402
-from gbart.files import write_if_changed  # noqa: E402
+from gbart.files import holds, manifest_json, write_if_changed  # noqa: E402
 
 MANIFEST = os.path.join(HERE, "manifest.json")
 
@@ -105,16 +104,11 @@ def manifest_text():
     paths = [e["path"] for e in entries]
     if len(set(paths)) != len(paths):
         fail("a particle file is described twice")
-    return "[\n" + ",\n".join("  " + json.dumps(e, ensure_ascii=False) for e in entries) + "\n]\n"
+    return manifest_json(entries)
 
 
 def check_manifest():
-    try:
-        with open(MANIFEST, encoding="utf-8") as f:
-            have = f.read()
-    except OSError:
-        have = None
-    if have != manifest_text():
+    if not holds(MANIFEST, manifest_text()):
         fail("tools/assets/particles/manifest.json does not match effects.py; run "
              "tools/assets/particles/generate.py --write-manifest and commit it")
 

@@ -14,12 +14,13 @@ Sizes (all positions y-up in the picture's own coordinates, as the game places c
   80 x 80.
 """
 
+import contextlib
 import math
 
 import cairo
 
 from gbart import designs, draw, palette
-from gbart.draw import INK, rgb
+from gbart.draw import INK, rgb, stroke
 from gbart.registry import ICON, picture
 
 POLICE = rgb("#3566d6")
@@ -63,12 +64,6 @@ class Frame:
 
     def poly(self, pts):
         return [self.p(x, y) for x, y in pts]
-
-
-def stroke(ctx, lw=draw.OUTLINE, colour=INK, alpha=1.0):
-    ctx.set_source_rgba(*colour, alpha)
-    ctx.set_line_width(lw)
-    ctx.stroke()
 
 
 def clip_outside(ctx, circles):
@@ -133,19 +128,10 @@ def body_fill(ctx, f, paint, box):
     x1, y1 = f.p(box[2], box[1])
     w, h = x1 - x0, y1 - y0
     g = cairo.LinearGradient(x0, y0, x0 + w * 0.35, y0 + h)
-    g.add_color_stop_rgb(0.0, *draw.lighter(paint, 0.28))
-    g.add_color_stop_rgb(0.55, *paint)
-    g.add_color_stop_rgb(1.0, *draw.darker(paint, 0.28))
+    draw.light_stops(g, paint)
     ctx.set_source(g)
     ctx.fill_preserve()
-    ctx.save()
-    ctx.clip()
-    hg = cairo.RadialGradient(x0 + w * 0.3, y0 + h * 0.22, 0, x0 + w * 0.3, y0 + h * 0.22, max(w, h) * 0.45)
-    hg.add_color_stop_rgba(0.0, 1, 1, 1, 0.4)
-    hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
-    ctx.set_source(hg)
-    ctx.paint()
-    ctx.restore()
+    draw.highlight(ctx, x0 + w * 0.3, y0 + h * 0.22, max(w, h) * 0.45, 0.4)
     ctx.new_path()
 
 
@@ -157,6 +143,42 @@ def stripe_colour(paint):
     return palette.NAVY if min(paint) > 0.85 else STRIPE
 
 
+def stripe(ctx, f, paint, width, top, height, seams=()):
+    """The police stripe across a view `width` wide, from y `top` down, with seam lines along
+    both its edges and at the y of `seams`."""
+    ctx.rectangle(*f.p(0, top), f.s(width), f.s(height))
+    ctx.set_source_rgb(*stripe_colour(paint))
+    ctx.fill()
+    for y in (top, top - height, *seams):
+        ctx.move_to(*f.p(0, y))
+        ctx.line_to(*f.p(width, y))
+        stroke(ctx, f.w(2.2), alpha=0.8)
+
+
+def window(ctx, f, pts, r):
+    """The glass of the window pts, its corners rounded by r."""
+    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(pts), f.s(r)), f.w(draw.OUTLINE))
+
+
+def socket(ctx, f, pos, r, box=None):
+    """The dark recess a missing lamp leaves at its place: a disc of radius r, or a (w, h) box
+    with corners of radius r."""
+    cx, cy = f.p(*pos)
+    if box:
+        bw, bh = box
+        draw.rounded_rect(ctx, cx - f.s(bw / 2), cy - f.s(bh / 2), f.s(bw), f.s(bh), f.s(r))
+    else:
+        draw.circle(ctx, cx, cy, f.s(r))
+    draw.flat(ctx, INTERIOR, outline=f.w(2.5))
+
+
+def pin(ctx, f, x, y):
+    """The grey pin a missing mirror or wiper is fitted on."""
+    cx, cy = f.p(x, y)
+    draw.circle(ctx, cx, cy, f.s(5))
+    draw.flat(ctx, palette.GREY, outline=f.w(2))
+
+
 # --- side view ---------------------------------------------------------------------------------
 
 # Outline of the side body, each corner with its own rounding: a soft, toy-like shape.
@@ -165,23 +187,6 @@ BODY_PTS = [(12, 18, 8), (6, 40, 10), (6, 160, 22), (26, 188, 20), (196, 190, 26
             (776, 18, 8)]
 
 
-def soft_polygon(ctx, pts):
-    """A closed path through (x, y, r) corners, each rounded by its own r (cairo coordinates)."""
-    n = len(pts)
-    ctx.new_sub_path()
-    for i in range(n):
-        p0, p1, p2 = pts[i - 1][:2], pts[i][:2], pts[(i + 1) % n][:2]
-        r = pts[i][2]
-        d0, d2 = math.dist(p0, p1), math.dist(p1, p2)
-        r = min(r, d0 / 2.0, d2 / 2.0)
-        a = draw.mix(p1, p0, r / d0)
-        b = draw.mix(p1, p2, r / d2)
-        if i == 0:
-            ctx.move_to(*a)
-        else:
-            ctx.line_to(*a)
-        ctx.curve_to(*draw.mix(a, p1, 0.55), *draw.mix(b, p1, 0.55), *b)
-    ctx.close_path()
 DOOR_PTS = [(374, 50), (374, 216), (514, 216), (562, 158), (562, 50)]
 REAR_WIN = [(236, 160), (258, 212), (346, 212), (346, 160)]
 FRONT_WIN = [(394, 160), (394, 210), (506, 210), (542, 168), (542, 160)]
@@ -196,14 +201,33 @@ def arch_holes(f, r=ARCH_R):
     return [(*f.p(x, y), f.s(r)) for x, y in WHEELS]
 
 
+def outline_outside(ctx, holes, path_fn, lw):
+    """Strokes path_fn's path everywhere but over the wheel arches."""
+    ctx.save()
+    clip_outside(ctx, holes)
+    path_fn(ctx)
+    stroke(ctx, lw)
+    ctx.restore()
+
+
+def arch_rims(ctx, holes, panel_fn, lw):
+    """Strokes the wheel arches' rims where they cut into the panel path panel_fn makes."""
+    ctx.save()
+    panel_fn(ctx)
+    ctx.clip()
+    for hx, hy, hr in holes:
+        draw.circle(ctx, hx, hy, hr)
+    stroke(ctx, lw)
+    ctx.restore()
+
+
 def side_body(ctx, f, paint, complete=False):
     """The side of the car in frame f. complete: every part in place and the arches open
     for wheels drawn behind; otherwise the bare body of the workshop."""
-    stripe = stripe_colour(paint)
     holes = arch_holes(f)
 
     def body(c):
-        soft_polygon(c, [(*f.p(x, y), f.s(r)) for x, y, r in BODY_PTS])
+        draw.soft_polygon(c, [(*f.p(x, y), f.s(r)) for x, y, r in BODY_PTS])
 
     # Wheel wells: dark inside the arches, above the sill.
     ctx.save()
@@ -234,28 +258,11 @@ def side_body(ctx, f, paint, complete=False):
     ctx.move_to(xa, ya)
     ctx.line_to(*f.p(SIDE_W, 44))
     stroke(ctx, f.w(2.5))
-    sx, sy = f.p(0, 128)
-    ctx.rectangle(sx, sy, f.s(SIDE_W), f.s(30))
-    ctx.set_source_rgb(*stripe)
-    ctx.fill()
-    for y in (128, 98):
-        ctx.move_to(*f.p(0, y))
-        ctx.line_to(*f.p(SIDE_W, y))
-        stroke(ctx, f.w(2.2), alpha=0.8)
+    stripe(ctx, f, paint, SIDE_W, 128, 30)
     ctx.restore()
     # Outline again over the fills.
-    ctx.save()
-    clip_outside(ctx, holes)
-    body(ctx)
-    stroke(ctx, f.w(draw.OUTLINE))
-    ctx.restore()
-    ctx.save()
-    body(ctx)
-    ctx.clip()
-    for hx, hy, hr in holes:
-        draw.circle(ctx, hx, hy, hr)
-    stroke(ctx, f.w(draw.OUTLINE * 2))
-    ctx.restore()
+    outline_outside(ctx, holes, body, f.w(draw.OUTLINE))
+    arch_rims(ctx, holes, body, f.w(draw.OUTLINE * 2))
 
     # Rear door seam and its handle (the front door is a part of its own).
     ctx.save()
@@ -285,36 +292,22 @@ def side_body(ctx, f, paint, complete=False):
     else:
         # Openings of the missing parts: the cabin shows inside.
         for pts in (DOOR_PTS, REAR_WIN):
+            def opening(c, pts=pts):
+                draw.smooth_polygon(c, f.poly(pts), f.s(9))
+
             ctx.save()
             clip_outside(ctx, holes)
-            draw.smooth_polygon(ctx, f.poly(pts), f.s(9))
+            opening(ctx)
             ctx.clip_preserve()
             ctx.set_source_rgb(*INTERIOR)
             ctx.fill()
             seat(ctx, f)
             ctx.restore()
-            ctx.save()
-            clip_outside(ctx, holes)
-            draw.smooth_polygon(ctx, f.poly(pts), f.s(9))
-            stroke(ctx, f.w(2.6))
-            ctx.restore()
-        ctx.save()
-        draw.smooth_polygon(ctx, f.poly(DOOR_PTS), f.s(9))
-        ctx.clip()
-        for hx, hy, hr in holes:
-            draw.circle(ctx, hx, hy, hr)
-        stroke(ctx, f.w(5))
-        ctx.restore()
-        for key, r in ((3, 21), ):
-            cx, cy = f.p(*PART_POS[key])
-            draw.circle(ctx, cx, cy, f.s(r))
-            draw.flat(ctx, INTERIOR, outline=f.w(2.5))
-        cx, cy = f.p(*PART_POS[6])
-        draw.rounded_rect(ctx, cx - f.s(11), cy - f.s(25), f.s(22), f.s(50), f.s(9))
-        draw.flat(ctx, INTERIOR, outline=f.w(2.5))
-        cx, cy = f.p(578, 152)
-        draw.circle(ctx, cx, cy, f.s(5))
-        draw.flat(ctx, palette.GREY, outline=f.w(2))
+            outline_outside(ctx, holes, opening, f.w(2.6))
+        arch_rims(ctx, holes, lambda c: draw.smooth_polygon(c, f.poly(DOOR_PTS), f.s(9)), f.w(5))
+        socket(ctx, f, PART_POS[3], 21)
+        socket(ctx, f, PART_POS[6], 9, (22, 50))
+        pin(ctx, f, 578, 152)
 
 
 def seat(ctx, f):
@@ -334,53 +327,37 @@ def seat(ctx, f):
 
 
 def front_door(ctx, f, paint):
-    stripe = stripe_colour(paint)
     holes = arch_holes(f, ARCH_R + 3)
 
-    def door(c):
+    def panel(c):
         draw.smooth_polygon(c, f.poly(DOOR_PTS), f.s(9))
+
+    def door(c):
+        panel(c)
         draw.smooth_polygon(c, f.poly(FRONT_WIN), f.s(8))
-        c.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
 
     ctx.save()
     clip_outside(ctx, holes)
     door(ctx)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)   # the door less its window
     ctx.clip()
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
-    draw.smooth_polygon(ctx, f.poly(DOOR_PTS), f.s(9))
+    panel(ctx)
     body_fill(ctx, f, paint, SIDE_BOX)
-    sx, sy = f.p(0, 128)
-    ctx.rectangle(sx, sy, f.s(SIDE_W), f.s(30))
-    ctx.set_source_rgb(*stripe)
-    ctx.fill()
-    for y in (128, 98):
-        ctx.move_to(*f.p(0, y))
-        ctx.line_to(*f.p(SIDE_W, y))
-        stroke(ctx, f.w(2.2), alpha=0.8)
+    stripe(ctx, f, paint, SIDE_W, 128, 30)
     ctx.restore()
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
-    ctx.save()
-    clip_outside(ctx, holes)
-    draw.smooth_polygon(ctx, f.poly(DOOR_PTS), f.s(9))
-    draw.smooth_polygon(ctx, f.poly(FRONT_WIN), f.s(8))
-    stroke(ctx, f.w(draw.OUTLINE))
-    ctx.restore()
-    ctx.save()
-    draw.smooth_polygon(ctx, f.poly(DOOR_PTS), f.s(9))
-    ctx.clip()
-    for hx, hy, hr in holes:
-        draw.circle(ctx, hx, hy, hr)
-    stroke(ctx, f.w(draw.OUTLINE * 2))
-    ctx.restore()
+    outline_outside(ctx, holes, door, f.w(draw.OUTLINE))
+    arch_rims(ctx, holes, panel, f.w(draw.OUTLINE * 2))
     star_badge(ctx, *f.p(478, 113), f.s(19), f.w(2.5))
 
 
 def rear_window(ctx, f):
-    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(REAR_WIN), f.s(8)), f.w(draw.OUTLINE))
+    window(ctx, f, REAR_WIN, 8)
 
 
 def front_window(ctx, f):
-    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(FRONT_WIN), f.s(8)), f.w(draw.OUTLINE))
+    window(ctx, f, FRONT_WIN, 8)
 
 
 def headlight(ctx, cx, cy, k=1.0, lk=None):
@@ -399,12 +376,7 @@ def tail_light(ctx, cx, cy, k=1.0, lk=None):
 
 def mirror(ctx, cx, cy, k=1.0, lk=None):
     lk = k if lk is None else lk
-    ctx.move_to(cx - 6 * k, cy + 18 * k)
-    ctx.line_to(cx - 2 * k, cy + 4 * k)
-    stroke(ctx, 7 * lk)
-    ctx.move_to(cx - 6 * k, cy + 18 * k)
-    ctx.line_to(cx - 2 * k, cy + 4 * k)
-    stroke(ctx, 3.5 * k, palette.GREY)
+    draw.rod(ctx, [(cx - 6 * k, cy + 18 * k), (cx - 2 * k, cy + 4 * k)], 7 * lk, 3.5 * k, palette.GREY)
     draw.ellipse(ctx, cx + 2 * k, cy - 4 * k, 20 * k, 14 * k)
     draw.shaded(ctx, POLICE, outline=draw.OUTLINE * lk)
     draw.ellipse(ctx, cx + 5 * k, cy - 5 * k, 12 * k, 8 * k)
@@ -434,33 +406,53 @@ def wheel_block(ctx, f, x, y, w, h):
     stroke(ctx, f.w(2.5), draw.darker(palette.RUBBER, 0.4))
 
 
-def back_body(ctx, f, paint, complete=False):
-    stripe = stripe_colour(paint)
-    for x in (10, 388):
-        wheel_block(ctx, f, x, 0, 60, 48)
-    cabin = [(52, 150), (94, 218), (364, 218), (406, 150)]
-    draw.smooth_polygon(ctx, f.poly(cabin), f.s(20))
+def cabin(ctx, f, paint, wheel_xs, wheel_h, pts):
+    """The back or front view's wheels, seen as rubber blocks, and the cabin over them."""
+    for x in wheel_xs:
+        wheel_block(ctx, f, x, 0, 60, wheel_h)
+    draw.smooth_polygon(ctx, f.poly(pts), f.s(20))
     draw.shaded(ctx, paint, outline=f.w(draw.OUTLINE))
-    x0, y0 = f.p(6, 158)
-    draw.rounded_rect(ctx, x0, y0, f.s(446), f.s(134), f.s(36))
+
+
+@contextlib.contextmanager
+def lower_body(ctx, f, paint, x, y, w, h, r):
+    """The back or front view's lower body, a rounded block with its top-left corner at (x, y):
+    what the with block draws stays inside it, and its outline goes on after."""
+    x0, y0 = f.p(x, y)
+    draw.rounded_rect(ctx, x0, y0, f.s(w), f.s(h), f.s(r))
     lower = ctx.copy_path()
     draw.shaded(ctx, paint, outline=0)
     ctx.save()
     ctx.append_path(lower)
     ctx.clip()
-    ctx.rectangle(*f.p(0, 48), f.s(BACK_W), f.s(30))
-    ctx.set_source_rgb(*SKIRT)
-    ctx.fill()
-    ctx.rectangle(*f.p(0, 112), f.s(BACK_W), f.s(26))
-    ctx.set_source_rgb(*stripe)
-    ctx.fill()
-    for y in (112, 86, 48):
-        ctx.move_to(*f.p(0, y))
-        ctx.line_to(*f.p(BACK_W, y))
-        stroke(ctx, f.w(2.2), alpha=0.8)
+    yield
     ctx.restore()
     ctx.append_path(lower)
     stroke(ctx, f.w(draw.OUTLINE))
+
+
+def empty_window(ctx, f, pts, seat_xs, seat_top, seat_w):
+    """A window not fitted yet: the dark cabin with seat backs in it, inside the frame's edge."""
+    draw.smooth_polygon(ctx, f.poly(pts), f.s(10))
+    ctx.save()
+    ctx.clip_preserve()
+    ctx.set_source_rgb(*INTERIOR)
+    ctx.fill()
+    for x in seat_xs:
+        draw.rounded_rect(ctx, *f.p(x - seat_w / 2, seat_top), f.s(seat_w), f.s(60), f.s(16))
+        draw.flat(ctx, SEAT, outline=f.w(2))
+    ctx.restore()
+    draw.smooth_polygon(ctx, f.poly(pts), f.s(10))
+    stroke(ctx, f.w(2.6))
+
+
+def back_body(ctx, f, paint, complete=False):
+    cabin(ctx, f, paint, (10, 388), 48, [(52, 150), (94, 218), (364, 218), (406, 150)])
+    with lower_body(ctx, f, paint, 6, 158, 446, 134, 36):
+        ctx.rectangle(*f.p(0, 48), f.s(BACK_W), f.s(30))
+        ctx.set_source_rgb(*SKIRT)
+        ctx.fill()
+        stripe(ctx, f, paint, BACK_W, 112, 26, seams=(48,))
     # Trunk lid seam and a plain plate.
     ctx.move_to(*f.p(120, 150))
     ctx.line_to(*f.p(120, 118))
@@ -472,29 +464,15 @@ def back_body(ctx, f, paint, complete=False):
     draw.shaded(ctx, palette.CREAM, outline=f.w(2.5), gloss=False)
     star_badge(ctx, *f.p(229, 63), f.s(10))
     if complete:
-        glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(BACK_WIN), f.s(10)), f.w(draw.OUTLINE))
+        window(ctx, f, BACK_WIN, 10)
         for key in (13, 14):
             back_light(ctx, *f.p(*BACK_POS[key]), f.k, f.lk)
         wiper(ctx, *f.p(*BACK_POS[16]), f.k, f.lk)
     else:
-        draw.smooth_polygon(ctx, f.poly(BACK_WIN), f.s(10))
-        ctx.save()
-        ctx.clip_preserve()
-        ctx.set_source_rgb(*INTERIOR)
-        ctx.fill()
-        for x in (170, 290):
-            draw.rounded_rect(ctx, *f.p(x - 36, 196), f.s(72), f.s(60), f.s(16))
-            draw.flat(ctx, SEAT, outline=f.w(2))
-        ctx.restore()
-        draw.smooth_polygon(ctx, f.poly(BACK_WIN), f.s(10))
-        stroke(ctx, f.w(2.6))
+        empty_window(ctx, f, BACK_WIN, (170, 290), 196, 72)
         for key in (13, 14):
-            cx, cy = f.p(*BACK_POS[key])
-            draw.rounded_rect(ctx, cx - f.s(22), cy - f.s(26), f.s(44), f.s(52), f.s(14))
-            draw.flat(ctx, INTERIOR, outline=f.w(2.5))
-        cx, cy = f.p(234.93, 152)
-        draw.circle(ctx, cx, cy, f.s(5))
-        draw.flat(ctx, palette.GREY, outline=f.w(2))
+            socket(ctx, f, BACK_POS[key], 14, (44, 52))
+        pin(ctx, f, 234.93, 152)
 
 
 def back_light(ctx, cx, cy, k=1.0, lk=None):
@@ -516,18 +494,8 @@ def wiper(ctx, cx, cy, k=1.0, lk=None):
     ux, uy = math.cos(a), math.sin(a)
     # Blade: a dark rounded bar along the arm.
     bx, by = px + ux * 10 * k, py + uy * 10 * k - 5 * k
-    ctx.move_to(bx, by)
-    ctx.line_to(bx + ux * 66 * k, by + uy * 66 * k)
-    stroke(ctx, 9 * lk)
-    ctx.move_to(bx, by)
-    ctx.line_to(bx + ux * 66 * k, by + uy * 66 * k)
-    stroke(ctx, 4 * k, palette.RUBBER)
-    ctx.move_to(px, py)
-    ctx.line_to(px + ux * 50 * k, py + uy * 50 * k - 4 * k)
-    stroke(ctx, 6 * lk)
-    ctx.move_to(px, py)
-    ctx.line_to(px + ux * 50 * k, py + uy * 50 * k - 4 * k)
-    stroke(ctx, 2.5 * k, palette.GREY)
+    draw.rod(ctx, [(bx, by), (bx + ux * 66 * k, by + uy * 66 * k)], 9 * lk, 4 * k, palette.RUBBER)
+    draw.rod(ctx, [(px, py), (px + ux * 50 * k, py + uy * 50 * k - 4 * k)], 6 * lk, 2.5 * k, palette.GREY)
     draw.circle(ctx, px, py, 7 * k)
     draw.radial(ctx, palette.GREY, outline=2 * lk)
 
@@ -540,63 +508,29 @@ WINDSCREEN = [(122, 116), (144, 164), (342, 164), (364, 116)]
 
 
 def front_body(ctx, f, paint, complete=False):
-    stripe = stripe_colour(paint)
-    for x in (8, 419):
-        wheel_block(ctx, f, x, 0, 60, 52)
-    cabin = [(64, 104), (110, 168), (376, 168), (422, 104)]
-    draw.smooth_polygon(ctx, f.poly(cabin), f.s(20))
-    draw.shaded(ctx, paint, outline=f.w(draw.OUTLINE))
+    cabin(ctx, f, paint, (8, 419), 52, [(64, 104), (110, 168), (376, 168), (422, 104)])
     # Side mirrors, like ears.
     for x, d in ((48, -1), (438, 1)):
         cx, cy = f.p(x, 124)
         draw.ellipse(ctx, cx, cy, f.s(16), f.s(12))
         draw.shaded(ctx, paint, outline=f.w(draw.OUTLINE))
-    x0, y0 = f.p(6, 114)
-    draw.rounded_rect(ctx, x0, y0, f.s(475), f.s(90), f.s(34))
-    lower = ctx.copy_path()
-    draw.shaded(ctx, paint, outline=0)
-    ctx.save()
-    ctx.append_path(lower)
-    ctx.clip()
-    ctx.rectangle(*f.p(0, 86), f.s(FRONT_W), f.s(22))
-    ctx.set_source_rgb(*stripe)
-    ctx.fill()
-    for y in (86, 64):
-        ctx.move_to(*f.p(0, y))
-        ctx.line_to(*f.p(FRONT_W, y))
-        stroke(ctx, f.w(2.2), alpha=0.8)
-    ctx.restore()
-    ctx.append_path(lower)
-    stroke(ctx, f.w(draw.OUTLINE))
+    with lower_body(ctx, f, paint, 6, 114, 475, 90, 34):
+        stripe(ctx, f, paint, FRONT_W, 86, 22)
     # Hood crease.
     ctx.move_to(*f.p(170, 112))
     ctx.curve_to(*f.p(200, 96), *f.p(286, 96), *f.p(316, 112))
     stroke(ctx, f.w(2.4), alpha=0.5)
     star_badge(ctx, *f.p(243.4, 75), f.s(13))
     if complete:
-        glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(WINDSCREEN), f.s(10)), f.w(draw.OUTLINE))
+        windscreen(ctx, f)
         grille(ctx, *f.p(*FRONT_POS[20]), f.k, f.lk)
         for key in (21, 22):
             headlight_front(ctx, *f.p(*FRONT_POS[key]), f.k, f.lk)
     else:
-        draw.smooth_polygon(ctx, f.poly(WINDSCREEN), f.s(10))
-        ctx.save()
-        ctx.clip_preserve()
-        ctx.set_source_rgb(*INTERIOR)
-        ctx.fill()
-        for x in (180, 306):
-            draw.rounded_rect(ctx, *f.p(x - 34, 160), f.s(68), f.s(60), f.s(16))
-            draw.flat(ctx, SEAT, outline=f.w(2))
-        ctx.restore()
-        draw.smooth_polygon(ctx, f.poly(WINDSCREEN), f.s(10))
-        stroke(ctx, f.w(2.6))
+        empty_window(ctx, f, WINDSCREEN, (180, 306), 160, 68)
         for key in (21, 22):
-            cx, cy = f.p(*FRONT_POS[key])
-            draw.circle(ctx, cx, cy, f.s(28))
-            draw.flat(ctx, INTERIOR, outline=f.w(2.5))
-        cx, cy = f.p(*FRONT_POS[20])
-        draw.rounded_rect(ctx, cx - f.s(70), cy - f.s(17), f.s(140), f.s(34), f.s(14))
-        draw.flat(ctx, INTERIOR, outline=f.w(2.5))
+            socket(ctx, f, FRONT_POS[key], 28)
+        socket(ctx, f, FRONT_POS[20], 14, (140, 34))
 
 
 def headlight_front(ctx, cx, cy, k=1.0, lk=None):
@@ -627,7 +561,7 @@ def grille(ctx, cx, cy, k=1.0, lk=None):
 
 
 def windscreen(ctx, f):
-    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(WINDSCREEN), f.s(10)), f.w(draw.OUTLINE))
+    window(ctx, f, WINDSCREEN, 10)
 
 
 # --- pictures: the side ------------------------------------------------------------------------
@@ -638,45 +572,32 @@ def side_bare(ctx, w, h):
     side_body(ctx, Frame(h), POLICE)
 
 
-def part_frame(key, w, h):
-    """Frame of a part picture: its centre is the part's fitted place on the body."""
-    x, y = PART_POS[key]
+def part_frame(pos, w, h):
+    """Frame of a part picture: its centre is the part's fitted place `pos` on the body."""
+    x, y = pos
     return Frame(h, w / 2.0 - x, h / 2.0 - y)
+
+
+def designs_with_icons(path, icon_path, size, icon_size, what, swap, fn, icon_fn):
+    """Designs 1 to 10 of a part and their tray icons; the paths take the design number."""
+    for n in range(1, 11):
+        picture(path.format(n), *size, f"{what} design {n}", swap=swap)(fn(n))
+        picture(icon_path.format(n), *icon_size, f"tray icon: {what} design {n}", kind=ICON)(icon_fn(n))
 
 
 @picture("cars/car 1/2.png", *PART_SIZE[2], "police car front door with stripe and star badge")
 def part_door(ctx, w, h):
-    front_door(ctx, part_frame(2, w, h), POLICE)
-
-
-@picture("cars/car 1/3.png", *PART_SIZE[3], "police car round headlight, side")
-def part_headlight(ctx, w, h):
-    headlight(ctx, w / 2, h / 2)
+    front_door(ctx, part_frame(PART_POS[2], w, h), POLICE)
 
 
 @picture("cars/car 1/4.png", *PART_SIZE[4], "police car rear side window")
 def part_rear_window(ctx, w, h):
-    rear_window(ctx, part_frame(4, w, h))
+    rear_window(ctx, part_frame(PART_POS[4], w, h))
 
 
 @picture("cars/car 1/5.png", *PART_SIZE[5], "police car front side window")
 def part_front_window(ctx, w, h):
-    front_window(ctx, part_frame(5, w, h))
-
-
-@picture("cars/car 1/6.png", *PART_SIZE[6], "police car tail light, side")
-def part_tail_light(ctx, w, h):
-    tail_light(ctx, w / 2, h / 2)
-
-
-@picture("cars/car 1/7.png", *PART_SIZE[7], "police car side mirror")
-def part_mirror(ctx, w, h):
-    mirror(ctx, w / 2, h / 2)
-
-
-@picture("cars/car 1/8.png", *PART_SIZE[8], "police car door handle")
-def part_handle(ctx, w, h):
-    handle(ctx, w / 2, h / 2)
+    front_window(ctx, part_frame(PART_POS[5], w, h))
 
 
 def _tyre_picture(n):
@@ -687,17 +608,14 @@ def _tyre_picture(n):
 
 def _tyre_icon(n):
     def fn(ctx, w, h):
-        ctx.translate(2, 0)
-        designs.icon_backdrop(ctx, w - 2, h, n)
+        designs.icon_backdrop(ctx, w, h, n, clear=2)
         designs.tyre(ctx, (w - 2) / 2, h / 2, 33, n)
     return fn
 
 
-for _n in range(1, 11):
-    picture(f"cars/car 1/tyres/{_n}.png", designs.TYRE_SIZE, designs.TYRE_SIZE,
-            f"tyre design {_n}", swap=designs.TYRE_SWAP)(_tyre_picture(_n))
-    picture(f"cars/car 1/grid tyres/{_n}.png", 80, 96, f"tray icon: tyre design {_n}",
-            kind=ICON)(_tyre_icon(_n))
+designs_with_icons("cars/car 1/tyres/{}.png", "cars/car 1/grid tyres/{}.png",
+                   (designs.TYRE_SIZE, designs.TYRE_SIZE), (80, 96), "tyre", designs.TYRE_SWAP,
+                   _tyre_picture, _tyre_icon)
 
 
 # --- pictures: the back ------------------------------------------------------------------------
@@ -708,30 +626,9 @@ def back_bare(ctx, w, h):
     back_body(ctx, Frame(h), POLICE)
 
 
-def back_frame(key, w, h):
-    x, y = BACK_POS[key]
-    return Frame(h, w / 2.0 - x, h / 2.0 - y)
-
-
 @picture("cars/car 1/back 1/2.png", 240, 60, "police car rear window")
 def back_window_part(ctx, w, h):
-    f = back_frame(12, w, h)
-    glass(ctx, lambda c: draw.smooth_polygon(c, f.poly(BACK_WIN), f.s(10)))
-
-
-@picture("cars/car 1/back 1/3.png", 56, 64, "police car tail light, back, right")
-def back_light_right(ctx, w, h):
-    back_light(ctx, w / 2, h / 2)
-
-
-@picture("cars/car 1/back 1/4.png", 56, 64, "police car tail light, back, left")
-def back_light_left(ctx, w, h):
-    back_light(ctx, w / 2, h / 2)
-
-
-@picture("cars/car 1/back 1/6.png", 100, 56, "police car rear wiper")
-def back_wiper(ctx, w, h):
-    wiper(ctx, w / 2, h / 2)
+    window(ctx, part_frame(BACK_POS[12], w, h), BACK_WIN, 10)
 
 
 def _bumper_picture(n, view, size, bar=None):
@@ -743,8 +640,7 @@ def _bumper_picture(n, view, size, bar=None):
 
 def _bumper_icon(n, view):
     def fn(ctx, w, h):
-        ctx.translate(2, 0)
-        designs.icon_backdrop(ctx, w - 2, h, n)
+        designs.icon_backdrop(ctx, w, h, n, clear=2)
         bh = 40 if view == "back" else 46
         designs.bumper(ctx, 8, h / 2 - bh / 2, w - 18, bh, n, view)
     return fn
@@ -752,11 +648,10 @@ def _bumper_icon(n, view):
 
 picture("cars/car 1/back 1/5.png", *BACK_BUMPER, "police car back bumper, plain before the choice",
         swap="car 1 back bumper")(_bumper_picture(0, "back", BACK_BUMPER, BACK_BAR))
-for _n in range(1, 11):
-    picture(f"cars/car 1/back 1/back bumpers/{_n}.png", *BACK_BUMPER, f"back bumper design {_n}",
-            swap="car 1 back bumper")(_bumper_picture(_n, "back", BACK_BUMPER, BACK_BAR))
-    picture(f"cars/car 1/back 1/grid bumpers/{_n}.png", 80, 90, f"tray icon: back bumper design {_n}",
-            kind=ICON)(_bumper_icon(_n, "back"))
+designs_with_icons("cars/car 1/back 1/back bumpers/{}.png", "cars/car 1/back 1/grid bumpers/{}.png",
+                   BACK_BUMPER, (80, 90), "back bumper", "car 1 back bumper",
+                   lambda n: _bumper_picture(n, "back", BACK_BUMPER, BACK_BAR),
+                   lambda n: _bumper_icon(n, "back"))
 
 
 def _roof_picture(n):
@@ -767,19 +662,15 @@ def _roof_picture(n):
 
 def _roof_icon(n):
     def fn(ctx, w, h):
-        ctx.translate(2, 0)
-        designs.icon_backdrop(ctx, w - 2, h, n)
+        designs.icon_backdrop(ctx, w, h, n, clear=2)
         designs.roof_light(ctx, (w - 2) / 2, h / 2, w - 12, 34, n)
     return fn
 
 
 picture("cars/car 1/back 1/7.png", ROOF_W, ROOF_H, "police car roof light, plain before the choice",
         swap="car 1 roof light")(_roof_picture(0))
-for _n in range(1, 11):
-    picture(f"cars/car 1/front/roters/{_n}.png", ROOF_W, ROOF_H, f"roof light design {_n}",
-            swap="car 1 roof light")(_roof_picture(_n))
-    picture(f"cars/car 1/front/roters/grid/{_n}.png", 80, 80, f"tray icon: roof light design {_n}",
-            kind=ICON)(_roof_icon(_n))
+designs_with_icons("cars/car 1/front/roters/{}.png", "cars/car 1/front/roters/grid/{}.png",
+                   (ROOF_W, ROOF_H), (80, 80), "roof light", "car 1 roof light", _roof_picture, _roof_icon)
 
 
 # --- pictures: the front -----------------------------------------------------------------------
@@ -790,35 +681,33 @@ def front_bare(ctx, w, h):
     front_body(ctx, Frame(h), POLICE)
 
 
-def front_frame(key, w, h):
-    x, y = FRONT_POS[key]
-    return Frame(h, w / 2.0 - x, h / 2.0 - y)
-
-
 picture("cars/car 1/front/2.png", *FRONT_BUMPER, "police car front bumper, plain before the choice",
         swap="car 1 front bumper")(_bumper_picture(0, "front", FRONT_BUMPER))
-for _n in range(1, 11):
-    picture(f"bumpers/bumpers 1/{_n}.png", *FRONT_BUMPER, f"front bumper design {_n}",
-            swap="car 1 front bumper")(_bumper_picture(_n, "front", FRONT_BUMPER))
-    picture(f"bumpers/bumpers 1/grid/{_n}.png", 80, 90, f"tray icon: front bumper design {_n}",
-            kind=ICON)(_bumper_icon(_n, "front"))
-
-
-@picture("cars/car 1/front/3.png", 160, 48, "police car smiling grille")
-def front_grille(ctx, w, h):
-    grille(ctx, w / 2, h / 2)
-
-
-@picture("cars/car 1/front/4.png", 68, 68, "police car headlight, front, right")
-def front_light_right(ctx, w, h):
-    headlight_front(ctx, w / 2, h / 2)
-
-
-@picture("cars/car 1/front/5.png", 68, 68, "police car headlight, front, left")
-def front_light_left(ctx, w, h):
-    headlight_front(ctx, w / 2, h / 2)
+designs_with_icons("bumpers/bumpers 1/{}.png", "bumpers/bumpers 1/grid/{}.png",
+                   FRONT_BUMPER, (80, 90), "front bumper", "car 1 front bumper",
+                   lambda n: _bumper_picture(n, "front", FRONT_BUMPER), lambda n: _bumper_icon(n, "front"))
 
 
 @picture("cars/car 1/front/6.png", 250, 54, "police car windscreen")
 def front_windscreen(ctx, w, h):
-    windscreen(ctx, front_frame(23, w, h))
+    windscreen(ctx, part_frame(FRONT_POS[23], w, h))
+
+
+# --- pictures: the parts drawn about their centre ----------------------------------------------
+
+def _centred(part):
+    return lambda ctx, w, h: part(ctx, w / 2, h / 2)
+
+
+for _path, _size, _what, _part in (
+        ("cars/car 1/3.png", PART_SIZE[3], "police car round headlight, side", headlight),
+        ("cars/car 1/6.png", PART_SIZE[6], "police car tail light, side", tail_light),
+        ("cars/car 1/7.png", PART_SIZE[7], "police car side mirror", mirror),
+        ("cars/car 1/8.png", PART_SIZE[8], "police car door handle", handle),
+        ("cars/car 1/back 1/3.png", (56, 64), "police car tail light, back, right", back_light),
+        ("cars/car 1/back 1/4.png", (56, 64), "police car tail light, back, left", back_light),
+        ("cars/car 1/back 1/6.png", (100, 56), "police car rear wiper", wiper),
+        ("cars/car 1/front/3.png", (160, 48), "police car smiling grille", grille),
+        ("cars/car 1/front/4.png", (68, 68), "police car headlight, front, right", headlight_front),
+        ("cars/car 1/front/5.png", (68, 68), "police car headlight, front, left", headlight_front)):
+    picture(_path, *_size, _what)(_centred(_part))

@@ -11,6 +11,7 @@ the wheels rest on scene y 170 as in the assembly station. Stickers are 96 x 96.
 import math
 
 from gbart import designs, draw, palette, stickers
+from gbart.previews import backdrop, try_load
 from gbart.registry import picture, preview
 
 from pictures import car1
@@ -60,13 +61,6 @@ def selection_button(ctx, w, h):
 
 # --- previews ----------------------------------------------------------------------------------
 
-def _get(load, path):
-    try:
-        return load(path)
-    except Exception:
-        return None
-
-
 def _enter(ctx, w, h, x, y, ph, scale=1.0, rot=0.0):
     """Moves the origin to the top-left of a w x h sprite centred at (x, y) of a parent ph high."""
     ctx.translate(x, ph - y)
@@ -83,16 +77,9 @@ def _put(ctx, img, x, y, ph, scale=1.0, rot=0.0):
     ctx.restore()
 
 
-def _backdrop(ctx, load, bg="cars/bg-1.png"):
-    img = _get(load, bg)
-    if img:
-        ctx.set_source_surface(img, 0, 0)
-        ctx.paint()
-
-
 def _stand(ctx, load):
     """The assembly and paint stations' stand, or a stand-in whose top is scene y 170."""
-    base, top = _get(load, "stand/0.png"), _get(load, "stand.png")
+    base, top = try_load(load, "stand/0.png"), try_load(load, "stand.png")
     if base:
         _put(ctx, base, 424.22543, 22.000046, 640)
     if top:
@@ -100,7 +87,7 @@ def _stand(ctx, load):
         _enter(ctx, top.get_width(), top.get_height(), 410.70435, 162, 640)
         for i, pos in enumerate([(312.6762, -93.999954), (321.12695, -93.99994),
                                  (317.74658, -21.99997), (312.6762, -23.99997)], 1):
-            piece = _get(load, f"stand/{i}.png")
+            piece = try_load(load, f"stand/{i}.png")
             if piece:
                 _put(ctx, piece, *pos, top.get_height())
         ctx.set_source_surface(top, 0, 0)
@@ -119,32 +106,35 @@ def _marker_line(ctx, y, colour=(1, 0, 0)):
     ctx.stroke()
 
 
-def _side(ctx, load, x, y, ph, tyre=1, scale=1.0):
-    body = load("cars/car 1/1.png")
+def _grid(cols, x0, dx, y0, dy):
+    """(n, x, y) for designs 1 to 10, `cols` to a row, the rows going down from (x0, y0)."""
+    for n in range(1, 11):
+        col, row = (n - 1) % cols, (n - 1) // cols
+        yield n, x0 + col * dx, y0 - row * dy
+
+
+def _body(ctx, load, path, children, x, y, ph, scale=1.0):
+    """The body picture at path centred on (x, y), with its children: (picture, place on it)."""
+    body = load(path)
     ctx.save()
     _enter(ctx, body.get_width(), body.get_height(), x, y, ph, scale)
     ctx.set_source_surface(body, 0, 0)
     ctx.paint()
-    bh = body.get_height()
-    wheel = load(f"cars/car 1/tyres/{tyre}.png")
-    for wx, wy in car1.WHEELS:
-        _put(ctx, wheel, wx, wy, bh)
-    for key in range(2, 9):
-        _put(ctx, load(f"cars/car 1/{key}.png"), *car1.PART_POS[key], bh)
+    for img, pos in children:
+        _put(ctx, img, *pos, body.get_height())
     ctx.restore()
 
 
-@preview("car1-side", 960, 640, "car 1 side view at its assembly place with every part and wheel fitted")
-def preview_side(ctx, load):
-    _backdrop(ctx, load)
-    _side(ctx, load, 441.12662, 300.00003, 640)
-    _stand(ctx, load)
-    _marker_line(ctx, 170)
+def _side(ctx, load, x, y, ph, tyre=1, scale=1.0):
+    wheel = load(f"cars/car 1/tyres/{tyre}.png")
+    children = [(wheel, pos) for pos in car1.WHEELS]
+    children += [(load(f"cars/car 1/{key}.png"), car1.PART_POS[key]) for key in range(2, 9)]
+    _body(ctx, load, "cars/car 1/1.png", children, x, y, ph, scale)
 
 
 @preview("car1-side-bare", 960, 640, "car 1 bare side body at its assembly place, touch squares in red")
 def preview_side_bare(ctx, load):
-    _backdrop(ctx, load)
+    backdrop(ctx, load)
     _put(ctx, load("cars/car 1/1.png"), 441.12662, 300.00003, 640)
     _stand(ctx, load)
     squares = [(491.8308, 290), (775.77466, 299.99997), (329.57742, 358.00006), (493.52112, 366.00006),
@@ -156,83 +146,67 @@ def preview_side_bare(ctx, load):
         ctx.stroke()
 
 
-@preview("car1-side-tyres", 960, 640, "car 1 side view with each of the ten tyre designs")
-def preview_side_tyres(ctx, load):
-    for n in range(1, 11):
-        col, row = (n - 1) % 2, (n - 1) // 2
-        _side(ctx, load, 240 + col * 480, 640 - 64 - row * 128, 640, tyre=n, scale=0.55)
-
-
 def _back(ctx, load, x, y, ph, n=1, scale=1.0):
-    body = load("cars/car 1/back 1/1.png")
-    ctx.save()
-    _enter(ctx, body.get_width(), body.get_height(), x, y, ph, scale)
-    ctx.set_source_surface(body, 0, 0)
-    ctx.paint()
-    bh = body.get_height()
     pics = {12: "cars/car 1/back 1/2.png", 13: "cars/car 1/back 1/3.png", 14: "cars/car 1/back 1/4.png",
             15: f"cars/car 1/back 1/back bumpers/{n}.png", 16: "cars/car 1/back 1/6.png",
             17: f"cars/car 1/front/roters/{n}.png"}
     # z: 13, 14, 15, 17 at 3; 12 at 4; 16 at 5; equal z in fitting order.
-    for key in (13, 14, 15, 17, 12, 16):
-        _put(ctx, load(pics[key]), *car1.BACK_POS[key], bh)
-    ctx.restore()
-
-
-@preview("car1-back", 960, 640, "car 1 back view at its place with window, lamps, wiper, bumper 1, roof light 1")
-def preview_back(ctx, load):
-    _backdrop(ctx, load)
-    _back(ctx, load, 410.7041, 287.99997, 640)
-    _stand(ctx, load)
-    _marker_line(ctx, 170)
-
-
-@preview("car1-back-designs", 960, 640, "car 1 back view with each bumper and roof-light design")
-def preview_back_designs(ctx, load):
-    for n in range(1, 11):
-        col, row = (n - 1) % 5, (n - 1) // 5
-        _back(ctx, load, 96 + col * 192, 640 - 170 - row * 300, 640, n=n, scale=0.4)
+    children = [(load(pics[key]), car1.BACK_POS[key]) for key in (13, 14, 15, 17, 12, 16)]
+    _body(ctx, load, "cars/car 1/back 1/1.png", children, x, y, ph, scale)
 
 
 def _front(ctx, load, x, y, ph, n=1, scale=1.0):
-    body = load("cars/car 1/front/1.png")
-    ctx.save()
-    _enter(ctx, body.get_width(), body.get_height(), x, y, ph, scale)
-    ctx.set_source_surface(body, 0, 0)
-    ctx.paint()
-    bh = body.get_height()
     order = [(17, f"cars/car 1/front/roters/{n}.png"), (19, f"bumpers/bumpers 1/{n}.png"),
              (20, "cars/car 1/front/3.png"), (21, "cars/car 1/front/4.png"),
              (22, "cars/car 1/front/5.png"), (23, "cars/car 1/front/6.png")]
-    for key, path in order:
-        _put(ctx, load(path), *car1.FRONT_POS[key], bh)
-    ctx.restore()
+    children = [(load(path), car1.FRONT_POS[key]) for key, path in order]
+    _body(ctx, load, "cars/car 1/front/1.png", children, x, y, ph, scale)
 
 
-@preview("car1-front", 960, 640, "car 1 front view, lifted as after step 19, with every part")
-def preview_front(ctx, load):
-    _backdrop(ctx, load)
-    _front(ctx, load, 415.77444, 328, 640)
-    _stand(ctx, load)
+def _bare(path):
+    return lambda ctx, load, x, y, ph: _put(ctx, load(path), x, y, ph)
 
 
-@preview("car1-front-bare", 960, 640, "car 1 bare front body at its first place, on the stand")
-def preview_front_bare(ctx, load):
-    _backdrop(ctx, load)
-    _put(ctx, load("cars/car 1/front/1.png"), 414.08438, 266, 640)
-    _stand(ctx, load)
-    _marker_line(ctx, 170)
+def _at_station(view, pos, marker):
+    def fn(ctx, load):
+        backdrop(ctx, load)
+        view(ctx, load, *pos, 640)
+        _stand(ctx, load)
+        if marker:
+            _marker_line(ctx, 170)
+    return fn
 
 
-@preview("car1-front-designs", 960, 640, "car 1 front view with each front-bumper and roof-light design")
-def preview_front_designs(ctx, load):
-    for n in range(1, 11):
-        col, row = (n - 1) % 5, (n - 1) // 5
-        _front(ctx, load, 96 + col * 192, 640 - 170 - row * 300, 640, n=n, scale=0.38)
+def _designs(view, cols, x0, dx, y0, dy, scale):
+    def fn(ctx, load):
+        for n, x, y in _grid(cols, x0, dx, y0, dy):
+            view(ctx, load, x, y, 640, n, scale)
+    return fn
+
+
+for _name, _what, _view, _pos, _marker in (
+        ("car1-side", "car 1 side view at its assembly place with every part and wheel fitted",
+         _side, (441.12662, 300.00003), True),
+        ("car1-back", "car 1 back view at its place with window, lamps, wiper, bumper 1, roof light 1",
+         _back, (410.7041, 287.99997), True),
+        ("car1-front", "car 1 front view, lifted as after step 19, with every part",
+         _front, (415.77444, 328), False),
+        ("car1-front-bare", "car 1 bare front body at its first place, on the stand",
+         _bare("cars/car 1/front/1.png"), (414.08438, 266), True)):
+    preview(_name, 960, 640, _what)(_at_station(_view, _pos, _marker))
+
+for _name, _what, _fn in (
+        ("car1-side-tyres", "car 1 side view with each of the ten tyre designs",
+         _designs(_side, 2, 240, 480, 640 - 64, 128, 0.55)),
+        ("car1-back-designs", "car 1 back view with each bumper and roof-light design",
+         _designs(_back, 5, 96, 192, 640 - 170, 300, 0.4)),
+        ("car1-front-designs", "car 1 front view with each front-bumper and roof-light design",
+         _designs(_front, 5, 96, 192, 640 - 170, 300, 0.38))):
+    preview(_name, 960, 640, _what)(_fn)
 
 
 def _roof_standin(load):
-    return _get(load, "roter-2/roter-1.png")
+    return try_load(load, "roter-2/roter-1.png")
 
 
 def _car_with_children(ctx, load, path, x, y, scale, tyre, sticker=None, tyre_first=True):
@@ -258,7 +232,7 @@ def _car_with_children(ctx, load, path, x, y, scale, tyre, sticker=None, tyre_fi
 
 @preview("car1-paint", 960, 640, "paint station: car 1 with tyre 3 behind, roof light, sticker 2 at its scene place")
 def preview_paint(ctx, load):
-    _backdrop(ctx, load)
+    backdrop(ctx, load)
     _stand(ctx, load)
     _car_with_children(ctx, load, "carr/1.png", 439.43677, 307.99997, 1.0, 3)
     _put(ctx, load("stickers/car 1/2.png"), 442.1267, 306, 640)
@@ -267,22 +241,20 @@ def preview_paint(ctx, load):
 
 @preview("car1-finale", 960, 640, "finale: car 1 painted blue at scale 0.8 with wheels, sticker 1 and roof light")
 def preview_finale(ctx, load):
-    _backdrop(ctx, load, "last scene 2/bg.png")
+    backdrop(ctx, load, "last scene 2/bg.png")
     _car_with_children(ctx, load, "colors car/car1/7.png", 439.43677, 150.99997, 0.8, 9, sticker=1)
 
 
 @preview("car1-colours", 960, 640, "car 1 in the ten paint colours, each with a different tyre and sticker")
 def preview_colours(ctx, load):
-    for n in range(1, 11):
-        col, row = (n - 1) % 2, (n - 1) // 2
-        _car_with_children(ctx, load, f"colors car/car1/{n}.png", 240 + col * 480, 640 - 64 - row * 128,
-                           0.55, n, sticker=n)
+    for n, x, y in _grid(2, 240, 480, 640 - 64, 128):
+        _car_with_children(ctx, load, f"colors car/car1/{n}.png", x, y, 0.55, n, sticker=n)
 
 
 @preview("car1-scratches", 960, 640, "scratch station: car 1 at rest with its seven scratches")
 def preview_scratches(ctx, load):
-    _backdrop(ctx, load)
-    top = _get(load, "stand/5.png")
+    backdrop(ctx, load)
+    top = try_load(load, "stand/5.png")
     if top:
         _put(ctx, top, 459.71832, 155.99992, 640)
     car = load("cars/car 1/1.png")
@@ -290,7 +262,7 @@ def preview_scratches(ctx, load):
     _enter(ctx, car.get_width(), car.get_height(), 507.28152, 292, 640)
     ctx.set_source_surface(car, 0, 0)
     ctx.paint()
-    mark = _get(load, "cars/scarch.png")
+    mark = try_load(load, "cars/scarch.png")
     spots = [(0, (110.14081, 159.99998)), (-60, (40.845093, 75.999985)), (30, (277.46475, 134)),
              (-50, (323.0986, 44.000015)), (-20, (629.01416, 135.99998)), (60, (703.38007, 80)),
              (-40, (517.46454, 33.999985))]
@@ -314,14 +286,14 @@ def preview_scratches(ctx, load):
 
 @preview("car1-select", 960, 640, "car selection: the police car button at its place")
 def preview_select(ctx, load):
-    _backdrop(ctx, load, "seclection/bg.png")
+    backdrop(ctx, load, "seclection/bg.png")
     _put(ctx, load("seclection/cars/1.png"), 833.2394, 236.00006, 640)
 
 
 @preview("car1-arm", 960, 640, "the robot carrying car-1 parts on its arm: door, wheel, back bumper, roof light, front bumper")
 def preview_arm(ctx, load):
-    _backdrop(ctx, load)
-    robot, arm = _get(load, "Rebort/R.png"), _get(load, "Rebort/RR.png")
+    backdrop(ctx, load)
+    robot, arm = try_load(load, "Rebort/R.png"), try_load(load, "Rebort/RR.png")
     if not (robot and arm):
         return
     parts = [("cars/car 1/2.png", (218.02805, -2.000015)), ("cars/car 1/tyres/1.png", (179.15485, 5.999985)),

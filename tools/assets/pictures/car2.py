@@ -20,6 +20,7 @@ Coordinates from the game's layout are y-up from a picture's bottom-left corner;
 here take them as given and turn them into cairo's y-down with `draw.up`.
 """
 
+import contextlib
 import math
 
 import cairo
@@ -80,28 +81,8 @@ REEL = (74, 74)
 DOOR_WINDOW = (116, 60)
 
 
-def rounded_poly(ctx, pts):
-    """A closed path through (x, y, r) corners, each rounded by its own radius."""
-    n = len(pts)
-    ctx.new_sub_path()
-    for i in range(n):
-        p0, p1, p2 = pts[i - 1][:2], pts[i][:2], pts[(i + 1) % n][:2]
-        r = pts[i][2]
-        d0, d2 = math.dist(p0, p1), math.dist(p1, p2)
-        r = min(r, d0 / 2.0, d2 / 2.0)
-        a = draw.mix(p1, p0, r / d0 if d0 else 0)
-        b = draw.mix(p1, p2, r / d2 if d2 else 0)
-        if i == 0:
-            ctx.move_to(*a)
-        else:
-            ctx.line_to(*a)
-        k = 0.55
-        ctx.curve_to(*draw.mix(a, p1, k), *draw.mix(b, p1, k), *b)
-    ctx.close_path()
-
-
 def side_outline(ctx, h=SIDE_H):
-    rounded_poly(ctx, [
+    draw.soft_polygon(ctx, [
         (6, up(h, BOTTOM + 4), 8),
         (4, up(h, 150), 10),
         (16, up(h, CAB_TOP), 40),
@@ -133,12 +114,49 @@ def inset(ctx, colour, outline=2.0):
     ctx.set_source(g)
     ctx.paint()
     ctx.restore()
-    if outline:
-        ctx.append_path(path)
-        ctx.set_source_rgb(*INK)
-        ctx.set_line_width(outline)
-        ctx.stroke()
-    ctx.new_path()
+    draw.outline_path(ctx, path, outline)
+
+
+@contextlib.contextmanager
+def painted(ctx, outline_fn, colour):
+    """Paints the body panel outline_fn makes; what the with block draws stays inside it, and
+    the outline goes on after."""
+    outline_fn(ctx)
+    draw.shaded(ctx, colour, outline=0, gloss=False, shade=0.22)
+    ctx.save()
+    outline_fn(ctx)
+    ctx.clip()
+    yield
+    ctx.restore()
+    outline_fn(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(draw.OUTLINE)
+    ctx.stroke()
+
+
+def band(ctx, h, w, colour=palette.WHITE):
+    """The band along the truck at y 56 .. 72, a line along either edge."""
+    ctx.rectangle(0, up(h, 72), w, 16)
+    ctx.set_source_rgb(*colour)
+    ctx.fill()
+    line(ctx, [(0, up(h, 72)), (w, up(h, 72))], 2.0)
+    line(ctx, [(0, up(h, 56)), (w, up(h, 56))], 2.0)
+
+
+def streak(ctx, x, y, w, h, alpha):
+    """A gloss streak along a roof, top-left corner at (x, y)."""
+    draw.rounded_rect(ctx, x, y, w, h, h / 2)
+    ctx.set_source_rgba(1, 1, 1, alpha)
+    ctx.fill()
+
+
+def shutter(ctx, body, x, y, w, h, r, slats):
+    """A roller shutter of `slats` slats, its top-left corner at (x, y)."""
+    draw.rounded_rect(ctx, x, y, w, h, r)
+    inset(ctx, draw.darker(body, 0.12))
+    for i in range(1, slats):
+        yy = y + i * h / slats
+        line(ctx, [(x + 6, yy), (x + w - 6, yy)], 1.6, INK, 0.45)
 
 
 def line(ctx, pts, width=2.0, colour=INK, alpha=1.0):
@@ -176,63 +194,42 @@ def side_body(ctx, colour, finished, h=SIDE_H):
         draw.rounded_rect(ctx, x - 4, up(h, BOX_TOP + 14), 8, 16, 3)
         draw.shaded(ctx, draw.darker(TRIM, 0.25), outline=2.0, gloss=False)
     # Main body.
-    side_outline(ctx, h)
-    draw.shaded(ctx, body, outline=0, gloss=False, shade=0.22)
-    ctx.save()
-    side_outline(ctx, h)
-    ctx.clip()
-    # Dark skirt along the bottom.
-    ctx.rectangle(0, up(h, BOTTOM + 12), SIDE_W, 12)
-    ctx.set_source_rgb(*dark)
-    ctx.fill()
-    # White band along the whole truck with a thin chrome line under it.
-    band = palette.WHITE if colour != palette.PAINTS[9] else FIRE
-    ctx.rectangle(0, up(h, 72), SIDE_W, 16)
-    ctx.set_source_rgb(*band)
-    ctx.fill()
-    line(ctx, [(0, up(h, 72)), (SIDE_W, up(h, 72))], 2.0)
-    line(ctx, [(0, up(h, 56)), (SIDE_W, up(h, 56))], 2.0)
-    # Panel joint between cab and box.
-    line(ctx, [(CAB_END - 2, up(h, BOX_TOP)), (CAB_END - 2, up(h, BOTTOM))], 2.4)
-    # Door seams of the cab.
-    for x0, x1 in ((104, 252), (262, 440)):
-        rounded_poly(ctx, [(x0, up(h, 189), 12), (x1, up(h, 189), 12), (x1, up(h, 26), 8), (x0, up(h, 26), 8)])
-        ctx.set_source_rgba(*INK, 0.55)
-        ctx.set_line_width(2.0)
-        ctx.stroke()
-    # Door handles.
-    for x in (230, 424):
-        draw.rounded_rect(ctx, x - 12, up(h, 112) - 4, 24, 8, 4)
+    with painted(ctx, lambda c: side_outline(c, h), body):
+        # Dark skirt along the bottom.
+        ctx.rectangle(0, up(h, BOTTOM + 12), SIDE_W, 12)
+        ctx.set_source_rgb(*dark)
+        ctx.fill()
+        # White band along the whole truck with a thin chrome line under it.
+        band(ctx, h, SIDE_W, palette.WHITE if colour != palette.PAINTS[9] else FIRE)
+        # Panel joint between cab and box.
+        line(ctx, [(CAB_END - 2, up(h, BOX_TOP)), (CAB_END - 2, up(h, BOTTOM))], 2.4)
+        # Door seams of the cab.
+        for x0, x1 in ((104, 252), (262, 440)):
+            draw.soft_polygon(ctx, [(x0, up(h, 189), 12), (x1, up(h, 189), 12), (x1, up(h, 26), 8),
+                                    (x0, up(h, 26), 8)])
+            ctx.set_source_rgba(*INK, 0.55)
+            ctx.set_line_width(2.0)
+            ctx.stroke()
+        # Door handles.
+        for x in (230, 424):
+            draw.rounded_rect(ctx, x - 12, up(h, 112) - 4, 24, 8, 4)
+            draw.shaded(ctx, TRIM, outline=1.8, gloss=False)
+        # Locker shutters of the box, above and behind the back wheel.
+        shutter(ctx, body, 470, up(h, 154), 182, 52, 8, 5)
+        draw.rounded_rect(ctx, 548, up(h, 134) - 4, 28, 8, 4)
         draw.shaded(ctx, TRIM, outline=1.8, gloss=False)
-    # Locker shutters of the box, above and behind the back wheel.
-    draw.rounded_rect(ctx, 470, up(h, 154), 182, 52, 8)
-    inset(ctx, draw.darker(body, 0.12))
-    for i in range(1, 5):
-        y = up(h, 154) + i * 52 / 5.0
-        line(ctx, [(476, y), (646, y)], 1.6, INK, 0.45)
-    draw.rounded_rect(ctx, 548, up(h, 134) - 4, 28, 8, 4)
-    draw.shaded(ctx, TRIM, outline=1.8, gloss=False)
-    draw.rounded_rect(ctx, 468, up(h, 52), 30, 34, 6)
-    inset(ctx, draw.darker(body, 0.12))
-    draw.rounded_rect(ctx, 650, up(h, 52), 92, 34, 6)
-    inset(ctx, draw.darker(body, 0.12))
-    # Soft light from the top left on the cab, and a gloss streak along its roof.
-    g = cairo.RadialGradient(90, up(h, 170), 0, 90, up(h, 170), 260)
-    g.add_color_stop_rgba(0, 1, 1, 1, 0.28)
-    g.add_color_stop_rgba(1, 1, 1, 1, 0)
-    ctx.set_source(g)
-    ctx.paint()
-    draw.rounded_rect(ctx, 40, up(h, CAB_TOP - 6), 380, 7, 3.5)
-    ctx.set_source_rgba(1, 1, 1, 0.4)
-    ctx.fill()
-    draw.rounded_rect(ctx, 470, up(h, BOX_TOP - 5), 270, 6, 3)
-    ctx.set_source_rgba(1, 1, 1, 0.3)
-    ctx.fill()
-    ctx.restore()
-    side_outline(ctx, h)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(draw.OUTLINE)
-    ctx.stroke()
+        draw.rounded_rect(ctx, 468, up(h, 52), 30, 34, 6)
+        inset(ctx, draw.darker(body, 0.12))
+        draw.rounded_rect(ctx, 650, up(h, 52), 92, 34, 6)
+        inset(ctx, draw.darker(body, 0.12))
+        # Soft light from the top left on the cab, and a gloss streak along its roof.
+        g = cairo.RadialGradient(90, up(h, 170), 0, 90, up(h, 170), 260)
+        g.add_color_stop_rgba(0, 1, 1, 1, 0.28)
+        g.add_color_stop_rgba(1, 1, 1, 1, 0)
+        ctx.set_source(g)
+        ctx.paint()
+        streak(ctx, 40, up(h, CAB_TOP - 6), 380, 7, 0.4)
+        streak(ctx, 470, up(h, BOX_TOP - 5), 270, 6, 0.3)
 
     # Fender lips around both wheel arches, a shade darker than the body.
     ctx.save()
@@ -254,8 +251,8 @@ def side_body(ctx, colour, finished, h=SIDE_H):
     draw.rounded_rect(ctx, 2, up(h, 112), 8, 64, 4)
     draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
     # Windscreen seen edge-on at the front corner.
-    rounded_poly(ctx, [(10, up(h, 128), 4), (10, up(h, 152), 6), (28, up(h, 186), 10),
-                       (42, up(h, 186), 6), (24, up(h, 128), 4)])
+    draw.soft_polygon(ctx, [(10, up(h, 128), 4), (10, up(h, 152), 6), (28, up(h, 186), 10),
+                            (42, up(h, 186), 6), (24, up(h, 128), 4)])
     draw.shaded(ctx, GLASS, outline=2.0, gloss=False)
     # Front bumper and step plates.
     draw.rounded_rect(ctx, 0, up(h, 40), 52, 24, 10)
@@ -377,16 +374,22 @@ def part_headlight(ctx, cx, cy, colour=FIRE):
     draw.rounded_rect(ctx, cx - w / 2 + 2, cy - h / 2 + 2, w - 4, h - 4, 12)
     draw.shaded(ctx, TRIM, outline=draw.OUTLINE)
     draw.ellipse(ctx, cx - 2, cy, w / 2 - 9, h / 2 - 10)
-    g = cairo.RadialGradient(cx - 6, cy - 8, 1, cx - 2, cy, h / 2 - 8)
+    lamp_glass(ctx, cairo.RadialGradient(cx - 6, cy - 8, 1, cx - 2, cy, h / 2 - 8), 0.5, 0.15,
+               (cx - 6, cy - 9, 3.5, 6))
+
+
+def lamp_glass(ctx, g, middle, shade, shine):
+    """Fills the current path with lamp glass, white where the radial gradient g starts, and
+    puts the shine, an ellipse (cx, cy, rx, ry), on it."""
     g.add_color_stop_rgb(0, 1, 1, 1)
-    g.add_color_stop_rgb(0.5, *LAMP)
-    g.add_color_stop_rgb(1, *draw.darker(LAMP, 0.15))
+    g.add_color_stop_rgb(middle, *LAMP)
+    g.add_color_stop_rgb(1, *draw.darker(LAMP, shade))
     ctx.set_source(g)
     ctx.fill_preserve()
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(2.0)
     ctx.stroke()
-    draw.ellipse(ctx, cx - 6, cy - 9, 3.5, 6)
+    draw.ellipse(ctx, *shine)
     ctx.set_source_rgba(1, 1, 1, 0.9)
     ctx.fill()
 
@@ -548,33 +551,14 @@ def back(ctx, w, h):
         draw.shaded(ctx, palette.RUBBER, outline=2.4, gloss=False)
     # The box.
     box = [(4, up(h, BACK_BOX), 18), (454, up(h, BACK_BOX), 18), (454, up(h, 18), 10), (4, up(h, 18), 10)]
-    rounded_poly(ctx, box)
-    draw.shaded(ctx, body, outline=0, gloss=False, shade=0.22)
-    ctx.save()
-    rounded_poly(ctx, box)
-    ctx.clip()
-    ctx.rectangle(0, up(h, 30), w, 14)
-    ctx.set_source_rgb(*draw.darker(body, 0.3))
-    ctx.fill()
-    ctx.rectangle(0, up(h, 72), w, 16)
-    ctx.set_source_rgb(*palette.WHITE)
-    ctx.fill()
-    line(ctx, [(0, up(h, 72)), (w, up(h, 72))], 2.0)
-    line(ctx, [(0, up(h, 56)), (w, up(h, 56))], 2.0)
-    draw.rounded_rect(ctx, 20, up(h, BACK_BOX - 4), 418, 7, 3.5)
-    ctx.set_source_rgba(1, 1, 1, 0.35)
-    ctx.fill()
-    ctx.restore()
-    rounded_poly(ctx, box)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(draw.OUTLINE)
-    ctx.stroke()
+    with painted(ctx, lambda c: draw.soft_polygon(c, box), body):
+        ctx.rectangle(0, up(h, 30), w, 14)
+        ctx.set_source_rgb(*draw.darker(body, 0.3))
+        ctx.fill()
+        band(ctx, h, w)
+        streak(ctx, 20, up(h, BACK_BOX - 4), 418, 7, 0.35)
     # Shutter door with ribs and a chrome pull bar, between the tail lights.
-    draw.rounded_rect(ctx, 128, up(h, 150), 202, 104, 10)
-    inset(ctx, draw.darker(body, 0.12))
-    for i in range(1, 8):
-        y = up(h, 150) + i * 104 / 8.0
-        line(ctx, [(134, y), (324, y)], 1.6, INK, 0.45)
+    shutter(ctx, body, 128, up(h, 150), 202, 104, 10, 8)
     draw.rounded_rect(ctx, 169, up(h, 62) - 5, 120, 10, 5)
     draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
     # Grab rails up the corners.
@@ -609,8 +593,8 @@ WINDSCREEN = (306, 46)
 
 
 def front_outline(ctx, h=FRONT_H):
-    rounded_poly(ctx, [(16, up(h, 0), 6), (16, up(h, FRONT_ROOF_TOP), 38), (456, up(h, FRONT_ROOF_TOP), 38),
-                       (456, up(h, 0), 6)])
+    draw.soft_polygon(ctx, [(16, up(h, 0), 6), (16, up(h, FRONT_ROOF_TOP), 38),
+                            (456, up(h, FRONT_ROOF_TOP), 38), (456, up(h, 0), 6)])
 
 
 @picture("cars/car 2/front/1.png", FRONT_W, FRONT_H,
@@ -619,28 +603,12 @@ def front(ctx, w, h):
     body = FIRE
     # Mirrors on arms at both sides.
     for x, d in ((10, 1), (462, -1)):
-        line(ctx, [(x + d * 4, up(h, 110)), (x + d * 14, up(h, 120))], 5.0, INK)
-        line(ctx, [(x + d * 4, up(h, 110)), (x + d * 14, up(h, 120))], 2.5, TRIM)
+        draw.rod(ctx, [(x + d * 4, up(h, 110)), (x + d * 14, up(h, 120))], 5.0, 2.5, TRIM)
         draw.rounded_rect(ctx, x - 8, up(h, 140), 16, 46, 7)
         draw.shaded(ctx, draw.darker(TRIM, 0.2), outline=2.4, gloss=False)
-    front_outline(ctx)
-    draw.shaded(ctx, body, outline=0, gloss=False, shade=0.22)
-    ctx.save()
-    front_outline(ctx)
-    ctx.clip()
-    ctx.rectangle(0, up(h, 72), w, 16)
-    ctx.set_source_rgb(*palette.WHITE)
-    ctx.fill()
-    line(ctx, [(0, up(h, 72)), (w, up(h, 72))], 2.0)
-    line(ctx, [(0, up(h, 56)), (w, up(h, 56))], 2.0)
-    draw.rounded_rect(ctx, 50, up(h, FRONT_ROOF_TOP - 5), 372, 7, 3.5)
-    ctx.set_source_rgba(1, 1, 1, 0.35)
-    ctx.fill()
-    ctx.restore()
-    front_outline(ctx)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(draw.OUTLINE)
-    ctx.stroke()
+    with painted(ctx, front_outline, body):
+        band(ctx, h, w)
+        streak(ctx, 50, up(h, FRONT_ROOF_TOP - 5), 372, 7, 0.35)
     # Windscreen recess.
     x, y = FRONT_PARTS[22][1]
     ww, wh = WINDSCREEN
@@ -689,18 +657,8 @@ def part_front_headlight(ctx, cx, cy):
     draw.circle(ctx, cx, cy, r)
     draw.radial(ctx, TRIM, outline=draw.OUTLINE)
     draw.circle(ctx, cx, cy, r - 7)
-    g = cairo.RadialGradient(cx - 6, cy - 7, 1, cx, cy, r - 7)
-    g.add_color_stop_rgb(0, 1, 1, 1)
-    g.add_color_stop_rgb(0.55, *LAMP)
-    g.add_color_stop_rgb(1, *draw.darker(LAMP, 0.18))
-    ctx.set_source(g)
-    ctx.fill_preserve()
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2.0)
-    ctx.stroke()
-    draw.ellipse(ctx, cx - 7, cy - 8, 6, 4)
-    ctx.set_source_rgba(1, 1, 1, 0.9)
-    ctx.fill()
+    lamp_glass(ctx, cairo.RadialGradient(cx - 6, cy - 7, 1, cx, cy, r - 7), 0.55, 0.18,
+               (cx - 7, cy - 8, 6, 4))
 
 
 def eye(ctx, cx, cy, rx, ry, look):
@@ -753,8 +711,7 @@ def _front_bumper(n):
         # The tile, then a little fire engine front wearing the bumper, so the choice reads as
         # this car's bumper; the leftmost two columns stay clear for the tray.
         ctx.save()
-        ctx.translate(2, 0)
-        designs.icon_backdrop(ctx, w - 2, h, n)
+        designs.icon_backdrop(ctx, w, h, n, clear=2)
         draw.rounded_rect(ctx, 14, 16, w - 30, 40, 12)
         draw.shaded(ctx, FIRE, outline=2.4, gloss=False)
         draw.rounded_rect(ctx, 20, 22, w - 42, 11, 4)

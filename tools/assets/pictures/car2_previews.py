@@ -7,6 +7,7 @@ import math
 import cairo
 
 from gbart import draw, palette
+from gbart.previews import backdrop
 from gbart.registry import preview
 from pictures.car2 import (
     BACK_PARTS, BACK_POS, BACK_TOUCH, BUMPER_CHOSEN, FINALE_STICKER, FRONT_MOVED, FRONT_PARTS,
@@ -59,14 +60,6 @@ def on_body(ctx, body_surf, bx, by, children, scale=1.0):
     ctx.restore()
 
 
-def backdrop(ctx, load):
-    try:
-        ctx.set_source_surface(load("cars/bg-1.png"), 0, 0)
-        ctx.paint()
-    except cairo.Error:
-        pass
-
-
 def stand(ctx, load):
     """The assembly station's stand (drawn over the car, z 4), or a line at its top, y 170."""
     try:
@@ -91,17 +84,25 @@ def touch_square(ctx, x, y):
     ctx.fill()
 
 
+def at_station(ctx, load, body, pos, kids, touch):
+    """A view at the assembly station: the body with its children, the stand, the touch squares."""
+    backdrop(ctx, load)
+    on_body(ctx, body, *pos, kids)
+    stand(ctx, load)
+    for p in touch.values():
+        touch_square(ctx, *p)
+
+
+def side_kids(load, tyre):
+    """The side body's children: every side part, and car 1's tyre `tyre` on both wheels."""
+    kids = [(z, load(f"cars/car 2/{n}.png"), pos, 1.0, 0) for n, (pos, z, _, _) in SIDE_PARTS.items()]
+    wheel = load_or(load, f"cars/car 1/tyres/{tyre}.png", TYRE, TYRE, "")
+    return kids + [(z, wheel, pos, 1.0, 0) for pos, z in WHEELS.values()]
+
+
 def side_preview(tyre_n):
     def fn(ctx, load):
-        body = load("cars/car 2/1.png")
-        kids = [(z, load(f"cars/car 2/{n}.png"), pos, 1.0, 0) for n, (pos, z, _, _) in SIDE_PARTS.items()]
-        tyre = load_or(load, f"cars/car 1/tyres/{tyre_n or 1}.png", TYRE, TYRE, "")
-        kids += [(z, tyre, pos, 1.0, 0) for pos, z in WHEELS.values()]
-        backdrop(ctx, load)
-        on_body(ctx, body, *SIDE_POS, kids)
-        stand(ctx, load)
-        for p in SIDE_TOUCH.values():
-            touch_square(ctx, *p)
+        at_station(ctx, load, load("cars/car 2/1.png"), SIDE_POS, side_kids(load, tyre_n or 1), SIDE_TOUCH)
     return fn
 
 
@@ -116,11 +117,7 @@ def back_preview(ctx, load, n=0):
     chosen = {15: f"cars/car 1/back 1/back bumpers/{n}.png", 17: f"cars/car 1/front/roters/{n}.png"}
     kids = [(z, load_or(load, chosen[step] if n and step in chosen else p, 120, 50, ""), pos, 1.0, 0)
             for step, (p, pos, z) in BACK_PARTS.items()]
-    backdrop(ctx, load)
-    on_body(ctx, body, *BACK_POS, kids)
-    stand(ctx, load)
-    for p in BACK_TOUCH.values():
-        touch_square(ctx, *p)
+    at_station(ctx, load, body, BACK_POS, kids, BACK_TOUCH)
 
 
 preview("car2-back", SCENE_W, SCENE_H, "fire engine back view with car 1's back parts fitted")(back_preview)
@@ -140,11 +137,7 @@ def front_preview(bumper_n):
             else:
                 kids.append((z, load(p), pos, 1.0, 0))
         kids.append((3, load_or(load, f"cars/car 1/front/roters/{bumper_n or 1}.png", 140, 56, ""), FRONT_ROOF, 1.0, 0))
-        backdrop(ctx, load)
-        on_body(ctx, body, *FRONT_MOVED, kids)
-        stand(ctx, load)
-        for p in FRONT_TOUCH.values():
-            touch_square(ctx, *p)
+        at_station(ctx, load, body, FRONT_MOVED, kids, FRONT_TOUCH)
     return fn
 
 
@@ -248,11 +241,8 @@ def arm_preview(ctx, load):
     except cairo.Error:
         return
     backdrop(ctx, load)
-    body = load("cars/car 2/1.png")
-    kids = [(z, load(f"cars/car 2/{n}.png"), pos, 1.0, 0) for n, (pos, z, _, _) in SIDE_PARTS.items()]
+    on_body(ctx, load("cars/car 2/1.png"), *SIDE_POS, side_kids(load, 1))
     tyre = load_or(load, "cars/car 1/tyres/1.png", TYRE, TYRE, "")
-    kids += [(z, tyre, pos, 1.0, 0) for pos, z in WHEELS.values()]
-    on_body(ctx, body, *SIDE_POS, kids)
     rw, rh = robot.get_width(), robot.get_height()
     aw, ah = arm.get_width(), arm.get_height()
     steps = [(n, f"cars/car 2/{n}.png", arm_pos, angle) for n, (_, _, arm_pos, angle) in SIDE_PARTS.items()]

@@ -23,12 +23,15 @@ Sizes others rely on:
   (car 1's size, group "tyres 1-3"); stickers 84 x 84; selection button 240 x 92.
 """
 
+import contextlib
+import functools
 import math
 
 import cairo
 
 from gbart import designs, draw, palette, stickers
 from gbart.draw import INK, up
+from gbart.previews import backdrop, try_load
 from gbart.registry import ICON, picture, preview
 
 W, BH = 724, 168          # the side body: at its place its wheels stand on the stand (y 170)
@@ -51,8 +54,8 @@ STRIPE = palette.RED
 TRIM = (0.62, 0.66, 0.74)
 
 
-def Y(y):
-    return BH - y
+# The side body's y-up coordinates as cairo's.
+Y = functools.partial(up, BH)
 
 
 # --- outlines -----------------------------------------------------------------------------------
@@ -177,15 +180,8 @@ def _paint_fill(ctx, colour, box=BODY_BOX):
     g.add_color_stop_rgb(1.0, *draw.darker(colour, 0.12 if white else 0.26))
     ctx.set_source(g)
     ctx.fill_preserve()
-    ctx.save()
-    ctx.clip()
     w, h = x1 - x0, y1 - y0
-    hg = cairo.RadialGradient(x0 + w * 0.2, y0 + h * 0.25, 0, x0 + w * 0.2, y0 + h * 0.25, w * 0.3)
-    hg.add_color_stop_rgba(0.0, 1, 1, 1, 0.35)
-    hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
-    ctx.set_source(hg)
-    ctx.paint()
-    ctx.restore()
+    draw.highlight(ctx, x0 + w * 0.2, y0 + h * 0.25, w * 0.3, 0.35)
     ctx.new_path()
 
 
@@ -255,17 +251,13 @@ def body(ctx, colour, wheels, cut):
     # Cab door seam and handle.
     ctx.move_to(452, Y(40))
     ctx.line_to(452, Y(158))
-    ctx.set_source_rgba(*INK, 0.55)
-    ctx.set_line_width(2.5)
-    ctx.stroke()
+    draw.stroke(ctx, 2.5, alpha=0.55)
     draw.rounded_rect(ctx, 462, Y(76), 22, 8, 4)
     draw.shaded(ctx, palette.CHROME, outline=2, gloss=False)
     # Rain gutter along the roof and the box's amber corner lamp, as on the back and front.
     ctx.move_to(22, Y(157))
     ctx.line_to(548, Y(157))
-    ctx.set_source_rgba(*INK, 0.35)
-    ctx.set_line_width(2)
-    ctx.stroke()
+    draw.stroke(ctx, 2, alpha=0.35)
     draw.rounded_rect(ctx, 40, Y(153), 22, 11, 5)
     draw.shaded(ctx, palette.ORANGE, outline=2.2, gloss=False)
     _bumper_ends(ctx)
@@ -621,32 +613,51 @@ def _small_cross(ctx, cx, cy, r):
     _cross(ctx, cx, cy, r * 1.3, outline=2)
 
 
+def _panel(ctx, path_fn, colour, box, stripe=None):
+    """A painted panel, lit over `box` (x0, y0, x1, y1), and its outline. `stripe`: (h, width,
+    top) of the flank stripe, 20 high from y `top` down, as it runs across the panel."""
+    path_fn(ctx)
+    _paint_fill(ctx, colour, box=box)
+    if stripe:
+        h, width, top = stripe
+        ctx.save()
+        path_fn(ctx)
+        ctx.clip()
+        ctx.rectangle(0, up(h, top), width, 20)
+        ctx.set_source_rgb(*stripe_for(colour))
+        ctx.fill()
+        for yy in (top, top - 20):
+            ctx.move_to(0, up(h, yy))
+            ctx.line_to(width, up(h, yy))
+        draw.stroke(ctx, 2.2)
+        ctx.restore()
+    path_fn(ctx)
+    draw.stroke(ctx, 3.5)
+
+
+@contextlib.contextmanager
+def _empty_window(ctx, h, pts):
+    """A window car 1 brings: its dark socket; what the with block draws is seen through it."""
+    def window(c):
+        draw.smooth_polygon(c, [(x, up(h, y)) for x, y in pts], 9)
+
+    window(ctx)
+    draw.flat(ctx, INTERIOR, outline=2.5)
+    ctx.save()
+    window(ctx)
+    ctx.clip()
+    yield
+    ctx.restore()
+
+
 def back_body(ctx, colour):
     """The back of the patient's box: two doors under one window, tall lamps at the sides."""
     h = BACK_H
     for x in (16, 386):
         _wheel_block(ctx, h, x, 56, 44)
-    box = lambda c: draw.rounded_rect(c, 8, up(h, 218), 442, 200, 30)  # noqa: E731
-    box(ctx)
-    _paint_fill(ctx, colour, box=(8, up(h, 218), 450, up(h, 18)))
-    ctx.save()
-    box(ctx)
-    ctx.clip()
     # The flank stripe runs round the back, behind the lamps.
-    ctx.rectangle(0, up(h, 124), BACK_W, 20)
-    ctx.set_source_rgb(*stripe_for(colour))
-    ctx.fill()
-    for yy in (124, 104):
-        ctx.move_to(0, up(h, yy))
-        ctx.line_to(BACK_W, up(h, yy))
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2.2)
-    ctx.stroke()
-    ctx.restore()
-    box(ctx)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(3.5)
-    ctx.stroke()
+    _panel(ctx, lambda c: draw.rounded_rect(c, 8, up(h, 218), 442, 200, 30), colour,
+           (8, up(h, 218), 450, up(h, 18)), stripe=(h, BACK_W, 124))
     # The two doors: their frame and the seam between them.
     draw.rounded_rect(ctx, 36, up(h, 212), 386, 184, 18)
     ctx.move_to(229.86, up(h, 158))
@@ -662,21 +673,12 @@ def back_body(ctx, colour):
     for x in (34, 424):
         _marker(ctx, x, up(h, 204))
     # Sockets for car 1's window, lamps and wiper.
-    win = [(118, 163), (138, 209), (322, 209), (342, 163)]
-
-    def window(c):
-        draw.smooth_polygon(c, [(x, up(h, y)) for x, y in win], 9)
-    window(ctx)
-    draw.flat(ctx, INTERIOR, outline=2.5)
-    ctx.save()
-    window(ctx)
-    ctx.clip()
-    # Inside: the stretcher with its pillow, seen through the empty window.
-    draw.rounded_rect(ctx, 150, up(h, 182), 160, 16, 8)
-    draw.flat(ctx, draw.lighter(INTERIOR, 0.55), outline=2)
-    draw.rounded_rect(ctx, 160, up(h, 194), 40, 14, 7)
-    draw.flat(ctx, draw.lighter(INTERIOR, 0.75), outline=2)
-    ctx.restore()
+    with _empty_window(ctx, h, [(118, 163), (138, 209), (322, 209), (342, 163)]):
+        # Inside: the stretcher with its pillow, seen through the empty window.
+        draw.rounded_rect(ctx, 150, up(h, 182), 160, 16, 8)
+        draw.flat(ctx, draw.lighter(INTERIOR, 0.55), outline=2)
+        draw.rounded_rect(ctx, 160, up(h, 194), 40, 14, 7)
+        draw.flat(ctx, draw.lighter(INTERIOR, 0.75), outline=2)
     for cx in (84.50696, 371.83093):
         draw.rounded_rect(ctx, cx - 21, up(h, 124 + 25), 42, 50, 13)
         draw.flat(ctx, INTERIOR, outline=2.5)
@@ -694,61 +696,25 @@ def front_body(ctx, colour):
     stripe with the cross badge on the nose."""
     h = FRONT_H
     # The wider patient's box behind the cab.
-    draw.rounded_rect(ctx, 4, up(h, 162), 479, 110, 22)
-    _paint_fill(ctx, draw.darker(colour, 0.06), box=(4, up(h, 162), 483, up(h, 52)))
-    draw.rounded_rect(ctx, 4, up(h, 162), 479, 110, 22)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(3.5)
-    ctx.stroke()
+    _panel(ctx, lambda c: draw.rounded_rect(c, 4, up(h, 162), 479, 110, 22), draw.darker(colour, 0.06),
+           (4, up(h, 162), 483, up(h, 52)))
     for x in (26, 461):
         _marker(ctx, x, up(h, 146))
-    _cab(ctx, h)
-    _paint_fill(ctx, colour, box=(34, up(h, 166), 453, up(h, 100)))
-    _cab(ctx, h)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(3.5)
-    ctx.stroke()
-    nose = lambda c: draw.rounded_rect(c, 8, up(h, 112), 471, 112, 32)  # noqa: E731
-    nose(ctx)
-    _paint_fill(ctx, colour, box=(8, up(h, 112), 479, up(h, 0)))
-    ctx.save()
-    nose(ctx)
-    ctx.clip()
-    ctx.rectangle(0, up(h, 100), FRONT_W, 20)
-    ctx.set_source_rgb(*stripe_for(colour))
-    ctx.fill()
-    for yy in (100, 80):
-        ctx.move_to(0, up(h, yy))
-        ctx.line_to(FRONT_W, up(h, yy))
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2.2)
-    ctx.stroke()
-    ctx.restore()
-    nose(ctx)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(3.5)
-    ctx.stroke()
+    _panel(ctx, lambda c: _cab(c, h), colour, (34, up(h, 166), 453, up(h, 100)))
+    _panel(ctx, lambda c: draw.rounded_rect(c, 8, up(h, 112), 471, 112, 32), colour,
+           (8, up(h, 112), 479, up(h, 0)), stripe=(h, FRONT_W, 100))
     _small_cross(ctx, 243.38, up(h, 90), 19)
     # Sockets for car 1's windscreen, headlights and grille.
-    ws = [(128, 119), (148, 161), (338, 161), (358, 119)]
-
-    def screen(c):
-        draw.smooth_polygon(c, [(x, up(h, y)) for x, y in ws], 9)
-    screen(ctx)
-    draw.flat(ctx, INTERIOR, outline=2.5)
-    ctx.save()
-    screen(ctx)
-    ctx.clip()
-    # Two seats and the steering wheel inside.
-    for x in (190, 300):
-        draw.rounded_rect(ctx, x - 30, up(h, 154), 60, 50, 14)
-        draw.flat(ctx, draw.lighter(INTERIOR, 0.25), outline=2)
-    ctx.new_sub_path()
-    ctx.arc(190, up(h, 128), 16, math.pi, 2 * math.pi)
-    ctx.set_source_rgb(*draw.lighter(INTERIOR, 0.5))
-    ctx.set_line_width(5)
-    ctx.stroke()
-    ctx.restore()
+    with _empty_window(ctx, h, [(128, 119), (148, 161), (338, 161), (358, 119)]):
+        # Two seats and the steering wheel inside.
+        for x in (190, 300):
+            draw.rounded_rect(ctx, x - 30, up(h, 154), 60, 50, 14)
+            draw.flat(ctx, draw.lighter(INTERIOR, 0.25), outline=2)
+        ctx.new_sub_path()
+        ctx.arc(190, up(h, 128), 16, math.pi, 2 * math.pi)
+        ctx.set_source_rgb(*draw.lighter(INTERIOR, 0.5))
+        ctx.set_line_width(5)
+        ctx.stroke()
     for cx in (96.33798, 388.73236):
         draw.circle(ctx, cx, up(h, 44), 26)
         draw.flat(ctx, INTERIOR, outline=2.5)
@@ -841,7 +807,7 @@ def preview_colours(ctx, load):
 @preview("car3-finale", 960, 640, "finale: painted ambulance at scale 0.8 with wheels, sticker "
          "and roof light at the finale's places")
 def preview_finale(ctx, load):
-    bg = _load_or_none(load, "last scene 2/bg.png")
+    bg = try_load(load, "last scene 2/bg.png")
     if bg is None:
         ctx.set_source_rgb(*palette.SKY_BOTTOM)
         ctx.paint()
@@ -851,7 +817,7 @@ def preview_finale(ctx, load):
     else:
         # The scenery strip at its start; the sky is its child, drawn behind it.
         bx, by = 1437.4645 - bg.get_width() / 2.0, 640 - 320.00006 - bg.get_height() / 2.0
-        sky = _load_or_none(load, "last scene 2/sky.png")
+        sky = try_load(load, "last scene 2/sky.png")
         if sky is not None:
             _blit(ctx, sky, bx + 1457.7463, by + bg.get_height() - 514.00006)
         ctx.set_source_surface(bg, bx, by)
@@ -895,13 +861,6 @@ SIDE_Z = {2: 4, 3: 4, 4: 4, 5: 4, 6: 5, 7: 5}
 SIDE_WHEELS = {9: ((584.7887, 38), 2), 10: ((116.61969, 40), 3)}
 
 
-def _load_or_none(load, path):
-    try:
-        return load(path)
-    except Exception:
-        return None
-
-
 def _side_assembled(ctx, load, bx, by, tyre_path, scale=1.0):
     """The side body with its parts and wheels in the game's z-order; (bx, by) is the body's
     centre in cairo coordinates."""
@@ -924,19 +883,12 @@ def _side_assembled(ctx, load, bx, by, tyre_path, scale=1.0):
 @preview("car3-side", 960, 640, "assembly station, side view: the ambulance body at its place "
          "with every side part fitted, car 1's tyre 1 on it, and the touch squares")
 def preview_side(ctx, load):
-    stand = _load_or_none(load, "stand.png")
-    tyre = "cars/car 1/tyres/1.png" if _load_or_none(load, "cars/car 1/tyres/1.png") else "cars/car 3/tyres/1.png"
+    stand = try_load(load, "stand.png")
+    tyre = "cars/car 1/tyres/1.png" if try_load(load, "cars/car 1/tyres/1.png") else "cars/car 3/tyres/1.png"
     _side_assembled(ctx, load, SIDE_POS[0], 640 - SIDE_POS[1], tyre)
     if stand is not None:
         _blit(ctx, stand, 410.70435, 640 - 162)
-    ctx.set_line_width(2)
-    for n, (x, y) in SIDE_TOUCH.items():
-        ctx.rectangle(x - 50, 640 - y - 50, 100, 100)
-        ctx.set_source_rgba(0.1, 0.5, 1.0, 0.8)
-        ctx.stroke()
-        ctx.move_to(x - 46, 640 - y - 38)
-        ctx.set_font_size(12)
-        ctx.show_text(str(n))
+    _touch_squares(ctx, SIDE_TOUCH)
 
 
 @preview("car3-side-tyres", 1500, 560, "the ambulance side with each of car 1's ten tyre designs")
@@ -944,7 +896,7 @@ def preview_side_tyres(ctx, load):
     for n in range(1, 11):
         col, row = (n - 1) % 4, (n - 1) // 4
         path = f"cars/car 1/tyres/{n}.png"
-        if _load_or_none(load, path) is None:
+        if try_load(load, path) is None:
             path = f"cars/car 3/tyres/{n}.png"
         _side_assembled(ctx, load, 190 + col * 372, 90 + row * 180, path, scale=0.5)
 
@@ -957,14 +909,11 @@ SCRATCHES = [(0, (101.69014, 125.999985)), (-60, (42.535217, 71.99997)), (30, (2
 @preview("car3-scratches", 960, 640, "scratch station: the bare ambulance resting on the stand "
          "with its seven scratches (a stand-in mark if the scratch picture is missing)")
 def preview_scratches(ctx, load):
-    bg = _load_or_none(load, "cars/bg-1.png")
-    if bg is not None:
-        ctx.set_source_surface(bg, 0, 0)
-        ctx.paint()
-    base = _load_or_none(load, "stand/0.png")
+    backdrop(ctx, load)
+    base = try_load(load, "stand/0.png")
     if base is not None:
         _blit(ctx, base, 454.64804, 640 - 14.000015)
-    top = _load_or_none(load, "stand/5.png")
+    top = try_load(load, "stand/5.png")
     if top is not None:
         _blit(ctx, top, 459.71832, 640 - 155.99992)
     car = load("cars/car 3/1.png")
@@ -972,7 +921,7 @@ def preview_scratches(ctx, load):
     ox, oy = cx - car.get_width() / 2.0, 640 - cy - car.get_height() / 2.0
     ctx.set_source_surface(car, ox, oy)
     ctx.paint()
-    mark = _load_or_none(load, "cars/scarch.png")
+    mark = try_load(load, "cars/scarch.png")
     for i, (rot, (x, y)) in enumerate(SCRATCHES):
         ctx.save()
         ctx.translate(ox + x, oy + car.get_height() - y)
@@ -1032,41 +981,35 @@ def _with_children(ctx, load, body_path, parts, cx, cy, scale=1.0):
     ctx.scale(scale, scale)
     ctx.translate(-bw / 2.0, -bh / 2.0)
     ordered = sorted(enumerate(parts), key=lambda e: (e[1][0], e[0]))
-    for _, (z, path, (x, y)) in ordered:
-        if z >= 0:
-            continue
-        surf = _load_or_none(load, path)
-        if surf is not None:
-            _blit(ctx, surf, x, bh - y)
+
+    def children(behind):
+        for _, (z, path, (x, y)) in ordered:
+            surf = try_load(load, path) if (z < 0) == behind else None
+            if surf is not None:
+                _blit(ctx, surf, x, bh - y)
+
+    children(True)
     ctx.set_source_surface(b, 0, 0)
     ctx.paint()
-    for _, (z, path, (x, y)) in ordered:
-        if z < 0:
-            continue
-        surf = _load_or_none(load, path)
-        if surf is not None:
-            _blit(ctx, surf, x, bh - y)
+    children(False)
     ctx.restore()
 
 
 def _scene(ctx, load):
-    bg = _load_or_none(load, "cars/bg-1.png")
-    if bg is not None:
-        ctx.set_source_surface(bg, 0, 0)
-        ctx.paint()
-    base = _load_or_none(load, "stand/0.png")
+    backdrop(ctx, load)
+    base = try_load(load, "stand/0.png")
     if base is not None:
         _blit(ctx, base, 424.22543, 640 - 22.000046)
 
 
 def _stand(ctx, load):
-    stand = _load_or_none(load, "stand.png")
+    stand = try_load(load, "stand.png")
     if stand is None:
         return
     sx, sy = 410.70435, 640 - 162
     for n, (x, y) in ((1, (312.6762, -93.999954)), (2, (321.12695, -93.99994)),
                       (3, (317.74658, -21.99997)), (4, (312.6762, -23.99997))):
-        piece = _load_or_none(load, f"stand/{n}.png")
+        piece = try_load(load, f"stand/{n}.png")
         if piece is not None:
             _blit(ctx, piece, sx - stand.get_width() / 2.0 + x, sy + stand.get_height() / 2.0 - y)
     _blit(ctx, stand, sx, sy)
@@ -1102,10 +1045,14 @@ def preview_back_bare(ctx, load):
 @preview("car3-back-designs", 1000, 700, "the ambulance's back with each back-bumper and "
          "roof-light design")
 def preview_back_designs(ctx, load):
+    _designs_grid(ctx, load, "cars/car 3/back/1.png", _back_parts, 120, 225)
+
+
+def _designs_grid(ctx, load, body_path, parts, top, row_h):
+    """The body with each of the ten designs, four to a row."""
     for n in range(1, 11):
         col, row = (n - 1) % 4, (n - 1) // 4
-        _with_children(ctx, load, "cars/car 3/back/1.png", _back_parts(n, n),
-                       130 + col * 245, 120 + row * 225, scale=0.5)
+        _with_children(ctx, load, body_path, parts(n, n), 130 + col * 245, top + row * row_h, scale=0.5)
 
 
 @preview("car3-front", 960, 640, "assembly station, front view lifted as after step 19: the "
@@ -1130,7 +1077,4 @@ def preview_front_bare(ctx, load):
 @preview("car3-front-designs", 1000, 640, "the ambulance's face with each front-bumper and "
          "roof-light design")
 def preview_front_designs(ctx, load):
-    for n in range(1, 11):
-        col, row = (n - 1) % 4, (n - 1) // 4
-        _with_children(ctx, load, "cars/car 3/front/1.png", _front_parts(n, n),
-                       130 + col * 245, 90 + row * 200, scale=0.5)
+    _designs_grid(ctx, load, "cars/car 3/front/1.png", _front_parts, 90, 200)

@@ -16,6 +16,7 @@ finale draw them 1.1 and 1.05 times as large, behind the body, so the wheel arch
 are cut out of the paint car and stay open for them.
 """
 
+import contextlib
 import math
 
 import cairo
@@ -153,22 +154,8 @@ def paint_fill(ctx, colour, outline=draw.OUTLINE):
     g.add_color_stop_rgb(1.0, *deep)
     ctx.set_source(g)
     ctx.fill_preserve()
-    ctx.save()
-    ctx.clip()
-    gx, gy = x + w * 0.25, y + h * 0.2
-    hg = cairo.RadialGradient(gx, gy, 0, gx, gy, max(w, h) * 0.4)
-    hg.add_color_stop_rgba(0.0, 1, 1, 1, 0.4)
-    hg.add_color_stop_rgba(1.0, 1, 1, 1, 0.0)
-    ctx.set_source(hg)
-    ctx.paint()
-    ctx.restore()
-    ctx.new_path()
-    if outline:
-        ctx.append_path(path)
-        ctx.set_source_rgb(*INK)
-        ctx.set_line_width(outline)
-        ctx.stroke()
-    ctx.new_path()
+    draw.highlight(ctx, x + w * 0.25, y + h * 0.2, max(w, h) * 0.4, 0.4)
+    draw.outline_path(ctx, path, outline)
 
 
 def _panel(ctx, path_fn, colour, arches):
@@ -206,12 +193,7 @@ def _crane(ctx):
     """Turret, winch, ram and boom on the deck: the tow truck's crane (the hook is a part)."""
     # Hydraulic ram under the boom.
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    for lw, col in ((14, INK), (9, palette.CHROME)):
-        ctx.set_source_rgb(*col)
-        ctx.set_line_width(lw)
-        ctx.move_to(176, -138)
-        ctx.line_to(112, -160)
-        ctx.stroke()
+    draw.rod(ctx, [(176, -138), (112, -160)], 14, 9, palette.CHROME)
     # Turret.
     poly(ctx, [(84, 134), (96, 160), (176, 160), (198, 134)], 10)
     draw.shaded(ctx, STEEL)
@@ -244,9 +226,13 @@ def _crane(ctx):
     circ(ctx, 128, 148, 4.5)
     draw.flat(ctx, palette.CHROME, outline=2)
     # Pulley at the boom's tip.
-    circ(ctx, 54, 164, 8)
+    pulley(ctx, 54, 164, 8, 2.5)
+
+
+def pulley(ctx, x, y, r, axle):
+    circ(ctx, x, y, r)
     draw.radial(ctx, palette.CHROME, outline=2.5)
-    circ(ctx, 54, 164, 2.5)
+    circ(ctx, x, y, axle)
     ctx.set_source_rgb(*INK)
     ctx.fill()
 
@@ -295,20 +281,28 @@ def _cab_details(ctx, colour):
     rr(ctx, 300, 10, 470, 22, 5)
     draw.shaded(ctx, STEEL, outline=2.5, gloss=False)
     # Chevrons at the back of the bed: the tow truck's warning stripes.
+    with filled_box(ctx, 6, 14, 60, 50, 10, palette.WHITE):
+        ctx.set_source_rgb(*rgb("#3a3546"))
+        for i in range(-2, 6):
+            x = 6 + i * 16
+            poly(ctx, [(x, 14), (x + 8, 14), (x + 36, 50), (x + 28, 50)], 0.1)
+            ctx.fill()
+
+
+@contextlib.contextmanager
+def filled_box(ctx, x0, y0, x1, y1, r, colour):
+    """A rounded box in one colour: what the with block draws stays inside it, and its outline
+    goes on after."""
     ctx.save()
-    rr(ctx, 6, 14, 60, 50, 10)
+    rr(ctx, x0, y0, x1, y1, r)
     ctx.clip()
     ctx.new_path()
-    rr(ctx, 6, 14, 60, 50, 10)
-    ctx.set_source_rgb(*palette.WHITE)
+    rr(ctx, x0, y0, x1, y1, r)
+    ctx.set_source_rgb(*colour)
     ctx.fill()
-    ctx.set_source_rgb(*rgb("#3a3546"))
-    for i in range(-2, 6):
-        x = 6 + i * 16
-        poly(ctx, [(x, 14), (x + 8, 14), (x + 36, 50), (x + 28, 50)], 0.1)
-        ctx.fill()
+    yield
     ctx.restore()
-    rr(ctx, 6, 14, 60, 50, 10)
+    rr(ctx, x0, y0, x1, y1, r)
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(2.5)
     ctx.stroke()
@@ -319,14 +313,12 @@ def _openings(ctx, colour):
     for n, r in ((2, 10), (3, 10)):
         x0, y0, x1, y1 = BOXES[n]
         rr(ctx, x0, y0, x1, y1, r)
-        g = cairo.LinearGradient(0, -y1, 0, -y0)
-        g.add_color_stop_rgb(0, *draw.darker(HOLE, 0.3))
-        g.add_color_stop_rgb(1, *HOLE)
-        ctx.set_source(g)
-        ctx.fill_preserve()
-        ctx.set_source_rgb(*INK)
-        ctx.set_line_width(2.5)
-        ctx.stroke()
+        opening(ctx, y1, y0)
+
+
+def opening(ctx, top, bottom):
+    """Fills the current path as the hole a part leaves, darkest at y `top`, and outlines it."""
+    draw.gradient_fill(ctx, cairo.LinearGradient(0, -top, 0, -bottom), draw.darker(HOLE, 0.3), HOLE, 2.5)
 
 
 # What the door and the side window cover, in the truck frame: the door reaches up to the
@@ -416,24 +408,23 @@ def tail_lamp(ctx):
 
 def hook(ctx):
     """Cable from the boom's pulley down to a big friendly hook."""
-    top = 164
-    hx = 50
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    for lw, col in ((6, INK), (3, rgb("#5a5468"))):
-        ctx.set_source_rgb(*col)
-        ctx.set_line_width(lw)
-        ctx.move_to(hx + 4, -top)
-        ctx.line_to(hx + 4, -76)
-        ctx.stroke()
-    # Swivel block.
-    rr(ctx, hx - 6, 62, hx + 14, 80, 5)
+    hx = 50
+    tow_hook(ctx, hx + 4, 164, (hx - 6, 62, hx + 14, 80))
+
+
+def tow_hook(ctx, x, top, block):
+    """The cable hanging at x from y `top` into the swivel block (x0, y0, x1, y1), and the
+    hook under the block: a thick J with a rounded tip."""
+    x0, y0, x1, y1 = block
+    draw.rod(ctx, [(x, -top), (x, -(y1 - 4))], 6, 3, rgb("#5a5468"))
+    rr(ctx, x0, y0, x1, y1, 5)
     draw.shaded(ctx, palette.RED, outline=2.5)
-    # The hook: a thick J with a rounded tip.
     ctx.new_path()
-    ctx.move_to(hx + 4, -62)
-    ctx.line_to(hx + 4, -50)
-    ctx.arc(hx - 8, -50, 12, 0, math.pi)
-    ctx.line_to(hx - 20, -56)
+    ctx.move_to(x, -y0)
+    ctx.line_to(x, -(y0 - 12))
+    ctx.arc(x - 12, -(y0 - 12), 12, 0, math.pi)
+    ctx.line_to(x - 24, -(y0 - 6))
     for lw, col in ((11, INK), (6, palette.CHROME)):
         path = ctx.copy_path()
         ctx.set_source_rgb(*col)
@@ -441,7 +432,7 @@ def hook(ctx):
         ctx.stroke()
         ctx.append_path(path)
     ctx.new_path()
-    circ(ctx, hx - 20, 57, 4.5)
+    circ(ctx, x - 24, y0 - 5, 4.5)
     draw.flat(ctx, palette.CHROME, outline=2)
 
 

@@ -9,6 +9,7 @@ paint station at (374.7, 95); the door spans x 338 .. 452 and y 22 .. 122.
 import math
 
 from gbart import designs, draw, palette, stickers
+from gbart.previews import backdrop, try_load
 from gbart.registry import picture, preview
 
 from pictures import car4, car4_views
@@ -85,34 +86,20 @@ def selection_button(ctx, w, h):
 
 # --- previews ---------------------------------------------------------------------------------
 
-def _get(load, path):
-    try:
-        return load(path)
-    except Exception:
-        return None
-
-
 def _blit(ctx, surf, x, y, scale=1.0, rot=0.0):
     """Centre of surf at the scene point (x, y), y up on a 640 high preview."""
     put(ctx, surf, x, 640 - y, scale, rot)
 
 
-def _backdrop(ctx, load, path="cars/bg-1.png"):
-    bg = _get(load, path)
-    if bg:
-        ctx.set_source_surface(bg, 0, 0)
-        ctx.paint()
-
-
 def _stand(ctx, load):
-    base, top = _get(load, "stand/0.png"), _get(load, "stand.png")
+    base, top = try_load(load, "stand/0.png"), try_load(load, "stand.png")
     if base:
         _blit(ctx, base, 424.22543, 22.000046)
     if top:
         tx, ty = 410.70435 - top.get_width() / 2.0, 162 - top.get_height() / 2.0
         for i, (x, y) in enumerate(((312.6762, -93.999954), (321.12695, -93.99994),
                                     (317.74658, -21.99997), (312.6762, -23.99997)), 1):
-            piece = _get(load, f"stand/{i}.png")
+            piece = try_load(load, f"stand/{i}.png")
             if piece:
                 _blit(ctx, piece, tx + x, ty + y)
         _blit(ctx, top, 410.70435, 162)
@@ -141,13 +128,13 @@ def _squares(ctx, squares, current=None):
 @preview("car4-scratch", 960, 640, "scratch station: the bare tow truck on its stand with the "
          "seven scratches where the station puts them")
 def preview_scratch(ctx, load):
-    _backdrop(ctx, load)
-    top = _get(load, "stand/5.png")
+    backdrop(ctx, load)
+    top = try_load(load, "stand/5.png")
     if top:
         _blit(ctx, top, 459.71832, 155.99992)
     body = load("cars/car 4/1.png")
     _blit(ctx, body, *SCRATCH_POS)
-    mark = _get(load, "cars/scarch.png")
+    mark = try_load(load, "cars/scarch.png")
     for rot, (x, y) in SCRATCHES:
         if mark:
             _on(ctx, body, SCRATCH_POS, mark, x, y, rot=rot)
@@ -164,53 +151,47 @@ def preview_scratch(ctx, load):
 @preview("car4-assembly-side", 960, 640, "assembly station, side phase: the tow truck with all "
          "side parts and wheels, and the touch squares")
 def preview_assembly_side(ctx, load):
-    _backdrop(ctx, load)
+    tyre = load("cars/car 4/tyres/2.png")
+    children = [(load(f"cars/car 4/{n}.png"), car4.FIT[n]) for n in (2, 3, 4, 5, 6, 7)]
+    _assembly(ctx, load, "cars/car 4/1.png", SIDE_POS, children + [(tyre, pos) for pos in WHEELS_SIDE],
+              SIDE_TOUCH)
+
+
+def _assembly(ctx, load, body_path, pos, children, squares):
+    """The assembly station with the body at pos, its children (a picture, or None where it is
+    not drawn, and its place on the body) and the touch squares."""
+    backdrop(ctx, load)
     _stand(ctx, load)
-    body = load("cars/car 4/1.png")
-    _blit(ctx, body, *SIDE_POS)
-    for n in (2, 3, 4, 5, 6, 7):
-        _on(ctx, body, SIDE_POS, load(f"cars/car 4/{n}.png"), *car4.FIT[n])
-    for x, y in WHEELS_SIDE:
-        _on(ctx, body, SIDE_POS, load("cars/car 4/tyres/2.png"), x, y)
-    _squares(ctx, SIDE_TOUCH)
+    body = load(body_path)
+    _blit(ctx, body, *pos)
+    for surf, (x, y) in children:
+        if surf:
+            _on(ctx, body, pos, surf, x, y)
+    _squares(ctx, squares)
 
 
 @preview("car4-assembly-back", 960, 640, "assembly station, back phase, with the touch squares")
 def preview_assembly_back(ctx, load):
-    _backdrop(ctx, load)
-    _stand(ctx, load)
-    body = load("cars/car 4/back/1.png")
-    _blit(ctx, body, *BACK_POS)
     parts = {12: "cars/car 1/back 1/2.png", 13: "cars/car 1/back 1/3.png",
              14: "cars/car 1/back 1/4.png", 15: "cars/car 1/back 1/back bumpers/3.png",
              16: "cars/car 1/back 1/6.png", 17: "cars/car 1/front/roters/3.png"}
-    for key, path in sorted(parts.items()):
-        surf = _get(load, path)
-        if surf:
-            _on(ctx, body, BACK_POS, surf, *car4_views.BACK_FIT[key])
-    _squares(ctx, BACK_TOUCH)
+    children = [(try_load(load, path), car4_views.BACK_FIT[key]) for key, path in sorted(parts.items())]
+    _assembly(ctx, load, "cars/car 4/back/1.png", BACK_POS, children, BACK_TOUCH)
 
 
 @preview("car4-assembly-front", 960, 640, "assembly station, front phase after the bumper lifted "
          "the body, with the touch squares")
 def preview_assembly_front(ctx, load):
-    _backdrop(ctx, load)
-    _stand(ctx, load)
-    body = load("cars/car 4/front/1.png")
-    _blit(ctx, body, *FRONT_POS_LIFTED)
     parts = {19: "bumpers/bumpers 4/4.png", 20: "cars/car 4/front/3.png",
              21: "cars/car 4/front/4.png", 22: "cars/car 4/front/5.png"}
-    for key, path in sorted(parts.items()):
-        _on(ctx, body, FRONT_POS_LIFTED, load(path), *car4_views.FRONT_FIT[key])
-    light = _get(load, "cars/car 1/front/roters/4.png")
-    if light:
-        _on(ctx, body, FRONT_POS_LIFTED, light, *car4_views.FRONT_ROOF_LIGHT)
-    _squares(ctx, FRONT_TOUCH)
+    children = [(load(path), car4_views.FRONT_FIT[key]) for key, path in sorted(parts.items())]
+    children.append((try_load(load, "cars/car 1/front/roters/4.png"), car4_views.FRONT_ROOF_LIGHT))
+    _assembly(ctx, load, "cars/car 4/front/1.png", FRONT_POS_LIFTED, children, FRONT_TOUCH)
 
 
 def _roof_light(load):
     """The finale's roof light, or a plain stand-in of about its size while it is not drawn."""
-    light = _get(load, "roter-2/roter-1.png")
+    light = try_load(load, "roter-2/roter-1.png")
     if light is None:
         import cairo
         light = cairo.ImageSurface(cairo.FORMAT_ARGB32, 100, 50)
@@ -223,7 +204,7 @@ def _roof_light(load):
 @preview("car4-paint-station", 960, 640, "paint station: the tow truck on the lift with tyres, "
          "roof light and the sticker where the station puts them")
 def preview_paint_station(ctx, load):
-    _backdrop(ctx, load)
+    backdrop(ctx, load)
     _stand(ctx, load)
     car = load("carr/4.png")
     for (x, y), s in zip(WHEELS_PAINT, PAINT_SCALES):
@@ -236,7 +217,7 @@ def preview_paint_station(ctx, load):
 
 
 def _finale(ctx, load, colour, tyre, sticker):
-    _backdrop(ctx, load, "last scene/bg.png")
+    backdrop(ctx, load, "last scene/bg.png")
     car = load(f"colors car/car4/{colour}.png")
     k = FINALE_SCALE
     for (x, y), s in zip(WHEELS_PAINT, PAINT_SCALES):
@@ -262,14 +243,14 @@ for _n in range(1, 11):
 @preview("car4-selection", 960, 640, "car selection: the tow truck button at its place, with the "
          "other cars' buttons where they exist")
 def preview_selection(ctx, load):
-    _backdrop(ctx, load, "seclection/bg.png")
+    backdrop(ctx, load, "seclection/bg.png")
     for k, pos in ((1, (833.2394, 236.00006)), (2, (559.4365, 252)), (3, (327.8872, 223.99998)),
                    (4, BUTTON_POS)):
-        surf = _get(load, f"seclection/cars/{k}.png")
+        surf = try_load(load, f"seclection/cars/{k}.png")
         if surf:
             _blit(ctx, surf, *pos)
     # The crane stopped over the tow truck, hook closed (the hook hangs behind the crane).
-    crane, hook = _get(load, "seclection/crane/crane.png"), _get(load, "seclection/crane/2.png")
+    crane, hook = try_load(load, "seclection/crane/crane.png"), try_load(load, "seclection/crane/2.png")
     if crane and hook:
         ox, oy = _origin(crane, (49.014053, 262))
         _blit(ctx, hook, ox + 302.53534, oy + 288, 0.9)

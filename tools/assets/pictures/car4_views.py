@@ -11,16 +11,13 @@ bumper (236.62, -28) are fitted; the headlights sit on the fenders at (54.08, 42
 The front bumpers are 440 x 60, so a fitted bumper's top meets the body's lower edge.
 """
 
-import math
-
-import cairo
-
 from gbart import designs, draw, palette
 from gbart.draw import INK, rgb
+from gbart.previews import try_load
 from gbart.registry import ICON, picture, preview
 
-from pictures.car4 import (BODY, DARK, HOLE, METAL, STEEL, child, circ, paint_fill, poly, rr,
-                           stripe_colour)
+from pictures.car4 import (BODY, DARK, METAL, STEEL, child, circ, filled_box, opening, paint_fill, poly,
+                           pulley, rr, stripe_colour, tow_hook)
 
 BACK_W, BACK_H = 458, 236
 FRONT_W, FRONT_H = 472, 210
@@ -61,28 +58,17 @@ def _tyre_block(ctx, x0, x1, y0, y1):
 
 
 def _chevrons(ctx, x0, y0, x1, y1, r):
-    ctx.save()
-    rr(ctx, x0, y0, x1, y1, r)
-    ctx.clip()
-    ctx.new_path()
-    rr(ctx, x0, y0, x1, y1, r)
-    ctx.set_source_rgb(*palette.WHITE)
-    ctx.fill()
-    ctx.set_source_rgb(*palette.RUBBER)
-    step = 26
-    mid = (x0 + x1) / 2.0
-    for i in range(0, int((x1 - x0) / step) + 4):
-        # Stripes lean outwards from the middle, like a real tow truck's warning panel.
-        for side in (-1, 1):
-            x = mid + side * i * step
-            poly(ctx, [(x, y0), (x + side * 12, y0), (x + side * (12 + (y1 - y0)), y1),
-                       (x + side * (y1 - y0), y1)], 0.1)
-            ctx.fill()
-    ctx.restore()
-    rr(ctx, x0, y0, x1, y1, r)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2.5)
-    ctx.stroke()
+    with filled_box(ctx, x0, y0, x1, y1, r, palette.WHITE):
+        ctx.set_source_rgb(*palette.RUBBER)
+        step = 26
+        mid = (x0 + x1) / 2.0
+        for i in range(0, int((x1 - x0) / step) + 4):
+            # Stripes lean outwards from the middle, like a real tow truck's warning panel.
+            for side in (-1, 1):
+                x = mid + side * i * step
+                poly(ctx, [(x, y0), (x + side * 12, y0), (x + side * (12 + (y1 - y0)), y1),
+                           (x + side * (y1 - y0), y1)], 0.1)
+                ctx.fill()
 
 
 # --- back -------------------------------------------------------------------------------------
@@ -102,14 +88,7 @@ def back_body(ctx, colour):
         draw.flat(ctx, palette.ORANGE, outline=2)
     # Where the rear window goes.
     poly(ctx, BACK_WIN, 10)
-    g = cairo.LinearGradient(0, -212, 0, -160)
-    g.add_color_stop_rgb(0, *draw.darker(HOLE, 0.3))
-    g.add_color_stop_rgb(1, *HOLE)
-    ctx.set_source(g)
-    ctx.fill_preserve()
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2.5)
-    ctx.stroke()
+    opening(ctx, 212, 160)
     # The crane behind the tailgate: turret and the boom coming towards us.
     rr(ctx, 170, 136, 290, 162, 8)
     draw.shaded(ctx, STEEL)
@@ -132,33 +111,8 @@ def back_body(ctx, colour):
     draw.shaded(ctx, METAL)
     rr(ctx, 212, 108, 248, 118, 3)
     draw.flat(ctx, palette.RUBBER, outline=2)
-    circ(ctx, 230, 110, 10)
-    draw.radial(ctx, palette.CHROME, outline=2.5)
-    circ(ctx, 230, 110, 3)
-    ctx.set_source_rgb(*INK)
-    ctx.fill()
-    for lw, col in ((6, INK), (3, rgb("#5a5468"))):
-        ctx.set_source_rgb(*col)
-        ctx.set_line_width(lw)
-        ctx.move_to(230, -110)
-        ctx.line_to(230, -80)
-        ctx.stroke()
-    rr(ctx, 218, 66, 242, 84, 5)
-    draw.shaded(ctx, palette.RED, outline=2.5)
-    ctx.new_path()
-    ctx.move_to(230, -66)
-    ctx.line_to(230, -54)
-    ctx.arc(218, -54, 12, 0, math.pi)
-    ctx.line_to(206, -60)
-    for lw, col in ((11, INK), (6, palette.CHROME)):
-        path = ctx.copy_path()
-        ctx.set_source_rgb(*col)
-        ctx.set_line_width(lw)
-        ctx.stroke()
-        ctx.append_path(path)
-    ctx.new_path()
-    circ(ctx, 206, 61, 4.5)
-    draw.flat(ctx, palette.CHROME, outline=2)
+    pulley(ctx, 230, 110, 10, 3)
+    tow_hook(ctx, 230, 110, (218, 66, 242, 84))
     # Sockets for the tail lights.
     for key in (13, 14):
         x, y = BACK_FIT[key]
@@ -198,14 +152,7 @@ def front_body(ctx, colour):
     # Where the windscreen goes.
     x0, y0 = FRONT_FIT[22][0] - 110, FRONT_FIT[22][1] - 23
     rr(ctx, x0, y0, x0 + 220, y0 + 46, 12)
-    g = cairo.LinearGradient(0, -(y0 + 46), 0, -y0)
-    g.add_color_stop_rgb(0, *draw.darker(HOLE, 0.3))
-    g.add_color_stop_rgb(1, *HOLE)
-    ctx.set_source(g)
-    ctx.fill_preserve()
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2.5)
-    ctx.stroke()
+    opening(ctx, y0 + 46, y0)
     # Fenders, round and chunky, over the wheels.
     for a, b in ((4, 130), (342, 468)):
         poly(ctx, [(a, 2), (a, 64), (a + 20, 86), (b - 20, 86), (b, 64), (b, 2)], 18)
@@ -215,26 +162,15 @@ def front_body(ctx, colour):
     paint_fill(ctx, colour)
     rr(ctx, 140, 14, 332, 84, 20)
     draw.shaded(ctx, palette.CHROME, gloss=False)
-    ctx.save()
-    rr(ctx, 148, 20, 324, 78, 16)
-    ctx.clip()
-    ctx.new_path()
-    rr(ctx, 148, 20, 324, 78, 16)
-    ctx.set_source_rgb(*DARK)
-    ctx.fill()
-    # Bars bend upward at both ends, so the grille smiles.
-    ctx.set_source_rgb(*palette.CHROME)
-    ctx.set_line_width(5)
-    for i in range(4):
-        y = 70 - i * 13
-        ctx.move_to(146, -(y + 8))
-        ctx.curve_to(190, -(y - 10), 282, -(y - 10), 326, -(y + 8))
-        ctx.stroke()
-    ctx.restore()
-    rr(ctx, 148, 20, 324, 78, 16)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2.5)
-    ctx.stroke()
+    with filled_box(ctx, 148, 20, 324, 78, 16, DARK):
+        # Bars bend upward at both ends, so the grille smiles.
+        ctx.set_source_rgb(*palette.CHROME)
+        ctx.set_line_width(5)
+        for i in range(4):
+            y = 70 - i * 13
+            ctx.move_to(146, -(y + 8))
+            ctx.curve_to(190, -(y - 10), 282, -(y - 10), 326, -(y + 8))
+            ctx.stroke()
     # Sockets for the headlights.
     for key in (20, 21):
         x, y = FRONT_FIT[key]
@@ -325,9 +261,7 @@ def _bumper(n):
 
 def _bumper_icon(n):
     def fn(ctx, w, h):
-        # The tray cuts an icon's leftmost pixels: keep them clear.
-        ctx.translate(1, 0)
-        designs.icon_backdrop(ctx, w - 1, h, n)
+        designs.icon_backdrop(ctx, w, h, n, clear=1)
         # The bumper, squeezed into the tile so its pattern still shows.
         bw, bh = 60, 32
         designs.bumper(ctx, (w - 1 - bw) / 2.0, (h - bh) / 2.0, bw, bh, n, "front")
@@ -342,13 +276,6 @@ for _n in range(1, 11):
 
 
 # --- previews ---------------------------------------------------------------------------------
-
-def _load_or_none(load, path):
-    try:
-        return load(path)
-    except Exception:
-        return None
-
 
 @preview("car4-back", 600, 380, "tow truck back body with car 1's back parts at their fitted "
          "places and the roof light")
@@ -365,7 +292,7 @@ def _back(ctx, load, bumper, light):
              14: "cars/car 1/back 1/4.png", 15: f"cars/car 1/back 1/back bumpers/{bumper}.png",
              16: "cars/car 1/back 1/6.png", 17: f"cars/car 1/front/roters/{light}.png"}
     for key in sorted(parts):
-        surf = _load_or_none(load, parts[key]) or _load_or_none(load, parts[key].replace(
+        surf = try_load(load, parts[key]) or try_load(load, parts[key].replace(
             f"back bumpers/{bumper}", "5").replace(f"front/roters/{light}", "back 1/7"))
         if surf:
             child(ctx, body, ox, oy, surf, *BACK_FIT[key])
@@ -385,7 +312,7 @@ def _front(ctx, load, n):
              21: "cars/car 4/front/4.png", 22: "cars/car 4/front/5.png"}
     for key in sorted(parts):
         child(ctx, body, ox, oy, load(parts[key]), *FRONT_FIT[key])
-    light = _load_or_none(load, f"cars/car 1/front/roters/{n}.png")
+    light = try_load(load, f"cars/car 1/front/roters/{n}.png")
     if light:
         child(ctx, body, ox, oy, light, *FRONT_ROOF_LIGHT)
 

@@ -15,6 +15,7 @@ Where things stand on screen (y up), which the sizes here follow:
 - the exhaust outlet opens at about (908, 218), just left of where the smoke starts.
 """
 
+import functools
 import math
 import random
 
@@ -73,8 +74,9 @@ BUTTON = 84
 POINTER = (240, 180)
 
 
-def Y(y):
-    return H - y
+# The game's y-up coordinates as cairo's: in the scene, and in the meter picture.
+Y = functools.partial(draw.up, H)
+Y_m = functools.partial(draw.up, METER_SIZE[1])
 
 
 def _ow(k=1.0):
@@ -285,14 +287,8 @@ def _tank(ctx, x, y, w, h, colour, frame=10):
     draw.rounded_rect(ctx, x - frame, y - frame, w + 2 * frame, h + 2 * frame, 14)
     draw.shaded(ctx, colour)
     draw.rounded_rect(ctx, x - 1, y - 1, w + 2, h + 2, 7)
-    g = cairo.LinearGradient(x, y, x + w, y + h)
-    g.add_color_stop_rgb(0, *draw.rgb("#dff2ff"))
-    g.add_color_stop_rgb(1, *draw.rgb("#a7c4dc"))
-    ctx.set_source(g)
-    ctx.fill_preserve()
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2.5)
-    ctx.stroke()
+    draw.gradient_fill(ctx, cairo.LinearGradient(x, y, x + w, y + h),
+                       draw.rgb("#dff2ff"), draw.rgb("#a7c4dc"), 2.5)
     # Level marks on the glass.
     ctx.set_source_rgba(*INK, 0.35)
     ctx.set_line_width(2)
@@ -372,14 +368,8 @@ def engine_block(ctx, w, h):
     draw.circle(ctx, fx, fy, FAN_R + 10)
     draw.radial(ctx, draw.darker(BLOCK, 0.25))
     draw.circle(ctx, fx, fy, FAN_R + 3)
-    g = cairo.RadialGradient(fx - 20, fy - 25, 5, fx, fy, FAN_R + 3)
-    g.add_color_stop_rgb(0, *draw.rgb("#6a6f8a"))
-    g.add_color_stop_rgb(1, *draw.rgb("#2e2a3d"))
-    ctx.set_source(g)
-    ctx.fill_preserve()
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2.5)
-    ctx.stroke()
+    draw.gradient_fill(ctx, cairo.RadialGradient(fx - 20, fy - 25, 5, fx, fy, FAN_R + 3),
+                       draw.rgb("#6a6f8a"), draw.rgb("#2e2a3d"), 2.5)
     for i in range(8):
         a = i * math.pi / 4 + math.pi / 8
         _bolt(ctx, fx + (FAN_R + 6) * math.cos(a), fy + (FAN_R + 6) * math.sin(a), 3.2)
@@ -638,10 +628,6 @@ def meter(ctx, w, h):
     draw.flat(ctx, palette.YELLOW, outline=1.8)
 
 
-def Y_m(y):
-    return METER_SIZE[1] - y
-
-
 @picture("engine scene/meter/1.png", *NEEDLE, "gauge needle: red, turning about (0.15 w, 0.15 h), "
          "pointing 15 degrees above the x axis")
 def needle(ctx, w, h):
@@ -784,21 +770,15 @@ def _fuel_can(ctx):
     body = [(-46, -26), (-30, -38), (34, -38), (46, -26), (46, 60), (-46, 60)]
     draw.smooth_polygon(ctx, body, 12)
     draw.shaded(ctx, palette.RED)
-    # Embossed cross.
-    ctx.move_to(-30, -20)
-    ctx.line_to(30, 46)
-    ctx.move_to(30, -20)
-    ctx.line_to(-30, 46)
-    ctx.set_source_rgba(*draw.darker(palette.RED, 0.2), 0.9)
-    ctx.set_line_width(8)
-    ctx.stroke()
-    ctx.move_to(-29, -21)
-    ctx.line_to(29, 45)
-    ctx.move_to(29, -21)
-    ctx.line_to(-29, 45)
-    ctx.set_source_rgba(*draw.lighter(palette.RED, 0.35), 0.8)
-    ctx.set_line_width(3)
-    ctx.stroke()
+    # Embossed cross: a dark X, and a light one over it a point up and to the left.
+    for (x0, y0, x1, y1), lw, colour, alpha in (
+            ((-30, -20, 30, 46), 8, draw.darker(palette.RED, 0.2), 0.9),
+            ((-29, -21, 29, 45), 3, draw.lighter(palette.RED, 0.35), 0.8)):
+        ctx.move_to(x0, y0)
+        ctx.line_to(x1, y1)
+        ctx.move_to(x1, y0)
+        ctx.line_to(x0, y1)
+        draw.stroke(ctx, lw, colour, alpha)
     # A fuel drop badge.
     ctx.new_path()
     ctx.move_to(0, 2)

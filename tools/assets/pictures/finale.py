@@ -20,6 +20,7 @@ import cairo
 
 from gbart import draw, palette
 from gbart.draw import INK, up
+from gbart.previews import try_load
 from gbart.registry import picture, preview
 from pictures.frontend import bush, button_disc, enter, flower, mirror, paint, put, tree
 from pictures.frontend_select import sky_cloud
@@ -307,16 +308,9 @@ def _sign(ctx, w, h, lit):
             draw.flat(ctx, draw.rgb("#b58a6a"), outline=1.5)
 
 
-@picture("last scene/cafe/1.png", *SIGN, "finale, evening street: the cafe's arrow sign, first bulbs lit",
-         swap="cafe arrow")
-def cafe_sign_1(ctx, w, h):
-    _sign(ctx, w, h, 1)
-
-
-@picture("last scene/cafe/2.png", *SIGN, "finale, evening street: the cafe's arrow sign, other bulbs lit",
-         swap="cafe arrow")
-def cafe_sign_2(ctx, w, h):
-    _sign(ctx, w, h, 2)
+for _lit, _which in ((1, "first"), (2, "other")):
+    picture(f"last scene/cafe/{_lit}.png", *SIGN, f"finale, evening street: the cafe's arrow sign, {_which} "
+            "bulbs lit", swap="cafe arrow")(lambda ctx, w, h, lit=_lit: _sign(ctx, w, h, lit))
 
 
 def _cafe_front(ctx, w, h):
@@ -354,7 +348,6 @@ def _cafe_front(ctx, w, h):
         flower(ctx, 30 + i * 27, Y(44), 8, c)
     # striped, scalloped awning
     top, bottom = 232, 166
-    ctx.save()
     ctx.new_path()
     ctx.move_to(0, Y(top))
     ctx.line_to(w, Y(top))
@@ -364,27 +357,36 @@ def _cafe_front(ctx, w, h):
     for i in range(n, 0, -1):
         ctx.arc(i * sw - sw / 2, Y(bottom), sw / 2, 0, math.pi)
     ctx.close_path()
-    path = ctx.copy_path()
-    ctx.clip()
-    for i in range(n):
-        ctx.rectangle(i * sw, 0, sw, h)
-        ctx.set_source_rgb(*(palette.RED if i % 2 == 0 else palette.CREAM))
-        ctx.fill()
-    g = cairo.LinearGradient(0, Y(top), 0, Y(bottom - sw / 2))
-    g.add_color_stop_rgba(0, 1, 1, 1, 0.3)
-    g.add_color_stop_rgba(1, 0, 0, 0, 0.15)
-    ctx.set_source(g)
-    ctx.paint()
-    ctx.restore()
-    ctx.append_path(path)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(3)
-    ctx.stroke()
+    _striped(ctx, [i * sw for i in range(n)], sw, h, (palette.RED, palette.CREAM),
+             shade=(Y(top), Y(bottom - sw / 2)))
     # a coffee cup badge on the awning
     draw.circle(ctx, w / 2, Y(208), 20)
     draw.shaded(ctx, palette.CREAM, outline=2.5)
     _cup_shape(ctx, w / 2, Y(206), 20)
     draw.flat(ctx, palette.BROWN, outline=2)
+
+
+def _striped(ctx, xs, sw, h, colours, shade=None):
+    """Fills the current path (consumed) with upright stripes sw wide at xs, the two colours
+    in turn, shaded down from y0 to y1 of `shade` if given, and outlines it: an awning."""
+    path = ctx.copy_path()
+    ctx.save()
+    ctx.clip()
+    for i, x in enumerate(xs):
+        ctx.rectangle(x, 0, sw, h)
+        ctx.set_source_rgb(*colours[i % 2])
+        ctx.fill()
+    if shade:
+        g = cairo.LinearGradient(0, shade[0], 0, shade[1])
+        g.add_color_stop_rgba(0, 1, 1, 1, 0.3)
+        g.add_color_stop_rgba(1, 0, 0, 0, 0.15)
+        ctx.set_source(g)
+        ctx.paint()
+    ctx.restore()
+    ctx.append_path(path)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3)
+    ctx.stroke()
 
 
 def _cup_shape(ctx, cx, cy, s):
@@ -447,12 +449,7 @@ def cafe_glow(ctx, w, h):
     ctx.stroke()
     for i in range(8):
         bx, by = X(8 + i * 27.5 + 13.75), Y(151)
-        g = cairo.RadialGradient(bx, by, 0, bx, by, 10)
-        g.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.8)
-        g.add_color_stop_rgba(1, 1, 0.95, 0.6, 0)
-        ctx.set_source(g)
-        draw.circle(ctx, bx, by, 10)
-        ctx.fill()
+        draw.glow(ctx, bx, by, 10, 0.8)
         draw.circle(ctx, bx, by, 4.5)
         draw.flat(ctx, [palette.YELLOW, palette.PINK, palette.TEAL][i % 3], outline=1.5)
 
@@ -582,11 +579,16 @@ def _evening_segment(ctx, x0, kind):
 @picture("last scene/bg.png", STRIP_W, STRIP_H, "finale for cars 2 and 4: an evening street with "
          "houses, lamps, a park and the cafe (three segments A B A; transparent sky)")
 def evening_strip(ctx, w, h):
+    _strip_segments(ctx, w, h, _evening_segment)
+
+
+def _strip_segments(ctx, w, h, segment):
+    """A strip of segments A B A, each clipped to its own width (the last to the strip's end)."""
     for x0, kind in ((0, "A"), (SEG, "B"), (JUMP, "A")):
         ctx.save()
         ctx.rectangle(x0, 0, SEG if x0 < JUMP else w - x0, h)
         ctx.clip()
-        _evening_segment(ctx, x0, kind)
+        segment(ctx, x0, kind)
         ctx.restore()
 
 
@@ -607,7 +609,6 @@ def ice_cream_cart(ctx, w, h):
     ctx.rectangle(97, Y(160), 6, 80)
     ctx.set_source_rgb(*INK)
     ctx.fill()
-    ctx.save()
     ctx.new_path()
     ctx.move_to(20, Y(132))
     ctx.curve_to(30, Y(176), 170, Y(176), 180, Y(132))
@@ -615,17 +616,7 @@ def ice_cream_cart(ctx, w, h):
         x1 = 20 + (i - 1) * 160 / 6
         ctx.curve_to(20 + i * 160 / 6 - 6, Y(124), x1 + 6, Y(124), x1, Y(132))
     ctx.close_path()
-    path = ctx.copy_path()
-    ctx.clip()
-    for i in range(6):
-        ctx.rectangle(20 + i * 160 / 6, 0, 160 / 6, h)
-        ctx.set_source_rgb(*(palette.PINK if i % 2 == 0 else palette.WHITE))
-        ctx.fill()
-    ctx.restore()
-    ctx.append_path(path)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(3)
-    ctx.stroke()
+    _striped(ctx, [20 + i * 160 / 6 for i in range(6)], 160 / 6, h, (palette.PINK, palette.WHITE))
     draw.circle(ctx, 100, Y(172), 6)
     draw.radial(ctx, palette.YELLOW, outline=2)
     # cart box
@@ -667,16 +658,11 @@ def _shop(ctx, x, w, top, colour, awning, seed):
     _house(ctx, x, w, top, colour, seed=seed, door=False, win_bottom=WALK_TOP + 170)
     draw.rounded_rect(ctx, x + 16, Y(WALK_TOP + 116), w - 90, 96, 8)
     draw.shaded(ctx, palette.GLASS, outline=3)
-    ctx.move_to(x + 34, Y(WALK_TOP + 100))
-    ctx.line_to(x + 60, Y(WALK_TOP + 40))
-    ctx.set_source_rgba(1, 1, 1, 0.8)
-    ctx.set_line_width(6)
-    ctx.stroke()
+    draw.shine(ctx, [((x + 34, Y(WALK_TOP + 100)), (x + 60, Y(WALK_TOP + 40)))], 6)
     draw.rounded_rect(ctx, x + w - 62, Y(WALK_TOP + 100), 46, 100, 10)
     draw.shaded(ctx, draw.darker(awning, 0.1), outline=2.5, gloss=False)
     n = max(4, int(w / 34))
     sw = (w + 16) / n
-    ctx.save()
     ctx.new_path()
     ctx.move_to(x - 8, Y(WALK_TOP + 160))
     ctx.line_to(x + w + 8, Y(WALK_TOP + 160))
@@ -684,17 +670,7 @@ def _shop(ctx, x, w, top, colour, awning, seed):
     for i in range(n, 0, -1):
         ctx.arc(x - 8 + i * sw - sw / 2, Y(WALK_TOP + 128), sw / 2, 0, math.pi)
     ctx.close_path()
-    path = ctx.copy_path()
-    ctx.clip()
-    for i in range(n):
-        ctx.rectangle(x - 8 + i * sw, 0, sw, H)
-        ctx.set_source_rgb(*(awning if i % 2 == 0 else palette.WHITE))
-        ctx.fill()
-    ctx.restore()
-    ctx.append_path(path)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(3)
-    ctx.stroke()
+    _striped(ctx, [x - 8 + i * sw for i in range(n)], sw, H, (awning, palette.WHITE))
 
 
 def _sunny_segment(ctx, x0, kind):
@@ -721,12 +697,7 @@ def _sunny_segment(ctx, x0, kind):
 @picture("last scene 2/bg.png", STRIP_W, STRIP_H, "finale for cars 1 and 3: a sunny street with "
          "houses, shops and trees (three segments A B A; transparent sky)")
 def sunny_strip(ctx, w, h):
-    for x0, kind in ((0, "A"), (SEG, "B"), (JUMP, "A")):
-        ctx.save()
-        ctx.rectangle(x0, 0, SEG if x0 < JUMP else w - x0, h)
-        ctx.clip()
-        _sunny_segment(ctx, x0, kind)
-        ctx.restore()
+    _strip_segments(ctx, w, h, _sunny_segment)
 
 
 # --- buttons --------------------------------------------------------------------------------------
@@ -813,14 +784,17 @@ def _heli_body(ctx, w, h, frame):
     draw.rounded_rect(ctx, 132, Y(150), 16, 30, 5)
     draw.shaded(ctx, palette.STEEL, outline=2.5, gloss=False)
     # cabin: a round bubble with a pointed nose to the right
-    ctx.new_path()
-    ctx.move_to(60, Y(70))
-    ctx.curve_to(60, Y(120), 110, Y(128), 150, Y(128))
-    ctx.curve_to(220, Y(128), 268, Y(96), 282, Y(60))
-    ctx.curve_to(290, Y(36), 266, Y(14), 232, Y(12))
-    ctx.line_to(110, Y(12))
-    ctx.curve_to(78, Y(12), 60, Y(34), 60, Y(70))
-    ctx.close_path()
+    def cabin():
+        ctx.new_path()
+        ctx.move_to(60, Y(70))
+        ctx.curve_to(60, Y(120), 110, Y(128), 150, Y(128))
+        ctx.curve_to(220, Y(128), 268, Y(96), 282, Y(60))
+        ctx.curve_to(290, Y(36), 266, Y(14), 232, Y(12))
+        ctx.line_to(110, Y(12))
+        ctx.curve_to(78, Y(12), 60, Y(34), 60, Y(70))
+        ctx.close_path()
+
+    cabin()
     draw.shaded(ctx, HELI_COLOUR, outline=3.5)
     # windscreen and side window
     ctx.new_path()
@@ -830,25 +804,14 @@ def _heli_body(ctx, w, h, frame):
     ctx.curve_to(186, Y(58), 180, Y(64), 180, Y(74))
     ctx.close_path()
     draw.shaded(ctx, palette.GLASS, outline=3)
-    ctx.move_to(206, Y(100))
-    ctx.line_to(232, Y(70))
-    ctx.set_source_rgba(1, 1, 1, 0.85)
-    ctx.set_line_width(6)
-    ctx.stroke()
+    draw.shine(ctx, [((206, Y(100)), (232, Y(70)))], 6, 0.85)
     draw.rounded_rect(ctx, 100, Y(104), 64, 42, 14)
     draw.shaded(ctx, palette.GLASS, outline=3)
     # stripe and a star badge
     ctx.save()
     ctx.rectangle(60, Y(44), 230, 12)
     ctx.clip()
-    ctx.new_path()
-    ctx.move_to(60, Y(70))
-    ctx.curve_to(60, Y(120), 110, Y(128), 150, Y(128))
-    ctx.curve_to(220, Y(128), 268, Y(96), 282, Y(60))
-    ctx.curve_to(290, Y(36), 266, Y(14), 232, Y(12))
-    ctx.line_to(110, Y(12))
-    ctx.curve_to(78, Y(12), 60, Y(34), 60, Y(70))
-    ctx.close_path()
+    cabin()
     ctx.set_source_rgb(*palette.WHITE)
     ctx.fill()
     ctx.restore()
@@ -869,16 +832,10 @@ def _heli_body(ctx, w, h, frame):
     draw.radial(ctx, palette.RED, outline=2.5)
 
 
-@picture("hali/1.png", *HELI_BODY, "finale: the helicopter's cabin with its rotor blades spread",
-         swap="helicopter body")
-def heli_body_1(ctx, w, h):
-    _heli_body(ctx, w, h, 1)
-
-
-@picture("hali/2.png", *HELI_BODY, "finale: the helicopter's cabin with its rotor blades turned",
-         swap="helicopter body")
-def heli_body_2(ctx, w, h):
-    _heli_body(ctx, w, h, 2)
+for _frame, _blades in ((1, "spread"), (2, "turned")):
+    picture(f"hali/{_frame}.png", *HELI_BODY,
+            f"finale: the helicopter's cabin with its rotor blades {_blades}",
+            swap="helicopter body")(lambda ctx, w, h, frame=_frame: _heli_body(ctx, w, h, frame))
 
 
 @picture("hali/fan.png", 64, 64, "finale: the helicopter's spinning tail rotor")
@@ -930,13 +887,6 @@ CAR_CHILDREN = {  # wheels, sticker, roof light on the painted car
 }
 
 
-def _load_or_none(load, path):
-    try:
-        return load(path)
-    except cairo.Error:
-        return None
-
-
 def _strip(ctx, load, car, x, frame=1):
     """The scenery strip with its copy and decorations, `scenery` at x (y 320)."""
     first = car in (2, 4)
@@ -979,17 +929,17 @@ def _finale(ctx, load, car, frame_no, heli_t=0.45, tyre=1, colour=1, sticker=1):
     x = 1437.4645 - 5 * frame_no
     _strip(ctx, load, car, x, frame=1 + (frame_no // 30) % 2)
     # the car
-    body = _load_or_none(load, f"colors car/car{car}/{colour}.png")
+    body = try_load(load, f"colors car/car{car}/{colour}.png")
     wl, wr, st, rl = CAR_CHILDREN[car]
     ctx.save()
     if body:
         h = enter(ctx, body, 439.43677, 150.99997, H, scale=0.8)
-        wheel = _load_or_none(load, f"cars/car {car}/tyres/{tyre}.png")
+        wheel = try_load(load, f"cars/car {car}/tyres/{tyre}.png")
         if wheel:
             put(ctx, wheel, *wl, h, scale=1.1 if car == 4 else 1.0)
             put(ctx, wheel, *wr, h, scale=1.05 if car == 4 else 1.0)
         paint(ctx, body)
-        stick = _load_or_none(load, f"stickers/car {car}/{sticker}.png")
+        stick = try_load(load, f"stickers/car {car}/{sticker}.png")
         if stick:
             put(ctx, stick, *st, h)
     else:

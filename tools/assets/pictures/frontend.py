@@ -24,14 +24,20 @@ SOFT_INK = draw.mix(INK, (1, 1, 1), 0.35)
 
 # --- shared helpers ---------------------------------------------------------------------------
 
-def union(ctx, build, colour, outline=draw.OUTLINE, ink=INK, style="shaded", gloss=True):
-    """Fills the union of the sub-paths that `build()` adds, outlined only on its outside."""
+def outside_outline(ctx, build, outline, ink=INK):
+    """Strokes the sub-paths that `build()` adds at twice `outline`, then adds them again: once
+    filled, only the outside of their union keeps an outline."""
     if outline:
         build()
         ctx.set_source_rgb(*ink)
         ctx.set_line_width(outline * 2)
         ctx.stroke()
     build()
+
+
+def union(ctx, build, colour, outline=draw.OUTLINE, ink=INK, style="shaded", gloss=True):
+    """Fills the union of the sub-paths that `build()` adds, outlined only on its outside."""
+    outside_outline(ctx, build, outline, ink)
     if style == "shaded":
         draw.shaded(ctx, colour, outline=0, gloss=gloss)
     elif style == "radial":
@@ -57,12 +63,7 @@ def cloud(ctx, cx, cy, w, h, colour=(1, 1, 1), outline=2.5, ink=None):
             draw.ellipse(ctx, cx + px * w, cy + py * h, pr * w * 0.72, pr * h * 1.25)
         draw.rounded_rect(ctx, cx - 0.42 * w, cy + 0.05 * h, 0.84 * w, 0.40 * h, 0.2 * h)
 
-    if outline:
-        build()
-        ctx.set_source_rgb(*ink)
-        ctx.set_line_width(outline * 2)
-        ctx.stroke()
-    build()
+    outside_outline(ctx, build, outline, ink)
     g = cairo.LinearGradient(0, cy - h / 2, 0, cy + h / 2)
     g.add_color_stop_rgb(0.0, *colour)
     g.add_color_stop_rgb(0.55, *colour)
@@ -247,13 +248,7 @@ def title_text(ctx, s, cx, cy, size, colours, outline=7, spacing=0.0, wave=0.0):
     """Chunky rounded lettering, each letter in its own colour, with a plum outline, a deep
     drop shadow and a gloss on the upper half of every letter."""
     ctx.save()
-    fo = cairo.FontOptions()
-    fo.set_antialias(cairo.ANTIALIAS_GRAY)
-    fo.set_hint_style(cairo.HINT_STYLE_NONE)
-    fo.set_hint_metrics(cairo.HINT_METRICS_OFF)
-    ctx.set_font_options(fo)
-    ctx.select_font_face(draw.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
-    ctx.set_font_size(size)
+    draw.font(ctx, size)
     advances = []
     for ch in s:
         xb, yb, tw, th, xa, ya = ctx.text_extents(ch)
@@ -489,20 +484,10 @@ def menu_car(ctx, w, h):
     ctx.curve_to(156, Y(198), 152, Y(196), 146, Y(196))
     ctx.close_path()
     draw.shaded(ctx, palette.GLASS, outline=3)
-    ctx.move_to(94, Y(290))
-    ctx.line_to(76, Y(222))
-    ctx.move_to(112, Y(296))
-    ctx.line_to(100, Y(246))
-    ctx.set_source_rgba(1, 1, 1, 0.8)
-    ctx.set_line_width(6)
-    ctx.stroke()
+    draw.shine(ctx, [((94, Y(290)), (76, Y(222))), ((112, Y(296)), (100, Y(246)))], 6)
     draw.rounded_rect(ctx, 196, Y(262), 150, 74, 18)
     draw.shaded(ctx, palette.GLASS, outline=3)
-    ctx.move_to(216, Y(250))
-    ctx.line_to(236, Y(200))
-    ctx.set_source_rgba(1, 1, 1, 0.8)
-    ctx.set_line_width(6)
-    ctx.stroke()
+    draw.shine(ctx, [((216, Y(250)), (236, Y(200)))], 6)
     # a broad orange band and a gear badge on the box
     ctx.save()
     draw.rounded_rect(ctx, 150, Y(292), 240, 240, 26)
@@ -587,26 +572,25 @@ def _beacon(ctx, w, h, lit, base_y, dome_w=62, dome_h=40):
     draw.shaded(ctx, palette.STEEL, outline=2.5, gloss=False)
     # dome: two halves
     top = base_y - 8 - dome_h
-    for side, col in ((-1, "red"), (1, "blue")):
-        ctx.save()
-        ctx.rectangle(cx if side > 0 else 0, 0, w / 2, h)
-        ctx.clip()
+
+    def dome():
         ctx.new_path()
         ctx.move_to(cx - dome_w / 2, base_y - 8)
         ctx.line_to(cx - dome_w / 2, top + dome_h * 0.5)
         ctx.curve_to(cx - dome_w / 2, top - 2, cx + dome_w / 2, top - 2, cx + dome_w / 2, top + dome_h * 0.5)
         ctx.line_to(cx + dome_w / 2, base_y - 8)
         ctx.close_path()
+
+    for side, col in ((-1, "red"), (1, "blue")):
+        ctx.save()
+        ctx.rectangle(cx if side > 0 else 0, 0, w / 2, h)
+        ctx.clip()
+        dome()
         base = colours[col]
         colour = draw.lighter(base, 0.25) if lit == col else draw.darker(base, 0.25)
         draw.radial(ctx, colour, outline=0)
         ctx.restore()
-    ctx.new_path()
-    ctx.move_to(cx - dome_w / 2, base_y - 8)
-    ctx.line_to(cx - dome_w / 2, top + dome_h * 0.5)
-    ctx.curve_to(cx - dome_w / 2, top - 2, cx + dome_w / 2, top - 2, cx + dome_w / 2, top + dome_h * 0.5)
-    ctx.line_to(cx + dome_w / 2, base_y - 8)
-    ctx.close_path()
+    dome()
     ctx.move_to(cx, top + 4)
     ctx.line_to(cx, base_y - 8)
     ctx.set_source_rgb(*INK)
@@ -802,11 +786,7 @@ def bot_body(ctx, w, h):
     # visor: one flat colour, so the closed eyes can lie on it without a seam
     draw.rounded_rect(ctx, 88, Y(548), 134, 80, 32)
     draw.flat(ctx, VISOR, outline=3)
-    ctx.move_to(112, Y(541))
-    ctx.line_to(196, Y(541))
-    ctx.set_source_rgba(1, 1, 1, 0.22)
-    ctx.set_line_width(5)
-    ctx.stroke()
+    draw.shine(ctx, [((112, Y(541)), (196, Y(541)))], 5, 0.22)
     for ex in (BOT_EYES[0] - 34, BOT_EYES[0] + 34):
         draw.ellipse(ctx, ex, Y(BOT_EYES[1]), 17, 21)
         draw.radial(ctx, EYE, outline=0)

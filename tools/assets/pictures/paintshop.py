@@ -24,6 +24,7 @@ import math
 import cairo
 
 from gbart import draw, palette, stickers
+from gbart.previews import try_load
 from gbart.registry import ICON, picture, preview
 
 INK = draw.INK
@@ -46,10 +47,6 @@ MACHINE_BLUE = draw.rgb("#5ab0ff")
 MACHINE_TRIM = palette.YELLOW
 
 NOZZLE_X = 338.0  # arm x of the nozzle's tip
-
-
-def Y(h, y):
-    return h - y
 
 
 # --- colour bottles ------------------------------------------------------------------------
@@ -100,14 +97,7 @@ for _n in range(1, 11):
 def _add_thumb(n):
     def fn(ctx, w, h):
         draw.rounded_rect(ctx, 3, 3, w - 6, h - 6, 18)
-        g = cairo.LinearGradient(0, 0, 0, h)
-        g.add_color_stop_rgb(0, *palette.CREAM)
-        g.add_color_stop_rgb(1, *draw.rgb("#ffe0b8"))
-        ctx.set_source(g)
-        ctx.fill_preserve()
-        ctx.set_source_rgb(*INK)
-        ctx.set_line_width(3)
-        ctx.stroke()
+        draw.gradient_fill(ctx, cairo.LinearGradient(0, 0, 0, h), palette.CREAM, draw.rgb("#ffe0b8"), 3)
         stickers.sticker(ctx, w / 2, h / 2, w - 14, n)
     picture(f"grid stickers/{n}.png", *THUMB, f"sticker list tile: the {stickers.NAMES[n]} sticker on "
             "a cream card", kind=ICON)(fn)
@@ -160,7 +150,7 @@ def machine(ctx, w, h):
         draw.rounded_rect(ctx, x, 154, 20, 26, 6)
         draw.shaded(ctx, c, outline=2.2)
     # Shoulder housing at the lower right, where the arm turns.
-    sx, sy = 127.49274, Y(h, 17.999985)
+    sx, sy = 127.49274, draw.up(h, 17.999985)
     draw.circle(ctx, sx - 8, sy - 8, 14)
     draw.shaded(ctx, draw.darker(MACHINE_BLUE, 0.15))
     draw.circle(ctx, sx - 8, sy - 8, 5)
@@ -174,21 +164,11 @@ CLAMP = (142.0, 96.0)
 @picture("colors car/spray machine/2.png", *ARM, "spray machine arm: a yellow strut from the "
          "shoulder hub (0.15 w, 0.15 h) up to a clamp round the spray boom at (142, 96)")
 def arm(ctx, w, h):
-    px, py = ARM_PIVOT[0], Y(h, ARM_PIVOT[1])
-    cx, cy = CLAMP[0], Y(h, CLAMP[1])
-    for lw, c in ((30, INK), (24, MACHINE_TRIM)):
-        ctx.new_path()
-        ctx.move_to(px, py)
-        ctx.line_to(cx, cy)
-        ctx.set_source_rgb(*c)
-        ctx.set_line_width(lw)
-        ctx.stroke()
+    px, py = ARM_PIVOT[0], draw.up(h, ARM_PIVOT[1])
+    cx, cy = CLAMP[0], draw.up(h, CLAMP[1])
+    draw.rod(ctx, [(px, py), (cx, cy)], 30, 24, MACHINE_TRIM)
     ctx.new_path()
-    ctx.move_to(px + 4, py - 8)
-    ctx.line_to(cx - 4, cy - 8)
-    ctx.set_source_rgba(1, 1, 1, 0.5)
-    ctx.set_line_width(5)
-    ctx.stroke()
+    draw.shine(ctx, [((px + 4, py - 8), (cx - 4, cy - 8))], 5, 0.5)
     # Hub.
     draw.circle(ctx, px, py, 18)
     draw.radial(ctx, palette.ORANGE)
@@ -217,15 +197,7 @@ def gun(ctx, w, h):
         return _gun_xy(h, x, y)
     # Masts for the slider and the hose hook.
     for x, top in ((226.76064, 190), (266.08432, 168)):
-        x0, y0 = p(x, 100)
-        x1, y1 = p(x, top)
-        for lw, c in ((10, INK), (5, palette.STEEL)):
-            ctx.new_path()
-            ctx.move_to(x0, y0)
-            ctx.line_to(x1, y1)
-            ctx.set_source_rgb(*c)
-            ctx.set_line_width(lw)
-            ctx.stroke()
+        draw.rod(ctx, [p(x, 100), p(x, top)], 10, 5, palette.STEEL)
     hx, hy = p(266.08432, 166)
     draw.circle(ctx, hx, hy, 5)
     draw.radial(ctx, palette.ORANGE, outline=2)
@@ -250,7 +222,7 @@ def gun(ctx, w, h):
 @picture("colors car/spray machine/4.png", *WOBBLE, "a springy purple hose coiling down from its "
          "hook (the turning point, 0.1 w, 0.9 h) towards the nozzle; it wobbles")
 def wobble(ctx, w, h):
-    ax, ay = 0.1 * w, Y(h, 0.9 * h)
+    ax, ay = 0.1 * w, draw.up(h, 0.9 * h)
     # A coil along a curve from the hook to the lower right.
     pts = []
     n = 90
@@ -260,14 +232,7 @@ def wobble(ctx, w, h):
         by = ay + (h - 14 - ay) * (t ** 0.8)
         a = t * math.pi * 2 * 5
         pts.append((bx + 7 * math.cos(a), by + 7 * math.sin(a) * 0.6))
-    for lw, c in ((8, INK), (4, palette.PURPLE)):
-        ctx.new_path()
-        ctx.move_to(*pts[0])
-        for q in pts[1:]:
-            ctx.line_to(*q)
-        ctx.set_source_rgb(*c)
-        ctx.set_line_width(lw)
-        ctx.stroke()
+    draw.rod(ctx, pts, 8, 4, palette.PURPLE)
     draw.circle(ctx, ax, ay, 6)
     draw.radial(ctx, palette.ORANGE, outline=2)
     draw.rounded_rect(ctx, w - 22, h - 22, 14, 14, 4)
@@ -486,13 +451,6 @@ def _y_up(ctx):
     ctx.scale(1, -1)
 
 
-def _try(load, path):
-    try:
-        return load(path)
-    except Exception:
-        return None
-
-
 CAR = {1: (439.43677, 307.99997), 2: (439.43677, 307.99997), 3: (429.2959, 351.99997),
        4: (417.4649, 293.99997)}
 TYRES = {1: ((144.3523, 59.99997), (607.4508, 59.99997), 1.0, 1.0),
@@ -502,8 +460,8 @@ TYRES = {1: ((144.3523, 59.99997), (607.4508, 59.99997), 1.0, 1.0),
 
 
 def _car_node(load, car, path=None, tyre=1):
-    body = Node(_try(load, path or f"carr/{car}.png"), CAR[car], z=4)
-    t = _try(load, f"cars/car {car}/tyres/{tyre}.png")
+    body = Node(try_load(load, path or f"carr/{car}.png"), CAR[car], z=4)
+    t = try_load(load, f"cars/car {car}/tyres/{tyre}.png")
     if t:
         l, r, sl, sr = TYRES[car]
         body.add(Node(t, l, z=-6, scale=sl))
@@ -512,11 +470,11 @@ def _car_node(load, car, path=None, tyre=1):
 
 
 def _stand(load):
-    stand = Node(_try(load, "stand.png"), (410.70435, 162), z=4)
+    stand = Node(try_load(load, "stand.png"), (410.70435, 162), z=4)
     for i, pos in ((1, (312.6762, -93.999954)), (2, (321.12695, -93.99994)), (3, (317.74658, -21.99997)),
                    (4, (312.6762, -23.99997))):
-        stand.add(Node(_try(load, f"stand/{i}.png"), pos, z=-2))
-    return [Node(_try(load, "stand/0.png"), (424.22543, 22.000046), z=3), stand]
+        stand.add(Node(try_load(load, f"stand/{i}.png"), pos, z=-2))
+    return [Node(try_load(load, "stand/0.png"), (424.22543, 22.000046), z=3), stand]
 
 
 def _machines(load, t, colour):
@@ -555,7 +513,7 @@ def _machines(load, t, colour):
 
 
 def _panel(load, items, list_pos, view, gap):
-    panel = Node(_try(load, "cars/car 1/front/roters/grid/grid.png"), (894.36615, 298), z=10)
+    panel = Node(try_load(load, "cars/car 1/front/roters/grid/grid.png"), (894.36615, 298), z=10)
     y = H * 0.1
     placed = []
     for path in items:
@@ -582,8 +540,8 @@ def _draw_panel(ctx, panel_parts):
 
 def _station_base(ctx, load, car=1):
     _y_up(ctx)
-    Node(_try(load, "cars/bg-1.png"), (480, 320)).draw(ctx)
-    Node(_try(load, "cars/grill.png"), (395.49295, 576)).draw(ctx)
+    Node(try_load(load, "cars/bg-1.png"), (480, 320)).draw(ctx)
+    Node(try_load(load, "cars/grill.png"), (395.49295, 576)).draw(ctx)
     _car_node(load, car).draw(ctx)
     for n in _stand(load):
         n.draw(ctx)
@@ -594,7 +552,7 @@ def _buttons(ctx, load, next_shown=False):
     Node(load("colors car/1.png"), (48.22818, 166.32991)).draw(ctx)
     Node(load("grid/2.png"), (49.372375, 56.32989)).draw(ctx)
     if next_shown:
-        Node(_try(load, "cars/next.png"), (890.63995, 580.3299)).draw(ctx)
+        Node(try_load(load, "cars/next.png"), (890.63995, 580.3299)).draw(ctx)
 
 
 @preview("paint-colours", W, H, "paint station with the colour list open on the picker panel")
@@ -610,12 +568,12 @@ def preview_colours(ctx, load):
          "the car, Next shown")
 def preview_stickers(ctx, load):
     _y_up(ctx)
-    Node(_try(load, "cars/bg-1.png"), (480, 320)).draw(ctx)
-    Node(_try(load, "cars/grill.png"), (395.49295, 576)).draw(ctx)
+    Node(try_load(load, "cars/bg-1.png"), (480, 320)).draw(ctx)
+    Node(try_load(load, "cars/grill.png"), (395.49295, 576)).draw(ctx)
     _car_node(load, 1, "colors car/car1/7.png").draw(ctx)
     for n in _stand(load):
         n.draw(ctx)
-    st = _try(load, "stickers/car 1/3.png")
+    st = try_load(load, "stickers/car 1/3.png")
     if st:
         Node(st, (442.1267, 306)).draw(ctx)
     panel = _panel(load, [f"grid stickers/{i}.png" for i in range(1, 11)], (-17.306015, 82.380325),
@@ -628,7 +586,7 @@ def preview_stickers(ctx, load):
          "thumbnail must be in view")
 def preview_stickers_scrolled(ctx, load):
     _y_up(ctx)
-    Node(_try(load, "cars/bg-1.png"), (480, 320)).draw(ctx)
+    Node(try_load(load, "cars/bg-1.png"), (480, 320)).draw(ctx)
     panel, placed, lp, view = _panel(load, [f"grid stickers/{i}.png" for i in range(1, 11)],
                                      (-17.306015, 82.380325), (200, 630), 40)
     shift = view[1] - 760 * 1.7
@@ -660,20 +618,24 @@ def _paint_run(ctx, load, car, colour, until):
                 mctx.paint()
         t += 1 / 60
     _y_up(ctx)
-    Node(_try(load, "cars/bg-1.png"), (480, 320)).draw(ctx)
-    Node(_try(load, "cars/grill.png"), (395.49295, 576)).draw(ctx)
+    Node(try_load(load, "cars/bg-1.png"), (480, 320)).draw(ctx)
+    Node(try_load(load, "cars/grill.png"), (395.49295, 576)).draw(ctx)
     body.draw(ctx)
     ctx.save()
     ctx.identity_matrix()
     ctx.push_group()
     _y_up(ctx)
-    Node(_try(load, f"colors car/car{car}/{colour}.png"), CAR[car]).draw(ctx)
+    Node(try_load(load, f"colors car/car{car}/{colour}.png"), CAR[car]).draw(ctx)
     ctx.pop_group_to_source()
     ctx.mask_surface(mask, 0, 0)
     ctx.restore()
     for n in _stand(load):
         n.draw(ctx)
-    left, right, pts = _machines(load, until, colour)
+    _draw_machines(ctx, *_machines(load, until, colour))
+
+
+def _draw_machines(ctx, left, right, pts):
+    """Both spray machines, and their spray points as magenta dots."""
     left.draw(ctx)
     right.draw(ctx)
     for p in pts():
@@ -705,12 +667,7 @@ def preview_machines(ctx, load):
         left.pos, right.pos = (80, y), (880, y)
         left.children[0].rot = -5 + angle
         right.children[0].rot = 5 - angle
-        left.draw(ctx)
-        right.draw(ctx)
-        for p in pts():
-            ctx.set_source_rgb(1, 0, 1)
-            draw.circle(ctx, p[0], p[1], 4)
-            ctx.fill()
+        _draw_machines(ctx, left, right, pts)
 
 
 @preview("paint-stickers-row", 1100, 260, "the ten stickers side by side, large and small")

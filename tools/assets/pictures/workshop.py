@@ -37,6 +37,7 @@ import cairo
 
 from gbart import draw, palette
 from gbart.draw import INK, up
+from gbart.previews import try_load
 from gbart.registry import BACKGROUND, picture, preview
 
 W, H = 960, 640
@@ -91,6 +92,28 @@ def wheel(ctx, cx, cy, r):
     draw.radial(ctx, palette.RUBBER, outline=3)
     draw.circle(ctx, cx, cy, r * 0.5)
     draw.radial(ctx, palette.CHROME, outline=2)
+
+
+def trolley(ctx, w, y, spread, bar_w, hanger_w, hanger_h):
+    """The trolley a machine w wide hangs from on the ceiling rail: two wheels `spread` either
+    side of its middle at y, the bar between them, and the hanger under the bar."""
+    for wx in (w / 2 - spread, w / 2 + spread):
+        wheel(ctx, wx, y, 12)
+    draw.rounded_rect(ctx, w / 2 - bar_w / 2, y, bar_w, 20, 8)
+    bar(ctx, palette.ORANGE)
+    draw.rounded_rect(ctx, w / 2 - hanger_w / 2, y + 14, hanger_w, hanger_h, 6)
+    draw.shaded(ctx, palette.STEEL, outline=3, gloss=False)
+
+
+def eyes(ctx, xs, y, rx, ry, colour, glint):
+    """A friendly machine's eyes at xs, each with a white glint (dx, dy, r) off its centre."""
+    for ex in xs:
+        draw.ellipse(ctx, ex, y, rx, ry)
+        ctx.set_source_rgb(*colour)
+        ctx.fill()
+        draw.circle(ctx, ex + glint[0], y + glint[1], glint[2])
+        ctx.set_source_rgb(1, 1, 1)
+        ctx.fill()
 
 
 def truss_rail(ctx, w, h, colour, seed):
@@ -400,27 +423,14 @@ def crane(ctx, w, h):
          "from its trolley on the ceiling rail, the tool arm's hub at its lower right")
 def tool_carriage(ctx, w, h):
     px, py = HEAD_PIVOT[0], up(h, HEAD_PIVOT[1])
-    # Trolley on the rail.
-    for wx in (w / 2 - 30, w / 2 + 30):
-        wheel(ctx, wx, 16, 12)
-    draw.rounded_rect(ctx, w / 2 - 46, 16, 92, 20, 8)
-    bar(ctx, palette.ORANGE)
-    # Hanger.
-    draw.rounded_rect(ctx, w / 2 - 9, 30, 18, 34, 6)
-    draw.shaded(ctx, palette.STEEL, outline=3, gloss=False)
+    trolley(ctx, w, 16, 30, 92, 18, 34)
     # Body.
     draw.rounded_rect(ctx, 8, 58, w - 16, 138, 26)
     draw.shaded(ctx, SUN, outline=4)
     # Vents and a dial, and a friendly face on the dial panel.
     draw.rounded_rect(ctx, 24, 74, w - 48, 66, 18)
     draw.shaded(ctx, draw.rgb("#fff4d6"), outline=3, gloss=False)
-    for ex in (w / 2 - 22, w / 2 + 22):
-        draw.ellipse(ctx, ex, 102, 9, 12)
-        ctx.set_source_rgb(*INK)
-        ctx.fill()
-        draw.circle(ctx, ex + 3, 97, 3.5)
-        ctx.set_source_rgb(1, 1, 1)
-        ctx.fill()
+    eyes(ctx, (w / 2 - 22, w / 2 + 22), 102, 9, 12, INK, (3, -5, 3.5))
     ctx.arc(w / 2, 116, 12, 0.2 * math.pi, 0.8 * math.pi)
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(3.5)
@@ -698,13 +708,6 @@ def render_scene(ctx, nodes):
     for _, n in sorted(enumerate(nodes), key=lambda c: (c[1].z, c[0])):
         n.draw(ctx)
     ctx.restore()
-
-
-def try_load(load, path):
-    try:
-        return load(path)
-    except Exception:
-        return None
 
 
 def stand_in(w, h, colour, label=""):

@@ -40,8 +40,9 @@ import cairo
 
 from gbart import draw, palette
 from gbart.draw import INK, up
+from gbart.previews import try_load
 from gbart.registry import picture, preview
-from pictures.workshop import Node, bar, bolt, render_scene, round_button, stand_in, truss_rail, try_load, wheel
+from pictures.workshop import Node, bar, bolt, eyes, render_scene, round_button, stand_in, trolley, truss_rail
 
 FRAME_W, FRAME_H = 150, 760
 FRAME_POS = (894.36615, 298)
@@ -130,24 +131,13 @@ def robot_rail(ctx, w, h):
          "from its trolley, its shoulder at the lower right")
 def robot(ctx, w, h):
     sx, sy = ARM_AT[0], up(h, ARM_AT[1])
-    for wx in (w / 2 - 34, w / 2 + 34):
-        wheel(ctx, wx, 14, 12)
-    draw.rounded_rect(ctx, w / 2 - 52, 14, 104, 20, 8)
-    bar(ctx, palette.ORANGE)
-    draw.rounded_rect(ctx, w / 2 - 10, 28, 20, 24, 6)
-    draw.shaded(ctx, palette.STEEL, outline=3, gloss=False)
+    trolley(ctx, w, 14, 34, 104, 20, 24)
     # Body with a face screen.
     draw.rounded_rect(ctx, 10, 46, w - 20, 150, 40)
     draw.shaded(ctx, MINT, outline=4)
     draw.rounded_rect(ctx, 24, 62, w - 48, 80, 26)
     draw.shaded(ctx, draw.rgb("#2c3d63"), outline=3, gloss=False)
-    for ex in (w / 2 - 26, w / 2 + 26):
-        draw.ellipse(ctx, ex, 96, 13, 16)
-        ctx.set_source_rgb(*draw.rgb("#7ff0ff"))
-        ctx.fill()
-        draw.circle(ctx, ex + 4, 90, 5)
-        ctx.set_source_rgb(1, 1, 1)
-        ctx.fill()
+    eyes(ctx, (w / 2 - 26, w / 2 + 26), 96, 13, 16, draw.rgb("#7ff0ff"), (4, -6, 5))
     ctx.arc(w / 2, 114, 14, 0.15 * math.pi, 0.85 * math.pi)
     ctx.set_source_rgb(*draw.rgb("#7ff0ff"))
     ctx.set_line_width(4)
@@ -268,12 +258,7 @@ def board_glow(ctx, w, h):
         y = y0 + (y1 - y0) * j / (n_h - 1)
         pts += [(x0, y), (x1, y)]
     for x, y in pts:
-        hg = cairo.RadialGradient(x, y, 0, x, y, 9)
-        hg.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.9)
-        hg.add_color_stop_rgba(1, 1, 0.95, 0.6, 0)
-        ctx.set_source(hg)
-        draw.circle(ctx, x, y, 9)
-        ctx.fill()
+        draw.glow(ctx, x, y, 9, 0.9)
         draw.circle(ctx, x, y, 4)
         draw.flat(ctx, draw.rgb("#fff6b8"), outline=1.5)
 

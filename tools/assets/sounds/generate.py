@@ -13,7 +13,6 @@ game's does, returns exactly the synthesised samples and a loop repeats without 
 
 import argparse
 import fnmatch
-import json
 import multiprocessing
 import os
 import shutil
@@ -33,7 +32,7 @@ import music  # noqa: E402,F401
 from registry import SOUNDS  # noqa: E402
 from synth import RATE, db, peak_db, rms_db  # noqa: E402
 
-from gbart.files import write_if_changed  # noqa: E402
+from gbart.files import holds, manifest_json, write_if_changed  # noqa: E402
 
 MANIFEST = os.path.join(HERE, "manifest.json")
 LAME = ["lame", "--quiet", "--noreplaygain", "-V", "3"]
@@ -69,16 +68,11 @@ def make_one(path):
 def manifest_text():
     entries = [{"path": s.path, "seconds": s.seconds, "loop": s.loop, "purpose": s.purpose}
                for s in (SOUNDS[p] for p in sorted(SOUNDS))]
-    return "[\n" + ",\n".join("  " + json.dumps(e, ensure_ascii=False) for e in entries) + "\n]\n"
+    return manifest_json(entries)
 
 
 def check_manifest():
-    try:
-        with open(MANIFEST, encoding="utf-8") as f:
-            have = f.read()
-    except OSError:
-        have = None
-    if have != manifest_text():
+    if not holds(MANIFEST, manifest_text()):
         sys.exit("sounds/generate.py: tools/assets/sounds/manifest.json does not match the sound "
                  "modules; run tools/assets/sounds/generate.py --write-manifest and commit it")
 
