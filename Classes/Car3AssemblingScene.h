@@ -12,5 +12,6 @@ public:
     static inline int Bumper1Placed = 1;
     static inline int RoterPlaced = 1;
 
-    Car3AssemblingScene() : GameScene(kCar3Assembly, className, {&TyresPlaced, &BumperPlaced, &RoterPlaced, &Bumper1Placed}) {}
+    Car3AssemblingScene()
+        : GameScene(kCar3Assembly, className, {&TyresPlaced, &BumperPlaced, &RoterPlaced, &Bumper1Placed}) {}
 };

@@ -12,5 +12,6 @@ public:
     static inline int Bumper1Placed = 1;
     static inline int RoterPlaced = 1;
 
-    Car4AssemblingScene() : GameScene(kCar4Assembly, className, {&TyresPlaced, &BumperPlaced, &RoterPlaced, &Bumper1Placed}) {}
+    Car4AssemblingScene()
+        : GameScene(kCar4Assembly, className, {&TyresPlaced, &BumperPlaced, &RoterPlaced, &Bumper1Placed}) {}
 };

@@ -12,5 +12,6 @@ public:
     static inline int Bumper1Placed = 1;
     static inline int RoterPlaced = 1;
 
-    CarAssemblingScene() : GameScene(kCar1Assembly, className, {&TyresPlaced, &BumperPlaced, &RoterPlaced, &Bumper1Placed}) {}
+    CarAssemblingScene()
+        : GameScene(kCar1Assembly, className, {&TyresPlaced, &BumperPlaced, &RoterPlaced, &Bumper1Placed}) {}
 };

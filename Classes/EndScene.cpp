@@ -49,16 +49,44 @@ using E = EndScene;
 constexpr Piece kCityPieces[] = {
     {&E::sky, &E::skyCopy, "last scene/sky.png", "sky", {1449.2957f, 514.00006f}, -2, 0, 0},
     {&E::star, &E::starCopy, "last scene/star.png", "star", {1443.3801f, 504.00006f}, -1, 0.5, 0.5},
-    {&E::cafeArrow, &E::cafeArrowCopy, "last scene/cafe/1.png", "cafeArrow", {82.81683f, 472.00006f}, 2, 0, 0},
+    {&E::cafeArrow,
+     &E::cafeArrowCopy,
+     "last scene/cafe/1.png",
+     "cafeArrow",
+     {82.81683f, 472.00006f},
+     2,
+     0,
+     0},
     {&E::cafe02, &E::cafe02Copy, "last scene/cafe/02.png", "cafe02", {719.9999f, 322.00006f}, 2, 0, 0},
     {&E::cafe01, &E::cafe01Copy, "last scene/cafe/01.png", "cafe01", {723.3802f, 310.00006f}, 2, 1.0, 1.0},
     {&E::cafe3, &E::cafe3Copy, "last scene/cafe/3.png", "cafe3", {316.05627f, 468.00006f}, 2, 0.5, 1.0},
 };
 constexpr Piece kCountryPieces[] = {
-    {&E::sceneryItem4, &E::sceneryItem4Copy, "last scene 2/4.png", "sceneryItem4", {1237.4645f, 270.00006f}, 2, 0, 0},
+    {&E::sceneryItem4,
+     &E::sceneryItem4Copy,
+     "last scene 2/4.png",
+     "sceneryItem4",
+     {1237.4645f, 270.00006f},
+     2,
+     0,
+     0},
     {&E::sky, &E::skyCopy, "last scene 2/sky.png", "sky", {1457.7463f, 514.00006f}, -2, 0, 0},
-    {&E::sceneryItem1, &E::sceneryItem1Copy, "last scene 2/1.png", "sceneryItem1", {288.16913f, 518.00006f}, 2, 0, 0},
-    {&E::sceneryItem2, &E::sceneryItem2Copy, "last scene 2/2.png", "sceneryItem2", {1600.169f, 518.00006f}, 2, 0, 0},
+    {&E::sceneryItem1,
+     &E::sceneryItem1Copy,
+     "last scene 2/1.png",
+     "sceneryItem1",
+     {288.16913f, 518.00006f},
+     2,
+     0,
+     0},
+    {&E::sceneryItem2,
+     &E::sceneryItem2Copy,
+     "last scene 2/2.png",
+     "sceneryItem2",
+     {1600.169f, 518.00006f},
+     2,
+     0,
+     0},
 };
 constexpr Strip kCity{"last scene/bg.png", kCityPieces, true};
 constexpr Strip kCountry{"last scene 2/bg.png", kCountryPieces, false};
@@ -76,12 +104,28 @@ struct CarLook {
 };
 constexpr CarLook kCars[4] = {
     {&kCountry,
-     {{144.3523f, 59.99997f}, {607.4508f, 59.99997f}, {398.1829f, 124.000015f}, {376.0563f, 256.00006f}, 1, 1}},
-    {&kCity, {{112.23959f, 41.99994f}, {571.9579f, 31.99997f}, {382.97168f, 98}, {313.5211f, 206.00006f}, 1, 1}},
-    {&kCountry,
-     {{117.31f, 37.999954f}, {587.1691f, 35.999954f}, {366.07016f, 76.000015f}, {338.87326f, 190.00006f}, 1, 1}},
+     {{144.3523f, 59.99997f},
+      {607.4508f, 59.99997f},
+      {398.1829f, 124.000015f},
+      {376.0563f, 256.00006f},
+      1,
+      1}},
     {&kCity,
-     {{123.38028f, 46}, {589.85913f, 39.999985f}, {374.5209f, 76.000015f}, {350.70413f, 180.00006f}, 1.1f, 1.05f}},
+     {{112.23959f, 41.99994f}, {571.9579f, 31.99997f}, {382.97168f, 98}, {313.5211f, 206.00006f}, 1, 1}},
+    {&kCountry,
+     {{117.31f, 37.999954f},
+      {587.1691f, 35.999954f},
+      {366.07016f, 76.000015f},
+      {338.87326f, 190.00006f},
+      1,
+      1}},
+    {&kCity,
+     {{123.38028f, 46},
+      {589.85913f, 39.999985f},
+      {374.5209f, 76.000015f},
+      {350.70413f, 180.00006f},
+      1.1f,
+      1.05f}},
 };
 
 // A car outside 1 to 4 cannot come from the selection: no strip, and car 1's places.
@@ -154,10 +198,11 @@ void EndScene::buildCar() {
     wheelLeft->setScale(fit.wheelLeftScale);
     wheelRight->setScale(fit.wheelRightScale);
     for (Sprite* wheel : {wheelLeft, wheelRight}) wheel->runAction(kit::turn(0.3, 60));
-    sticker = place(*paintedCar, kit::numbered("stickers/car %d/%d.png", {car, ColorScene::StikerSelected}), fit.sticker,
-                    15, "sticker");
+    sticker = place(*paintedCar, kit::numbered("stickers/car %d/%d.png", {car, ColorScene::StikerSelected}),
+                    fit.sticker, 15, "sticker");
     roofLight = place(*paintedCar, "roter-2/roter-1.png", fit.roofLight, 5, "roofLight");
-    roofLight->runAction(kit::alternate([this] { routerAnimation1(); }, 0.1, [this] { routerAnimation2(); }, 0.1));
+    roofLight->runAction(
+        kit::alternate([this] { routerAnimation1(); }, 0.1, [this] { routerAnimation2(); }, 0.1));
 }
 
 void EndScene::startStripLights() {

@@ -40,9 +40,9 @@ bool follow(Sprite* can, const Sprite* stream, Vec2 at, const CanPath& path, std
             std::function<void()> pourEnds) {
     can->setPosition(at);
     if (!can->getBoundingBox().intersects(stream->getBoundingBox())) return false;
-    can->runAction(act::sequence(act::moveTo(1.0, path.pour), act::rotateTo(1.0, 0), act::call(std::move(pourStarts)),
-                                 act::delay(5.0), act::call(std::move(pourEnds)), act::rotateTo(1.0, path.tilt),
-                                 act::moveTo(2.0, path.away)));
+    can->runAction(act::sequence(
+        act::moveTo(1.0, path.pour), act::rotateTo(1.0, 0), act::call(std::move(pourStarts)), act::delay(5.0),
+        act::call(std::move(pourEnds)), act::rotateTo(1.0, path.tilt), act::moveTo(2.0, path.away)));
     return true;
 }
 
@@ -93,9 +93,11 @@ bool EngineScene::init() {
     const kit::NextBack pair = kit::addNextBack(menu, 520.3299f, pressed);
     nextButton = pair.next;
     backButton = pair.back;
-    startButton = kit::addButton(menu, "engine scene/btns/3.png", {905.63995f, 440.3299f}, "startButton", pressed);
+    startButton =
+        kit::addButton(menu, "engine scene/btns/3.png", {905.63995f, 440.3299f}, "startButton", pressed);
     startButton->setVisible(false);
-    stopButton = kit::addButton(menu, "engine scene/btns/2.png", {905.63995f, 440.3299f}, "stopButton", pressed);
+    stopButton =
+        kit::addButton(menu, "engine scene/btns/2.png", {905.63995f, 440.3299f}, "stopButton", pressed);
     stopButton->setVisible(false);
 
     startPointer = place(*this, "engine scene/btns/1.png", {989.85876f, 372}, 19, "startPointer");
@@ -117,11 +119,13 @@ void EngineScene::onTouchesMoved(const TouchSet& touches) {
     if (touches.empty()) return;
     const Vec2 at = touches.front().getLocation();
     if (waterCanHeld && !waterPoured)
-        waterPoured = follow(waterCan, waterStream, at, kWater, [this] { WaterDropVisible(); },
-                             [this] { WaterDropInVisible(); });
+        waterPoured = follow(
+            waterCan, waterStream, at, kWater, [this] { WaterDropVisible(); },
+            [this] { WaterDropInVisible(); });
     if (dieselCanHeld && !dieselPoured)
-        dieselPoured = follow(dieselCan, dieselStream, at, kDiesel, [this] { OilDropVisible(); },
-                              [this] { OilDropInVisible(); });
+        dieselPoured = follow(
+            dieselCan, dieselStream, at, kDiesel, [this] { OilDropVisible(); },
+            [this] { OilDropInVisible(); });
 }
 
 void EngineScene::onTouchesEnded(const TouchSet&) {
@@ -204,7 +208,8 @@ void EngineScene::startEngine() {
     engineWheelRight->runAction(kit::spin(0.5));
     meterNeedleSmall->runAction(act::rotateTo(10.0, 0));
     meterNeedleLarge->runAction(act::rotateTo(10.0, -50));
-    piston->runAction(kit::alternate([this] { pistionAnimation(); }, 0.2, [this] { pistionAnimation1(); }, 0.2));
+    piston->runAction(
+        kit::alternate([this] { pistionAnimation(); }, 0.2, [this] { pistionAnimation1(); }, 0.2));
     showsSmoke();
 }
 

@@ -28,8 +28,8 @@ bool LoadingScene::init() {
     winSize = SceneManager::instance().getWinSize();
     GameHost::call("requestNewInterstitial");
 
-    background =
-        place(*this, randomPicture("loading scene/bg/%d.png"), {winSize.width * 0.5f, winSize.height * 0.5f}, 0, "background");
+    background = place(*this, randomPicture("loading scene/bg/%d.png"),
+                       {winSize.width * 0.5f, winSize.height * 0.5f}, 0, "background");
     loadingTitle = place(*this, "main page/text.png", {477.46893f, 347.9541f}, 0, "loadingTitle");
     loadingTitle->runAction(kit::pulse(0.5, 1.0f, 0.95f));
     barFrame = place(*this, "loading scene/bar/bgBar.png", {winSize.width * 0.5f, 131.3103f}, 0, "barFrame");

@@ -51,11 +51,13 @@ bool MainScene::init() {
     // Eyes open for 2 s, shut for 0.3 s.
     characterEyesClosed->runAction(
         act::repeatForever(act::sequence(act::fadeOut(0), act::delay(2.0), act::fadeIn(0), act::delay(0.3))));
-    characterPart3 = place(*characterBody, "main page/character/3.png", {278.8732f, 360}, 2, "characterPart3");
+    characterPart3 =
+        place(*characterBody, "main page/character/3.png", {278.8732f, 360}, 2, "characterPart3");
     characterPart3->setAnchorPoint({0.2f, 0.05f});
     characterPart3->setScale(1.1f);
     characterPart3->runAction(kit::rock(1.0, -3.0f, 3.0f));
-    characterPart2 = place(*characterBody, "main page/character/2.png", {32.11264f, 288}, 2, "characterPart2");
+    characterPart2 =
+        place(*characterBody, "main page/character/2.png", {32.11264f, 288}, 2, "characterPart2");
     characterPart2->setAnchorPoint({0.2f, 0.05f});
     characterPart2->setScale(1.1f);
     characterPart2->runAction(kit::rock(1.0, 3.0f, -3.0f));

@@ -26,14 +26,34 @@ struct Car {
     Vec2 carryOff, stop, end;
 };
 constexpr Car kCars[4] = {
-    {&SelectionScene::carButton1, "seclection/cars/1.png", {833.2394f, 236.00006f}, "carButton1",
-     {1833.2394f, 236.00006f}, {708.1689f, 266}, {1708.1688f, 266}},
-    {&SelectionScene::carButton2, "seclection/cars/2.png", {559.4365f, 252}, "carButton2",
-     {1559.4365f, 252}, {501.97174f, 266}, {1501.9718f, 266}},
-    {&SelectionScene::carButton3, "seclection/cars/3.png", {327.8872f, 223.99998f}, "carButton3",
-     {1627.8872f, 223.99998f}, {239.99995f, 262}, {1540, 262}},
-    {&SelectionScene::carButton4, "seclection/cars/4.png", {106.47879f, 234}, "carButton4",
-     {1606.4788f, 234}, {49.014053f, 262}, {1549.014f, 262}},
+    {&SelectionScene::carButton1,
+     "seclection/cars/1.png",
+     {833.2394f, 236.00006f},
+     "carButton1",
+     {1833.2394f, 236.00006f},
+     {708.1689f, 266},
+     {1708.1688f, 266}},
+    {&SelectionScene::carButton2,
+     "seclection/cars/2.png",
+     {559.4365f, 252},
+     "carButton2",
+     {1559.4365f, 252},
+     {501.97174f, 266},
+     {1501.9718f, 266}},
+    {&SelectionScene::carButton3,
+     "seclection/cars/3.png",
+     {327.8872f, 223.99998f},
+     "carButton3",
+     {1627.8872f, 223.99998f},
+     {239.99995f, 262},
+     {1540, 262}},
+    {&SelectionScene::carButton4,
+     "seclection/cars/4.png",
+     {106.47879f, 234},
+     "carButton4",
+     {1606.4788f, 234},
+     {49.014053f, 262},
+     {1549.014f, 262}},
 };
 
 }  // namespace
@@ -75,7 +95,8 @@ bool SelectionScene::init() {
 
     Menu& arrowMenu = *kit::addMenu(*this, 10, "arrowMenu");
     auto nextBack = [this](ImageButton* sender) { menuNextBack(sender); };
-    arrowButtonRight = kit::addButton(arrowMenu, kArrow, {890.63995f, 520.3299f}, "arrowButtonRight", nextBack);
+    arrowButtonRight =
+        kit::addButton(arrowMenu, kArrow, {890.63995f, 520.3299f}, "arrowButtonRight", nextBack);
     arrowButtonLeft = kit::addButton(arrowMenu, kArrow, {70.19997f, 520.3299f}, "arrowButtonLeft", nextBack);
 
     Menu& carMenu = *kit::addMenu(*this, 10, "carMenu");

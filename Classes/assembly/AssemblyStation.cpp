@@ -38,7 +38,9 @@ constexpr TrayPlace kTrayPlaces[AssemblyStation::kTrayKinds] = {
     {"frontBumperTray", {-18.995956f, 78.38031f}, 50, 1.9f},
 };
 
-std::string numberedName(const char* member, int n) { return std::string(member) + "[" + std::to_string(n) + "]"; }
+std::string numberedName(const char* member, int n) {
+    return std::string(member) + "[" + std::to_string(n) + "]";
+}
 
 }  // namespace
 
@@ -101,7 +103,8 @@ void AssemblyStation::buildParts() {
         this->*v.body = body;
         for (const auto run : v.runs)
             for (const AssemblyStep& s : run) {
-                parts[std::size_t(s.n)] = place(*robotArm, s.picture, s.onArm, -10, numberedName("parts", s.n));
+                parts[std::size_t(s.n)] =
+                    place(*robotArm, s.picture, s.onArm, -10, numberedName("parts", s.n));
                 parts[std::size_t(s.n)]->setVisible(&s == steps_.front());
             }
     }
@@ -116,9 +119,9 @@ void AssemblyStation::buildParts() {
     hintHand->runAction(kit::pulse(1.0, 1.1f, 0.9f));
 
     Menu& menu = *kit::addMenu(*this, 10, "menu");
-    const kit::NextBack pair =
-        kit::addNextBack(menu, {860.63995f, 570.3299f}, {100.19997f, 570.3299f}, "pizza/selection 2/next-btn.png",
-                         [this](ImageButton* sender) { menuNextBack(sender); });
+    const kit::NextBack pair = kit::addNextBack(menu, {860.63995f, 570.3299f}, {100.19997f, 570.3299f},
+                                                "pizza/selection 2/next-btn.png",
+                                                [this](ImageButton* sender) { menuNextBack(sender); });
     nextButton = pair.next;
     backButton = pair.back;
     backButton->setRotation(-180);
@@ -131,8 +134,8 @@ void AssemblyStation::buildTrays() {
     for (int k = 0; k < kTrayKinds; ++k) {
         const TrayPlace& p = kTrayPlaces[k];
         const float factor = k == RoofLight ? c.roofLightContentFactor : p.contentFactor;
-        const TrayLayout tray{{frame.width + 50, frame.height - 150}, {frame.width - 100, frame.height * factor}, p.at,
-                              p.gap};
+        const TrayLayout tray{
+            {frame.width + 50, frame.height - 150}, {frame.width - 100, frame.height * factor}, p.at, p.gap};
         trays[std::size_t(k)] =
             Tray::build(*trayFrame, tray, icons[k], p.name, {winSize.width * 0.04f, winSize.height * 0.1f});
     }
@@ -188,7 +191,8 @@ void AssemblyStation::placePart(const AssemblyStep& s) {
         robot->runAction(act::moveTo(1.0, kRobotAway));
         return;
     }
-    robot->runAction(act::sequence(act::moveTo(1.0, kRobotAway), act::call([this, m = s.n] { followUp(m); })));
+    robot->runAction(
+        act::sequence(act::moveTo(1.0, kRobotAway), act::call([this, m = s.n] { followUp(m); })));
 }
 
 void AssemblyStation::followUp(int n) {
@@ -238,7 +242,9 @@ void AssemblyStation::openTray(TrayKind kind) {
 void AssemblyStation::choose(TrayKind kind, int choice) {
     AudioEngine::instance().playEffect(kit::sound::kClick);
     const AssemblyChoices& c = layout_.choices;
-    auto give = [&](const char* pattern, int n) { changetexture(parts[std::size_t(n)], kit::numbered(pattern, {choice})); };
+    auto give = [&](const char* pattern, int n) {
+        changetexture(parts[std::size_t(n)], kit::numbered(pattern, {choice}));
+    };
     auto closeTray = [&] {
         trays[std::size_t(kind)].view->setVisible(false);
         trayFrame->setVisible(false);
@@ -262,7 +268,8 @@ void AssemblyStation::choose(TrayKind kind, int choice) {
             closeTray();
             bringPart(nextStep(step::kFrontBumper));
             *picks_.frontBumper = choice;
-            if (layout_.movesFrontBumper) parts[step::kFrontBumper]->setPosition(layout_.frontBumperAfterChoice);
+            if (layout_.movesFrontBumper)
+                parts[step::kFrontBumper]->setPosition(layout_.frontBumperAfterChoice);
             break;
         case RoofLight:
             give(c.roofLightPicture, step::kRoofLight);
@@ -300,7 +307,8 @@ void AssemblyStation::menuNextBack(ImageButton* sender) {
     AudioEngine& audio = AudioEngine::instance();
     audio.stopAllEffects();
     audio.playEffect(kit::sound::kClick);
-    SceneFlow::go(sceneName_, sender == nextButton ? SceneFlow::Trigger::NextButton : SceneFlow::Trigger::BackButton);
+    SceneFlow::go(sceneName_,
+                  sender == nextButton ? SceneFlow::Trigger::NextButton : SceneFlow::Trigger::BackButton);
 }
 
 const AssemblyStep* AssemblyStation::find(int n) const {

@@ -11,7 +11,13 @@ constexpr AssemblyStep kSide[] = {
     {6, "cars/car 3/6.png", {197.7464f, 23.999985f}, {750.4226f, 232}, 40, {682.817f, 90.000015f}, 5},
     {7, "cars/car 3/7.png", {197.74649f, 19.999985f}, {81.12685f, 248}, 40, {16.901398f, 112}, 5},
     {9, "cars/car 3/tyres/1.png", {179.15485f, 5.999985f}, {652.3944f, 222}, 50, {584.7887f, 38}, 2},
-    {10, "cars/car 3/tyres/1.png", {179.15485f, 5.999985f}, {177.46475f, 228.00002f}, 50, {116.61969f, 40}, 3},
+    {10,
+     "cars/car 3/tyres/1.png",
+     {179.15485f, 5.999985f},
+     {177.46475f, 228.00002f},
+     50,
+     {116.61969f, 40},
+     3},
 };
 
 // Fitted behind the front body.
@@ -19,17 +25,8 @@ constexpr AssemblyStep kFrontBumper[] = {
     {19, "bumpers/bumpers 3/1.png", kFrontOnArm[0], kFrontBumperTarget, 50, {245.07037f, -15.999985f}, -4},
 };
 
-constexpr AssemblyChoices kChoices{
-    kCar1Choices.tyreIcons,
-    kCar1Choices.tyrePicture,
-    kCar1Choices.backBumperIcons,
-    kCar1Choices.backBumperPicture,
-    kCar1Choices.roofLightIcons,
-    kCar1Choices.roofLightPicture,
-    kCar1Choices.roofLightContentFactor,
-    "bumpers/bumpers 3/grid/%d.png",
-    "bumpers/bumpers 3/%d.png",
-};
+constexpr AssemblyChoices kChoices = car1ChoicesWith(
+    "bumpers/bumpers 3/grid/%d.png", "bumpers/bumpers 3/%d.png", kCar1Choices.roofLightContentFactor);
 
 }  // namespace
 

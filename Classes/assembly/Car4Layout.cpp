@@ -10,7 +10,13 @@ constexpr AssemblyStep kSide[] = {
     {5, "cars/car 4/5.png", {199.43655f, 17.999985f}, {99.71835f, 250}, 30, {32.11264f, 104}, 4},
     {6, "cars/car 4/6.png", {211.26746f, 9.999985f}, {588.169f, 244}, 30, {522.2536f, 110.000015f}, 5},
     {7, "cars/car 4/7.png", {202.81693f, 7.999985f}, {807.8873f, 184}, 50, {728.4507f, 32}, 5},
-    {9, "cars/car 4/tyres/2.png", {179.15485f, 5.999985f}, {664.22534f, 217.99998f}, 50, {589.8591f, 41.999985f}, 2},
+    {9,
+     "cars/car 4/tyres/2.png",
+     {179.15485f, 5.999985f},
+     {664.22534f, 217.99998f},
+     50,
+     {589.8591f, 41.999985f},
+     2},
     {10, "cars/car 4/tyres/2.png", {179.15485f, 5.999985f}, {197.74646f, 230}, 50, {121.690094f, 50}, 3},
 };
 
@@ -18,19 +24,11 @@ constexpr AssemblyStep kFrontBumper[] = {
     {19, "bumpers/bumpers 4/1.png", kFrontOnArm[0], kFrontBumperTarget, 50, {236.61969f, -28}, 3},
 };
 
-constexpr auto kFront = shortFrontRun("cars/car 4/front/3.png", "cars/car 4/front/4.png", "cars/car 4/front/5.png");
+constexpr auto kFront =
+    shortFrontRun("cars/car 4/front/3.png", "cars/car 4/front/4.png", "cars/car 4/front/5.png");
 
-constexpr AssemblyChoices kChoices{
-    kCar1Choices.tyreIcons,
-    "cars/car 4/tyres/%d.png",
-    kCar1Choices.backBumperIcons,
-    kCar1Choices.backBumperPicture,
-    kCar1Choices.roofLightIcons,
-    kCar1Choices.roofLightPicture,
-    1.7f,
-    "bumpers/bumpers 4/grid/%d.png",
-    "bumpers/bumpers 4/%d.png",
-};
+constexpr AssemblyChoices kChoices = car1ChoicesWith(
+    "bumpers/bumpers 4/grid/%d.png", "bumpers/bumpers 4/%d.png", 1.7f, "cars/car 4/tyres/%d.png");
 
 }  // namespace
 

@@ -7,18 +7,48 @@
 // The back run is the same in every car.
 inline constexpr AssemblyStep kBackSteps[] = {
     // n, picture, on the arm, touch square, arm angle, on the back body, z
-    {12, "cars/car 1/back 1/2.png", {192.67596f, 3.999985f}, {410.7041f, 358}, -8, {229.85913f, 188.00002f}, 4},
-    {13, "cars/car 1/back 1/3.png", {197.74643f, 11.999985f}, {559.43665f, 270}, 20, {371.83093f, 124.000015f}, 3},
-    {14, "cars/car 1/back 1/4.png", {197.74643f, 11.999985f}, {265.35217f, 270}, 20, {84.50696f, 124.000015f}, 3},
-    {15, "cars/car 1/back 1/5.png", {189.29565f, 15.999985f}, {417.46484f, 190}, 50, {231.5492f, -1.999985f}, 3},
-    {16, "cars/car 1/back 1/6.png", {177.46469f, 7.999985f}, {410.70425f, 354}, 10, {234.9295f, 168.00002f}, 5},
+    {12,
+     "cars/car 1/back 1/2.png",
+     {192.67596f, 3.999985f},
+     {410.7041f, 358},
+     -8,
+     {229.85913f, 188.00002f},
+     4},
+    {13,
+     "cars/car 1/back 1/3.png",
+     {197.74643f, 11.999985f},
+     {559.43665f, 270},
+     20,
+     {371.83093f, 124.000015f},
+     3},
+    {14,
+     "cars/car 1/back 1/4.png",
+     {197.74643f, 11.999985f},
+     {265.35217f, 270},
+     20,
+     {84.50696f, 124.000015f},
+     3},
+    {15,
+     "cars/car 1/back 1/5.png",
+     {189.29565f, 15.999985f},
+     {417.46484f, 190},
+     50,
+     {231.5492f, -1.999985f},
+     3},
+    {16,
+     "cars/car 1/back 1/6.png",
+     {177.46469f, 7.999985f},
+     {410.70425f, 354},
+     10,
+     {234.9295f, 168.00002f},
+     5},
     {17, "cars/car 1/back 1/7.png", {180.84496f, 17.999985f}, {410.70425f, 384}, -15, {229.85907f, 230}, 3},
 };
 
 // Where every car's front parts hang on the arm, and the front bumper's touch square.
 inline constexpr gb::Vec2 kFrontOnArm[] = {
-    {190.98576f, -0.000015f}, {209.5774f, 14}, {197.74635f, 15.999985f}, {197.74635f, 15.999985f},
-    {190.98582f, 5.999985f},
+    {190.98576f, -0.000015f}, {209.5774f, 14},         {197.74635f, 15.999985f},
+    {197.74635f, 15.999985f}, {190.98582f, 5.999985f},
 };
 inline constexpr gb::Vec2 kFrontBumperTarget{402.25348f, 150.00002f};
 
@@ -51,6 +81,19 @@ inline constexpr AssemblyChoices kCar1Choices{
     "bumpers/bumpers 1/grid/%d.png",
     "bumpers/bumpers 1/%d.png",
 };
+
+// Car 1's tray pictures with a car's own front bumpers, roof-light tray height and, for car 4,
+// tyres.
+constexpr AssemblyChoices car1ChoicesWith(const char* frontBumperIcons, const char* frontBumperPicture,
+                                          float roofLightContentFactor,
+                                          const char* tyrePicture = kCar1Choices.tyrePicture) {
+    AssemblyChoices c = kCar1Choices;
+    c.frontBumperIcons = frontBumperIcons;
+    c.frontBumperPicture = frontBumperPicture;
+    c.roofLightContentFactor = roofLightContentFactor;
+    c.tyrePicture = tyrePicture;
+    return c;
+}
 
 // The same for every car: the back and front bodies stand where car 1's do.
 inline constexpr gb::Vec2 kBackBodyAt{410.7041f, 287.99997f};

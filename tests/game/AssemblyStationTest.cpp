@@ -70,13 +70,15 @@ protected:
     }
     static void resetPicks() {
         for (int car = 1; car <= 4; ++car)
-            for (Kind k : {Kind::Tyres, Kind::BackBumper, Kind::RoofLight, Kind::FrontBumper}) *valuesOf(car, k) = 1;
+            for (Kind k : {Kind::Tyres, Kind::BackBumper, Kind::RoofLight, Kind::FrontBumper})
+                *valuesOf(car, k) = 1;
     }
 
     // The frame after the goto is the station's first.
     void enter(int car) {
-        ASSERT_EQ(run("set SelectionScene::carSelected " + std::to_string(car) + "\ngoto " + kScenes[car] + "\n"),
-                  "");
+        ASSERT_EQ(
+            run("set SelectionScene::carSelected " + std::to_string(car) + "\ngoto " + kScenes[car] + "\n"),
+            "");
         ASSERT_NE(station(), nullptr);
     }
     AssemblyStation* station() { return runningLayer<AssemblyStation>(); }
@@ -103,7 +105,8 @@ protected:
         frames(3 * 60);
     }
     void waitForStep(int n) {
-        for (int i = 0; i < 10 * 60 && (station()->robotBusy || !station()->parts[std::size_t(n)]->isVisible()); ++i)
+        for (int i = 0;
+             i < 10 * 60 && (station()->robotBusy || !station()->parts[std::size_t(n)]->isVisible()); ++i)
             frames(1);
         ASSERT_FALSE(station()->robotBusy) << "step " << n;
     }
@@ -454,7 +457,8 @@ TEST_F(AssemblyStationTest, AFinishedStationLeavesNothingRunningBehind) {
 TEST_F(AssemblyStationTest, TheFlowLeadsInFromTheScratchStationAndOnToTheEngine) {
     for (int car = 1; car <= 4; ++car) {
         SCOPED_TRACE(car);
-        ASSERT_EQ(run("set SelectionScene::carSelected " + std::to_string(car) + "\ngoto CarScratchRemover\n"), "");
+        ASSERT_EQ(
+            run("set SelectionScene::carSelected " + std::to_string(car) + "\ngoto CarScratchRemover\n"), "");
         runningLayer<CarScratchRemover>()->nextButton->setVisible(true);
         ASSERT_EQ(run("tap 890 580\nframes 31\nexpect-scene " + std::string(kScenes[car]) + "\n"), "");
         EXPECT_EQ(station()->sideBody->texturePath(), "cars/car " + std::to_string(car) + "/1.png");

@@ -147,8 +147,8 @@ TEST_F(ScaffoldTest, ThePicksOfACarAreReadByItsNumber) {
         int* roofLight;
         int* frontBumper;
     } const cases[] = {
-        {1, &CarAssemblingScene::TyresPlaced, &CarAssemblingScene::BumperPlaced, &CarAssemblingScene::RoterPlaced,
-         &CarAssemblingScene::Bumper1Placed},
+        {1, &CarAssemblingScene::TyresPlaced, &CarAssemblingScene::BumperPlaced,
+         &CarAssemblingScene::RoterPlaced, &CarAssemblingScene::Bumper1Placed},
         {2, &Car2AssemblingScene::TyresPlaced, &Car2AssemblingScene::BumperPlaced,
          &Car2AssemblingScene::RoterPlaced, &Car2AssemblingScene::Bumper1Placed},
         {3, &Car3AssemblingScene::TyresPlaced, &Car3AssemblingScene::BumperPlaced,

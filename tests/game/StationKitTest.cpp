@@ -43,9 +43,10 @@ TEST_F(TrayTest, ChoicesStandInOneColumnSpacedByTheirHeightAndTheGap) {
     const gb::Size p = f.getContentSize();
     for (bool corner : {false, true}) {
         SCOPED_TRACE(corner ? "by the corner" : "by the centre");
-        const TrayLayout layout{{p.width + 50, p.height - 150}, {p.width - 100, p.height * 2.5f}, {-17.3f, 80.4f},
-                                30, corner};
-        const Tray tray = Tray::build(f, layout, "cars/car 1/grid tyres/%d.png", corner ? "b" : "a", {38.4f, 64});
+        const TrayLayout layout{
+            {p.width + 50, p.height - 150}, {p.width - 100, p.height * 2.5f}, {-17.3f, 80.4f}, 30, corner};
+        const Tray tray =
+            Tray::build(f, layout, "cars/car 1/grid tyres/%d.png", corner ? "b" : "a", {38.4f, 64});
         ASSERT_EQ(tray.items.size(), 10u);
         EXPECT_FALSE(tray.isShown());
         EXPECT_EQ(tray.view->getViewSize(), gb::Size(p.width + 50, p.height - 150));
@@ -65,7 +66,8 @@ TEST_F(TrayTest, ChoicesStandInOneColumnSpacedByTheirHeightAndTheGap) {
 TEST_F(TrayTest, AChoiceIsFoundWhereItStandsAfterScrollingAndOutOfView) {
     gb::Sprite& f = frame();
     const gb::Size p = f.getContentSize();
-    const TrayLayout layout{{p.width + 50, p.height - 150}, {p.width - 100, p.height * 2.5f}, {-17.3f, 80.4f}, 30};
+    const TrayLayout layout{
+        {p.width + 50, p.height - 150}, {p.width - 100, p.height * 2.5f}, {-17.3f, 80.4f}, 30};
     Tray tray = Tray::build(f, layout, "cars/car 1/grid tyres/%d.png", "tyreTray", {38.4f, 64});
     auto centre = [&](int i) {
         const gb::Sprite* s = tray.items[std::size_t(i - 1)];

@@ -388,7 +388,9 @@ bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
     }
     const int w = t.width() + 2 * kAtlasPad;
     const int h = t.height() + 2 * kAtlasPad;
-    if (t.width() < 1 || t.height() < 1 || t.width() > kAtlasMaxSide || t.height() > kAtlasMaxSide || w > g.pageSize || h > g.pageSize) return false;
+    if (t.width() < 1 || t.height() < 1 || t.width() > kAtlasMaxSide || t.height() > kAtlasMaxSide ||
+        w > g.pageSize || h > g.pageSize)
+        return false;
 
     // The lowest shelf it fits on without wasting much of the shelf's height; else a new
     // shelf on the first page with room; else a new page.
@@ -412,7 +414,8 @@ bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
             glGenTextures(1, &fresh.texture);
             glBindTexture(GL_TEXTURE_2D, fresh.texture);
             setSampling();
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.pageSize, g.pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.pageSize, g.pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
             g.pages.push_back(std::move(fresh));
             page = &g.pages.back();
         }

@@ -357,7 +357,9 @@ TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
         sm().drainReleasePool();
         for (const char* k = c.order; *k; ++k) {
             std::unique_ptr<Sprite> s = *k == 'q' ? Sprite::createEmpty({0, 0, 8, 8})
-                                                  : Sprite::create(*k == 'b' ? b : *k == 'L' ? large : a);
+                                                  : Sprite::create(*k == 'b'   ? b
+                                                                   : *k == 'L' ? large
+                                                                               : a);
             if (*k == 'A') s->setBlendFunc({F::One, F::One});
             add(std::move(s))->setPosition(float(20 * (k - c.order) + 10), 10);
         }
@@ -384,8 +386,10 @@ TEST_F(GlRendererTest, PicturesSharingPagesDrawAsTheirOwn) {
     // Inside the scaled quads, up to their very edges (120 points either side).
     for (float dx : {-119.0f, -60.0f, 0.0f, 60.0f, 119.0f})
         for (float dy : {-119.0f, 0.0f, 119.0f}) {
-            expectNear(at(300 + dx, 320 + dy), kRed, 8, "red at " + std::to_string(dx) + "," + std::to_string(dy));
-            expectNear(at(620 + dx, 320 + dy), kBlue, 8, "blue at " + std::to_string(dx) + "," + std::to_string(dy));
+            expectNear(at(300 + dx, 320 + dy), kRed, 8,
+                       "red at " + std::to_string(dx) + "," + std::to_string(dy));
+            expectNear(at(620 + dx, 320 + dy), kBlue, 8,
+                       "blue at " + std::to_string(dx) + "," + std::to_string(dy));
         }
 
     // Five pictures of 1000 x 1000 fill one page of four and start a second.
@@ -399,7 +403,8 @@ TEST_F(GlRendererTest, PicturesSharingPagesDrawAsTheirOwn) {
     }
     render();
     EXPECT_EQ(renderer_->drawCalls(), 2);
-    for (int i = 0; i < 5; ++i) expectNear(at(float(100 + 150 * i), 320), colours[i], 8, "big " + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        expectNear(at(float(100 + 150 * i), 320), colours[i], 8, "big " + std::to_string(i));
 }
 
 // A tinted sprite in a run of plain ones shares their draw call and keeps its colour.
