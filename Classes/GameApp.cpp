@@ -6,8 +6,8 @@
 #include "CarAssemblingScene.h"
 #include "CarScratchRemover.h"
 #include "ColorScene.h"
-#include "EngineScene.h"
 #include "EndScene.h"
+#include "EngineScene.h"
 #include "LoadingScene.h"
 #include "MainScene.h"
 #include "SceneFlow.h"
@@ -41,6 +41,7 @@ void GameApp::registerGame() {
     registerScene<SelectionScene>();
     registerScene<CarScratchRemover>();
     registerScene<EngineScene>();
+    registerScene<ColorScene>();
     registerScene<EndScene>();
 
     gb::ProgressRegistry::addInt("SelectionScene::carSelected", &SelectionScene::carSelected);

@@ -9,7 +9,7 @@
 using namespace gb;
 
 Tray Tray::build(Node& frame, const TrayLayout& layout, const std::string& pattern, const std::string& name,
-                 Vec2 first) {
+                 Vec2 first, const std::string& itemName) {
     Tray tray;
     auto view = ScrollView::create(layout.viewport);
     view->setContentSize(layout.content);
@@ -21,13 +21,14 @@ Tray Tray::build(Node& frame, const TrayLayout& layout, const std::string& patte
     tray.view = frame.addChild(std::move(view), 7, name);
 
     Node& content = *tray.view->getContainer();
+    const std::string& items = itemName.empty() ? name : itemName;
     float y = first.y;
     for (int i = 1; i <= kChoices; ++i) {
         auto item = Sprite::create(kit::numbered(pattern, {i}));
         if (layout.cornerAnchored) item->setAnchorPoint({0, 0});
         item->setPosition(first.x, y);
         item->setTag(i);
-        Sprite* placed = content.addChild(std::move(item), 8, name + "[" + std::to_string(i) + "]");
+        Sprite* placed = content.addChild(std::move(item), 8, items + "[" + std::to_string(i) + "]");
         tray.items.push_back(placed);
         y += placed->getBoundingBox().size.height + layout.gap;
     }

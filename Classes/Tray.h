@@ -29,9 +29,10 @@ public:
     static constexpr int kChoices = 10;
 
     // `pattern` holds one "%d" for the choice number; the scroll view is named `name` and
-    // choice i `name[i]`. `first` is where choice 1 stands in the content.
-    static Tray build(gb::Node& frame, const TrayLayout& layout, const std::string& pattern, const std::string& name,
-                      gb::Vec2 first);
+    // choice i `name[i]`, or `itemName[i]` when the choices have a name of their own.
+    // `first` is where choice 1 stands in the content.
+    static Tray build(gb::Node& frame, const TrayLayout& layout, const std::string& pattern,
+                      const std::string& name, gb::Vec2 first, const std::string& itemName = {});
 
     // The choice (1 to 10) whose bounding box holds a scene point, 0 when none. A choice
     // scrolled out of the viewport still counts where it would stand.
