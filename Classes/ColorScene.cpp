@@ -29,14 +29,34 @@ struct CarPlaces {
     float tyreLeftScale, tyreRightScale;
 };
 constexpr CarPlaces kCars[4] = {
-    {{439.43677f, 307.99997f}, {144.3523f, 59.99997f}, {607.4508f, 59.99997f}, {376.0563f, 256.00006f},
-     {442.1267f, 306}, 1, 1},
-    {{439.43677f, 307.99997f}, {112.23959f, 41.99994f}, {571.9579f, 31.99997f}, {313.5211f, 206.00006f},
-     {437.05624f, 308}, 1, 1},
-    {{429.2959f, 351.99997f}, {117.31f, 37.999954f}, {587.1691f, 35.999954f}, {338.87326f, 190.00006f},
-     {433.67593f, 285.99997f}, 1, 1},
-    {{417.4649f, 293.99997f}, {123.38028f, 46}, {589.85913f, 39.999985f}, {350.70413f, 180.00006f},
-     {420.15488f, 284}, 1.1f, 1.05f},
+    {{439.43677f, 307.99997f},
+     {144.3523f, 59.99997f},
+     {607.4508f, 59.99997f},
+     {376.0563f, 256.00006f},
+     {442.1267f, 306},
+     1,
+     1},
+    {{439.43677f, 307.99997f},
+     {112.23959f, 41.99994f},
+     {571.9579f, 31.99997f},
+     {313.5211f, 206.00006f},
+     {437.05624f, 308},
+     1,
+     1},
+    {{429.2959f, 351.99997f},
+     {117.31f, 37.999954f},
+     {587.1691f, 35.999954f},
+     {338.87326f, 190.00006f},
+     {433.67593f, 285.99997f},
+     1,
+     1},
+    {{417.4649f, 293.99997f},
+     {123.38028f, 46},
+     {589.85913f, 39.999985f},
+     {350.70413f, 180.00006f},
+     {420.15488f, 284},
+     1.1f,
+     1.05f},
 };
 // A car outside 1 to 4 cannot come from the selection; it gets car 1's places.
 const CarPlaces& placesOf(int car) { return kCars[(car >= 1 && car <= 4) ? car - 1 : 0]; }
@@ -75,8 +95,8 @@ constexpr Machine kLeft{&C::sprayMachineLeft,
                         &C::detailLeft,
                         &C::sliderLeft,
                         &C::cloudLeft,
-                        {"sprayMachineLeft", "sprayArmLeft", "sprayGunLeft", "wobbleLeft", "detailLeft", "sliderLeft",
-                         "cloudLeft"},
+                        {"sprayMachineLeft", "sprayArmLeft", "sprayGunLeft", "wobbleLeft", "detailLeft",
+                         "sliderLeft", "cloudLeft"},
                         {-300.76035f, kRail},
                         {127.49274f, 17.999985f},
                         {0.15f, 0.15f},
@@ -198,21 +218,25 @@ void ColorScene::buildStandAndCar() {
 void ColorScene::buildSprayMachines() {
     for (const Machine* m : kMachines) {
         Sprite*& machine = this->*m->machine;
-        machine = mirrored(place(*this, "colors car/spray machine/1.png", m->waiting, 15, m->names[kMachinePart]),
-                           m->mirrored);
+        machine =
+            mirrored(place(*this, "colors car/spray machine/1.png", m->waiting, 15, m->names[kMachinePart]),
+                     m->mirrored);
         machine->setVisible(false);
         Sprite*& arm = this->*m->arm;
-        arm = mirrored(place(*machine, "colors car/spray machine/2.png", m->armAt, 6, m->names[kArmPart]), m->mirrored);
+        arm = mirrored(place(*machine, "colors car/spray machine/2.png", m->armAt, 6, m->names[kArmPart]),
+                       m->mirrored);
         arm->setAnchorPoint(m->armAnchor);
-        this->*m->gun =
-            mirrored(place(*arm, "colors car/spray machine/3.png", m->gunAt, -6, m->names[kGunPart]), m->mirrored);
+        this->*m->gun = mirrored(
+            place(*arm, "colors car/spray machine/3.png", m->gunAt, -6, m->names[kGunPart]), m->mirrored);
         Sprite*& wobble = this->*m->wobble;
         wobble =
-            mirrored(place(*arm, "colors car/spray machine/4.png", m->wobbleAt, 6, m->names[kWobblePart]), m->mirrored);
+            mirrored(place(*arm, "colors car/spray machine/4.png", m->wobbleAt, 6, m->names[kWobblePart]),
+                     m->mirrored);
         wobble->setAnchorPoint(m->wobbleAnchor);
         wobble->runAction(kit::rock(0.5, -10, 10));
         this->*m->detail =
-            mirrored(place(*arm, "colors car/spray machine/5.png", m->detailAt, 6, m->names[kDetailPart]), m->mirrored);
+            mirrored(place(*arm, "colors car/spray machine/5.png", m->detailAt, 6, m->names[kDetailPart]),
+                     m->mirrored);
         // The colour of the last visit until a new one is picked.
         placeSlider(*this, *m, paintColorSelected);
         if (m == &kLeft) grill = place(*this, "cars/grill.png", {395.49295f, 576}, 2, "grill");
@@ -225,22 +249,25 @@ void ColorScene::buildPicker() {
     const Size p = pickerPanel->getContentSize();
     const Vec2 first{winSize.width * 0.04f, winSize.height * 0.1f};
 
-    colours_ = Tray::build(*pickerPanel, {{p.width + 50, p.height - 150}, {p.width, p.height * 2.3f}, kColourListAt, 30, true},
-                           "color bottle/%d.png", "colourList", first, "colourBottles");
+    colours_ = Tray::build(
+        *pickerPanel, {{p.width + 50, p.height - 150}, {p.width, p.height * 2.3f}, kColourListAt, 30, true},
+        "color bottle/%d.png", "colourList", first, "colourBottles");
     colourList = colours_.view;
     colourBottles = colours_.items;
 
     for (const Machine* m : kMachines) placeCloud(*this, *m, paintColorSelected, false);
     buildButtons();
 
-    stickers_ = Tray::build(*pickerPanel,
-                            {{p.width + 50, p.height - 130}, {p.width - 100, p.height * 1.7f}, kStickerListAt, 40, true},
-                            "grid stickers/%d.png", "stickerList", first, "stickerThumbs");
+    stickers_ = Tray::build(
+        *pickerPanel,
+        {{p.width + 50, p.height - 130}, {p.width - 100, p.height * 1.7f}, kStickerListAt, 40, true},
+        "grid stickers/%d.png", "stickerList", first, "stickerThumbs");
     stickerList = stickers_.view;
     stickerThumbs = stickers_.items;
 
     const int car = SelectionScene::carSelected;
-    carSticker = place(*this, kit::numbered("stickers/car %d/1.png", {car}), placesOf(car).sticker, 15, "carSticker");
+    carSticker =
+        place(*this, kit::numbered("stickers/car %d/1.png", {car}), placesOf(car).sticker, 15, "carSticker");
     carSticker->setVisible(false);
 }
 
@@ -319,12 +346,14 @@ void ColorScene::setMaskingParamsForCarPaint(Vec2) {
 
 void ColorScene::startSprayRun() {
     for (const Machine* m : kMachines) {
-        auto run = act::sequence(act::moveTo(50, {winSize.width * 0.5f + m->stopOffset, kRail}), act::moveTo(5, m->away));
+        auto run = act::sequence(act::moveTo(50, {winSize.width * 0.5f + m->stopOffset, kRail}),
+                                 act::moveTo(5, m->away));
         // The left machine is the last to leave the window.
         if (m == &kLeft) run = act::sequence(std::move(run), act::call([this] { carmove(); }));
         (this->*m->machine)->runAction(std::move(run));
         (this->*m->arm)
-            ->runAction(act::repeatForever(act::sequence(act::rotateTo(1.5, m->armDown), act::rotateTo(3, m->armUp))));
+            ->runAction(act::repeatForever(
+                act::sequence(act::rotateTo(1.5, m->armDown), act::rotateTo(3, m->armUp))));
     }
 }
 

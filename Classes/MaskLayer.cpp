@@ -31,7 +31,8 @@ std::unique_ptr<MaskLayer> MaskLayer::createMaskForObject1(Node* object, std::un
     return make(Show::Inverted, object, nullptr, std::move(mask));
 }
 
-std::unique_ptr<MaskLayer> MaskLayer::createMaskForObject1(std::unique_ptr<Node> object, std::unique_ptr<Sprite> mask) {
+std::unique_ptr<MaskLayer> MaskLayer::createMaskForObject1(std::unique_ptr<Node> object,
+                                                           std::unique_ptr<Sprite> mask) {
     Node* raw = object.get();
     return make(Show::Inverted, raw, std::move(object), std::move(mask));
 }
@@ -40,7 +41,8 @@ std::unique_ptr<MaskLayer> MaskLayer::createMaskForObject(Node* object, std::uni
     return make(Show::Plain, object, nullptr, std::move(mask));
 }
 
-std::unique_ptr<MaskLayer> MaskLayer::createMaskForObject(std::unique_ptr<Node> object, std::unique_ptr<Sprite> mask) {
+std::unique_ptr<MaskLayer> MaskLayer::createMaskForObject(std::unique_ptr<Node> object,
+                                                          std::unique_ptr<Sprite> mask) {
     Node* raw = object.get();
     return make(Show::Plain, raw, std::move(object), std::move(mask));
 }
@@ -101,7 +103,8 @@ void MaskLayer::reDrawMask() {
 void MaskLayer::fillAlpha() {
     if (!filler_) {
         // A plain opaque quad over the whole picture that replaces what lies below it.
-        filler_ = Sprite::createEmpty({0, 0, float(renderTarget->pixelWidth()), float(renderTarget->pixelHeight())});
+        filler_ = Sprite::createEmpty(
+            {0, 0, float(renderTarget->pixelWidth()), float(renderTarget->pixelHeight())});
         filler_->setAnchorPoint({0, 0});
         filler_->setBlendFunc({BlendFactor::One, BlendFactor::Zero});
     }

@@ -23,7 +23,8 @@ class MaskLayer : public gb::Node {
 public:
     // Missing arguments are reported through the engine's asserts; the layer is still made,
     // and draws whatever it has until setObject or setMask supplies the rest.
-    static std::unique_ptr<MaskLayer> createMaskForObject1(gb::Node* object, std::unique_ptr<gb::Sprite> mask);
+    static std::unique_ptr<MaskLayer> createMaskForObject1(gb::Node* object,
+                                                           std::unique_ptr<gb::Sprite> mask);
     static std::unique_ptr<MaskLayer> createMaskForObject1(std::unique_ptr<gb::Node> object,
                                                            std::unique_ptr<gb::Sprite> mask);
     static std::unique_ptr<MaskLayer> createMaskForObject(gb::Node* object, std::unique_ptr<gb::Sprite> mask);
@@ -60,7 +61,8 @@ private:
     MaskLayer() = default;
     static std::unique_ptr<MaskLayer> make(Show show, gb::Node* object, std::unique_ptr<gb::Node> owned,
                                            std::unique_ptr<gb::Sprite> mask);
-    bool initWith(Show show, gb::Node* object, std::unique_ptr<gb::Node> owned, std::unique_ptr<gb::Sprite> mask);
+    bool initWith(Show show, gb::Node* object, std::unique_ptr<gb::Node> owned,
+                  std::unique_ptr<gb::Sprite> mask);
     void drawInto(bool object);
 
     gb::Size winSize;

@@ -63,7 +63,8 @@ protected:
         base_ = scene_->addChild(std::move(base), 2, "paintBase");
         gb::Sprite* bg = base_->addChild(gb::Sprite::create(picture("bg.png", 960, 640, kBlue, 255, false)));
         bg->setAnchorPoint({0, 0});
-        gb::Sprite* car = base_->addChild(gb::Sprite::create(picture("car.png", 400, 200, kGreen, 255, true)));
+        gb::Sprite* car =
+            base_->addChild(gb::Sprite::create(picture("car.png", 400, 200, kGreen, 255, true)));
         car->setPosition(480, 320);
     }
     void TearDown() override {
@@ -222,7 +223,9 @@ TEST_F(MaskLayerTest, MissingArgumentsAreReportedAndTheLayerStillWorks) {
     } const cases[] = {
         {false, true, {"Assert failed: Invalid sprite for OBJECT"}},
         {true, false, {"Assert failed: Invalid sprite for mask"}},
-        {false, false, {"Assert failed: Invalid sprite for OBJECT", "Assert failed: Invalid sprite for mask"}},
+        {false,
+         false,
+         {"Assert failed: Invalid sprite for OBJECT", "Assert failed: Invalid sprite for mask"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.object) + std::to_string(c.mask));
@@ -255,7 +258,8 @@ TEST_F(MaskLayerTest, MissingArgumentsAreReportedAndTheLayerStillWorks) {
 TEST_F(MaskLayerTest, ReplacedNodesAreDestroyedAndBorrowedOnesAreLeftAlone) {
     int alive = 0;
     {
-        auto layer = MaskLayer::createMaskForObject1(std::make_unique<Probe>(alive), std::make_unique<Probe>(alive));
+        auto layer =
+            MaskLayer::createMaskForObject1(std::make_unique<Probe>(alive), std::make_unique<Probe>(alive));
         EXPECT_EQ(alive, 2);
         layer->setObject(std::make_unique<Probe>(alive));
         layer->setMask(std::make_unique<Probe>(alive));
