@@ -359,15 +359,24 @@ void ColorScene::startSprayRun() {
 
 void ColorScene::update(float) {
     if (!carPaintMask) return;
-    for (const Machine* m : kMachines) sprayAt(this->*m->arm, (this->*m->gun)->getPosition() + m->spray);
-}
-
-void ColorScene::sprayAt(Sprite* arm, Vec2 inArm) {
-    if (!arm->isVisible()) return;
-    const Vec2 at = arm->convertToWorldSpace(inArm);
-    paintDot->setPosition(at);
-    // paintBase stands at the origin, so the body's box is in window coordinates.
-    if (carBody->getBoundingBox().containsPoint(at)) carPaintMask->reDrawMask();
+    // The spray points of the two arms; those over the car are stamped in one pass.
+    Vec2 points[2];
+    bool over[2] = {false, false};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Machine& m = *kMachines[i];
+        Sprite* arm = this->*m.arm;
+        if (!arm->isVisible()) continue;
+        points[i] = arm->convertToWorldSpace((this->*m.gun)->getPosition() + m.spray);
+        paintDot->setPosition(points[i]);
+        // paintBase stands at the origin, so the body's box is in window coordinates.
+        over[i] = carBody->getBoundingBox().containsPoint(points[i]);
+    }
+    const Vec2 last = paintDot->getPosition();
+    if (over[0] && over[1])
+        carPaintMask->reDrawMaskAt({points[0], points[1]});
+    else if (over[0] || over[1])
+        carPaintMask->reDrawMaskAt({over[0] ? points[0] : points[1]});
+    paintDot->setPosition(last);
 }
 
 void ColorScene::carmove() {

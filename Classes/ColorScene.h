@@ -86,8 +86,6 @@ private:
     void pickColour(int n, gb::Vec2 touch);
     void pickSticker(int n);
     void startSprayRun();
-    // Stamps the dot at a spray point when it lies over the car.
-    void sprayAt(gb::Sprite* arm, gb::Vec2 fromGun);
 
     Tray colours_;
     Tray stickers_;

@@ -1,5 +1,7 @@
 #include "MaskLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -53,6 +55,7 @@ bool MaskLayer::initWith(Show show, Node* object, std::unique_ptr<Node> owned, s
     GB_ASSERT(object != nullptr, "Invalid sprite for OBJECT");
     GB_ASSERT(mask != nullptr, "Invalid sprite for mask");
     const bool complete = object != nullptr && mask != nullptr;
+    inverted_ = show == Show::Inverted;
     ownedObject_ = std::move(owned);
     objectNode = object;
     winSize = SceneManager::instance().getWinSize();
@@ -100,6 +103,19 @@ void MaskLayer::reDrawMask() {
     drawInto(false);
 }
 
+void MaskLayer::reDrawMaskAt(std::initializer_list<Vec2> points) {
+    if (!maskNode || points.size() == 0) return;
+    renderTarget->begin();
+    renderTarget->setColorMask(false, false, false, true);
+    for (Vec2 p : points) {
+        maskNode->setPosition(p);
+        stampMask();
+    }
+    renderTarget->setColorMask(true, true, true, true);
+    renderTarget->end();
+    showReached();
+}
+
 void MaskLayer::fillAlpha() {
     if (!filler_) {
         // A plain opaque quad over the whole picture that replaces what lies below it.
@@ -113,12 +129,56 @@ void MaskLayer::fillAlpha() {
     renderTarget->renderNode(*filler_);
     renderTarget->setColorMask(true, true, true, true);
     renderTarget->end();
+    wholeAlpha_ = true;
+    reached_ = {};
+    showReached();
 }
 
 void MaskLayer::drawInto(bool object) {
-    if (object && objectNode) renderTarget->renderNode(*objectNode);
+    if (object && objectNode) {
+        renderTarget->renderNode(*objectNode);
+        // The object's soft edges may have lowered the alpha anywhere.
+        wholeAlpha_ = false;
+    }
     renderTarget->setColorMask(false, false, false, true);
-    if (maskNode) renderTarget->renderNode(*maskNode);
+    if (maskNode) stampMask();
     renderTarget->setColorMask(true, true, true, true);
     renderTarget->end();
+    showReached();
+}
+
+void MaskLayer::stampMask() {
+    renderTarget->renderNode(*maskNode);
+    // The mask has no parent here, or its box would not be in window coordinates.
+    const Rect box = maskNode->getBoundingBox();
+    if (reached_.size.width <= 0 || reached_.size.height <= 0) {
+        reached_ = box;
+        return;
+    }
+    const float x0 = std::min(reached_.origin.x, box.origin.x);
+    const float y0 = std::min(reached_.origin.y, box.origin.y);
+    const float x1 = std::max(reached_.origin.x + reached_.size.width, box.origin.x + box.size.width);
+    const float y1 = std::max(reached_.origin.y + reached_.size.height, box.origin.y + box.size.height);
+    reached_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void MaskLayer::showReached() {
+    const float w = float(renderTarget->pixelWidth());
+    const float h = float(renderTarget->pixelHeight());
+    Rect shown{0, 0, w, h};
+    if (inverted_ && wholeAlpha_) {
+        // Whole texels, so that the part is drawn one texel to one point like the whole.
+        const float x0 = std::clamp(std::floor(reached_.origin.x), 0.0f, w);
+        const float y0 = std::clamp(std::floor(reached_.origin.y), 0.0f, h);
+        const float x1 = std::clamp(std::ceil(reached_.origin.x + reached_.size.width), 0.0f, w);
+        const float y1 = std::clamp(std::ceil(reached_.origin.y + reached_.size.height), 0.0f, h);
+        shown = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    Sprite& sprite = *renderTarget->getSprite();
+    sprite.setVisible(shown.size.width > 0 && shown.size.height > 0);
+    if (!sprite.isVisible()) return;
+    // Texture rows start at the top, window rows at the bottom.
+    sprite.setTextureRect(
+        {shown.origin.x, h - shown.origin.y - shown.size.height, shown.size.width, shown.size.height});
+    sprite.setPosition(shown.origin.x + shown.size.width * 0.5f, shown.origin.y + shown.size.height * 0.5f);
 }

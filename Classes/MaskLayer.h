@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "engine/base/Math.h"
@@ -40,6 +41,9 @@ public:
     void maskWithoutClear();
     // Draws only the mask: the one call a frame of painting needs.
     void reDrawMask();
+    // Draws only the mask, at each of these points in turn, in one pass into the picture (each
+    // pass costs a switch of render target); the mask is left at the last one.
+    void reDrawMaskAt(std::initializer_list<gb::Vec2> points);
     // Makes the picture's alpha whole everywhere, its colours kept. Ordinary blending leaves
     // a picture's soft edges partly transparent even over an opaque snapshot, and through the
     // inverted blend those texels would show before the mask has passed.
@@ -64,6 +68,11 @@ private:
     bool initWith(Show show, gb::Node* object, std::unique_ptr<gb::Node> owned,
                   std::unique_ptr<gb::Sprite> mask);
     void drawInto(bool object);
+    void stampMask();
+    // Once the alpha is whole (fillAlpha) only what the mask has reached can show through the
+    // inverted blend, so only that part of the picture is drawn: the rest would change no
+    // pixel and costs a window's worth of blending every frame.
+    void showReached();
 
     gb::Size winSize;
     // What is drawn: a borrowed node, or ownedObject_.
@@ -73,4 +82,7 @@ private:
     std::unique_ptr<gb::Node> ownedObject_;
     std::unique_ptr<gb::Sprite> ownedMask_;
     std::unique_ptr<gb::Sprite> filler_;
+    bool inverted_ = false;
+    bool wholeAlpha_ = false;
+    gb::Rect reached_;
 };

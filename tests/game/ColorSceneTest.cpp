@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,55 @@ std::string at(gb::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p
 
 class ColorSceneTest : public GameTest {
 protected:
+    // Of the window points where the recoloured car is opaque, the share the screen shows in
+    // the recoloured car's own colour.
+    double shownShare() {
+        // A new name each time: the texture cache keeps what it has read.
+        static int shots = 0;
+        const std::string path =
+            (gbtest::freshTestDir("paint-station") / ("shown" + std::to_string(++shots) + ".png")).string();
+        EXPECT_EQ(run("screenshot \"" + path + "\"\n"), "");
+        gb::Texture* shot = gb::TextureCache::instance().get(path);
+        const std::vector<std::uint8_t>& screen = shot->ensurePixels();
+        return overCar(
+            [&](int x, int y, const std::uint8_t* want) {
+                const std::uint8_t* got = &screen[(std::size_t(639 - y) * 960 + std::size_t(x)) * 4];
+                for (int k = 0; k < 3; ++k)
+                    if (std::abs(int(got[k]) - int(want[k])) > 12) return false;
+                return true;
+            },
+            true);
+    }
+    static bool flat(const std::vector<std::uint8_t>& px, int w, int h, int i, int j) {
+        if (i == 0 || j == 0 || i == w - 1 || j == h - 1) return false;
+        const std::uint8_t* p = &px[(std::size_t(j) * std::size_t(w) + std::size_t(i)) * 4];
+        for (int d : {-1, 1})
+            for (const std::uint8_t* q : {p + d * 4, p + d * w * 4})
+                for (int k = 0; k < 4; ++k)
+                    if (std::abs(int(p[k]) - int(q[k])) > 12) return false;
+        return true;
+    }
+    // The share of the recoloured car's opaque points, in window coordinates, that pass. With
+    // `flatOnly` only points inside a patch of one colour count: the car stands at a fraction
+    // of a point, so its sharp edges are drawn blurred.
+    template <class Test>
+    double overCar(Test pass, bool flatOnly = false) {
+        const gb::Sprite* car = station()->recolouredCar;
+        const std::vector<std::uint8_t>& picture = car->getTexture()->ensurePixels();
+        const int w = car->getTexture()->width();
+        const int h = car->getTexture()->height();
+        const gb::Rect box = car->getBoundingBox();
+        int opaque = 0, passed = 0;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                const std::uint8_t* p = &picture[(std::size_t(j) * std::size_t(w) + std::size_t(i)) * 4];
+                if (p[3] != 255) continue;
+                if (flatOnly && !flat(picture, w, h, i, j)) continue;
+                ++opaque;
+                passed += pass(int(box.origin.x) + i, int(box.origin.y) + h - 1 - j, p);
+            }
+        return double(passed) / double(opaque);
+    }
     void SetUp() override {
         GameTest::SetUp();
         ColorScene::paintColorSelected = 1;
@@ -80,21 +130,8 @@ protected:
     // Of the window points where the recoloured car is opaque, the share fully revealed.
     double paintedShare() {
         const std::vector<std::uint8_t> alpha = maskAlpha();
-        const gb::Sprite* car = station()->recolouredCar;
-        const std::vector<std::uint8_t>& picture = car->getTexture()->ensurePixels();
-        const int w = car->getTexture()->width();
-        const int h = car->getTexture()->height();
-        const gb::Rect box = car->getBoundingBox();
-        int opaque = 0, revealed = 0;
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) {
-                if (picture[(std::size_t(j) * std::size_t(w) + std::size_t(i)) * 4 + 3] != 255) continue;
-                const int x = int(box.origin.x) + i;
-                const int y = int(box.origin.y) + h - 1 - j;
-                ++opaque;
-                revealed += alpha[std::size_t(y * 960 + x)] == 0;
-            }
-        return double(revealed) / double(opaque);
+        return overCar(
+            [&](int x, int y, const std::uint8_t*) { return alpha[std::size_t(y * 960 + x)] == 0; });
     }
 };
 
@@ -400,6 +437,7 @@ TEST_F(ColorSceneTest, PaintBuildsUpOnlyOverTheCarUntilItIsFullyPainted) {
         SCOPED_TRACE(c.car);
         enter(c.car);
         pickColour(c.colour);
+        const double picked = eventsOf("log").back().find("frame")->asNumber();
         ColorScene* s = station();
         const gb::Rect box = s->carBody->getBoundingBox();
         // Both arms start level and swing up first: their points stay above the car.
@@ -420,6 +458,9 @@ TEST_F(ColorSceneTest, PaintBuildsUpOnlyOverTheCarUntilItIsFullyPainted) {
         EXPECT_LT(shares[0], shares[1]);
         EXPECT_LT(shares[1], shares[2]);
         EXPECT_GE(shares[3], 0.995) << "fully painted at 50 s";
+        // On screen, with the machines gone: the car in its new colour.
+        runTo(picked + kRunFrames - 1);
+        EXPECT_GE(shownShare(), 0.99);
 
         // Erased texels lie within a dot's radius of the car's box, nowhere else.
         const std::vector<std::uint8_t> alpha = maskAlpha();

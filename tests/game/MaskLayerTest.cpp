@@ -175,10 +175,14 @@ TEST_F(MaskLayerTest, APassRevealsThePictureForGoodThereAndNowhereElse) {
     EXPECT_EQ(at(once, 400, 330), kGreen);
     EXPECT_EQ(at(once, 100, 100), kBlue) << "the background";
 
-    // Over the background the snapshot is revealed, which looks the same.
-    stamp(*layer, {100, 100});
+    // Over the background the snapshot is revealed, which looks the same; two spots in one
+    // pass do what two passes do.
+    layer->reDrawMaskAt({{100, 100}, {560, 340}});
+    EXPECT_EQ(layer->maskSprite()->getPosition(), gb::Vec2(560, 340));
     layer->maskSprite()->setPosition(30, 750);
     const std::vector<std::uint8_t> twice = render();
+    EXPECT_EQ(at(twice, 560, 340), kRed);
+    EXPECT_EQ(at(twice, 590, 340), kGreen);
     EXPECT_EQ(at(twice, 100, 100), kBlue);
     EXPECT_EQ(at(twice, 400, 300), kRed) << "the first spot stays revealed";
     // A second pass over a spot changes nothing more.
