@@ -163,8 +163,8 @@ void MaskLayer::stampMask() {
 }
 
 void MaskLayer::showReached() {
-    const float w = float(renderTarget->pixelWidth());
-    const float h = float(renderTarget->pixelHeight());
+    const auto w = float(renderTarget->pixelWidth());
+    const auto h = float(renderTarget->pixelHeight());
     Rect shown{0, 0, w, h};
     if (inverted_ && wholeAlpha_) {
         // Whole texels, so that the part is drawn one texel to one point like the whole.
