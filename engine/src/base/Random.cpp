@@ -5,13 +5,20 @@
 namespace gb {
 
 namespace {
+std::uint64_t lastSeed_ = 0;
+
 std::mt19937_64& engine() {
     static std::mt19937_64 e{std::random_device{}()};
     return e;
 }
 }  // namespace
 
-void Random::seed(std::uint64_t s) { engine().seed(s); }
+void Random::seed(std::uint64_t s) {
+    lastSeed_ = s;
+    engine().seed(s);
+}
+
+std::uint64_t Random::lastSeed() { return lastSeed_; }
 
 int Random::next() { return int(engine()() >> 33); }  // top 31 bits
 

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/base/Random.h"
+#include "engine/driver/AutoPlayer.h"
 #include "engine/driver/Registry.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/input/InputDispatcher.h"
@@ -146,6 +148,20 @@ std::string checkCommand(const std::vector<std::string>& w, const ScriptedHost* 
         if (args != 1) return cmd + " needs a method name or all";
         if (!scripted) return "host commands need --host scripted";
         if (w[1] != "all" && !scripted->description().has(w[1])) return "unknown host method " + quoted(w[1]);
+        return {};
+    }
+    if (name == "autoplay") {
+        // autoplay [CAR] [until SCENE]
+        std::size_t i = 1;
+        if (i < w.size() && w[i] != "until") {
+            long car = 0;
+            if (!parseWhole(w[i], car) || car < 1 || car > 4)
+                return cmd + " takes a car from 1 to 4, not " + quoted(w[i]);
+            ++i;
+        }
+        if (i < w.size()) {
+            if (w[i] != "until" || i + 2 != w.size()) return cmd + " needs: autoplay [CAR] [until SCENE]";
+        }
         return {};
     }
     if (name == "set") return args == 2 ? std::string() : cmd + " needs a name and a value";
@@ -472,10 +488,61 @@ bool Driver::execute(const Command& c, std::string* error) {
         if (result.verdict == Verdict::Invalid) return fail(what + result.reason);
         if (result.verdict == Verdict::Mismatch)
             return fail(what + "expected " + w[3] + ", got " + result.actual);
+    } else if (cmd == "autoplay") {
+        return autoplay(w, error);
     } else if (cmd == "quit") {
         quit_ = true;
     }
     return true;
+}
+
+bool Driver::autoplay(const std::vector<std::string>& w, std::string* error) {
+    AutoPlayer::Options options;
+    options.seed = Random::lastSeed();
+    std::string until;
+    std::size_t i = 1;
+    if (i < w.size() && w[i] != "until") {
+        long car = 0;
+        parseWhole(w[i++], car);  // checked on loading
+        options.car = int(car);
+    }
+    if (i + 1 < w.size()) until = w[i + 1];
+    if (!until.empty() && !SceneRegistry::find(until)) {
+        if (error) *error = "autoplay: unknown scene " + quoted(until);
+        return false;
+    }
+    std::unique_ptr<AutoPlayer> player = AutoPlayer::make(options);
+    if (!player) {
+        if (error) *error = "autoplay: this game has no player of its own";
+        return false;
+    }
+    SceneManager& sm = SceneManager::instance();
+    // Game time without progress after which the player is taken to be stuck.
+    constexpr long kStuckFrames = 60 * 60;
+    std::string last = player->progress();
+    long still = 0;
+    while (true) {
+        const Scene* running = sm.getRunningScene();
+        const std::string scene = running ? running->getName() : std::string();
+        if (!until.empty() ? (scene == until && !sm.isTransitionRunning()) : player->roundDone()) return true;
+        if (still >= kStuckFrames) {
+            if (error)
+                *error = "autoplay: no progress for 60 s in " +
+                         (scene.empty() ? std::string("no scene") : scene) + " at frame " +
+                         std::to_string(sm.frameCount()) + " (" + last + ")";
+            return false;
+        }
+        player->beforeFrame(sm.input());
+        frames(1);
+        if (quit_) return true;
+        std::string now = player->progress();
+        if (now != last) {
+            last = std::move(now);
+            still = 0;
+        } else {
+            ++still;
+        }
+    }
 }
 
 Json Driver::dumpState() {

@@ -16,6 +16,8 @@
 
 #include "TestSupport.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/driver/AutoPlayer.h"
 #include "engine/driver/Registry.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/ScriptedHost.h"
@@ -380,6 +382,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "run: line 1: ProbeScene::count is a whole number; '2.5' is not"},
         BadScript{"screenshot without renderer", "screenshot a.png", "run: line 1: no renderer here"},
         BadScript{"context loss without renderer", "context-loss", "run: line 1: no context here"},
+        BadScript{"autoplay car out of range", "autoplay 5",
+                  "load: line 1: 'autoplay' takes a car from 1 to 4, not '5'"},
+        BadScript{"autoplay until nothing", "autoplay 2 until",
+                  "load: line 1: 'autoplay' needs: autoplay [CAR] [until SCENE]"},
+        BadScript{"autoplay until unknown scene", "autoplay until Nowhere",
+                  "run: line 1: autoplay: unknown scene 'Nowhere'"},
+        BadScript{"autoplay without a player", "autoplay",
+                  "run: line 1: autoplay: this game has no player of its own"},
         BadScript{"dump into a missing folder", "dump /nonexistent-folder/x.json",
                   "run: line 1: cannot write '/nonexistent-folder/x.json': No such file or directory"}),
     [](const auto& tc) { return caseName(tc.param.what); });
@@ -585,6 +595,59 @@ TEST_F(DriverTest, HostCommandsKnowOnlyTheDescribedMethods) {
 }
 
 // Background and foreground reach the application and the sound output in mirrored order.
+// A player that taps the probe scene once a second and says how often the scene saw it.
+class ProbePlayer final : public gb::AutoPlayer {
+public:
+    explicit ProbePlayer(const Options& o, bool answers) : options(o), answers_(answers) {}
+    void beforeFrame(gb::InputDispatcher& input) override {
+        if (++frames_ % 60 == 0) input.queueTouch(gb::TouchPhase::Began, 0, {10, 10});
+    }
+    std::string progress() const override {
+        return answers_ ? std::to_string(ProbeLayer::touches.size()) : std::string("nothing");
+    }
+    bool roundDone() const override { return answers_ && ProbeLayer::touches.size() >= 3; }
+
+    Options options;
+
+private:
+    bool answers_;
+    int frames_ = 0;
+};
+
+TEST_F(DriverTest, AutoplayRunsTheGamesPlayerUntilItsRoundOrAScene) {
+    static gb::AutoPlayer::Options seen;
+    static bool answers = true;
+    gb::AutoPlayer::setFactory([](const gb::AutoPlayer::Options& o) {
+        seen = o;
+        return std::make_unique<ProbePlayer>(o, answers);
+    });
+    gb::Random::seed(77);
+
+    // A round: three touches, one a second.
+    ASSERT_EQ(runScript("goto ProbeScene\nautoplay 3\n"), "");
+    EXPECT_EQ(ProbeLayer::touches.size(), 3u);
+    EXPECT_EQ(host.framesRun, 180);
+    EXPECT_EQ(seen.car, 3);
+    EXPECT_EQ(seen.seed, 77u);
+
+    // Until a scene: at once when it runs already; else it would play on.
+    host.framesRun = 0;
+    ASSERT_EQ(runScript("autoplay until ProbeScene\n"), "");
+    EXPECT_EQ(host.framesRun, 0);
+    EXPECT_EQ(seen.car, 0);
+
+    // A player whose progress never changes fails after 60 s of game time, saying where.
+    ProbeLayer::touches.clear();
+    answers = false;
+    host.framesRun = 0;
+    const std::string error = runScript("goto ProbeScene\nautoplay\n");
+    EXPECT_EQ(error.rfind("run: line 2: autoplay: no progress for 60 s in ProbeScene at frame ", 0), 0u)
+        << error;
+    EXPECT_NE(error.find("(nothing)"), std::string::npos) << error;
+    EXPECT_EQ(host.framesRun, 3600);
+    gb::AutoPlayer::setFactory({});
+}
+
 TEST_F(DriverTest, HeadlessPlatformLifecycleOrder) {
     std::vector<std::string> calls;
     class App final : public gb::Application {

@@ -10,6 +10,9 @@ public:
     static constexpr int kMax = 0x7fffffff;
 
     static void seed(std::uint64_t s);
+    // The seed given last, so that other sources of the run (a player of the game's own) can
+    // follow it without drawing from this one.
+    static std::uint64_t lastSeed();
     // Uniform in [0, kMax].
     static int next();
     // Uniform in [lo, hi], both included.

@@ -51,6 +51,8 @@ private:
         std::vector<std::string> words;
     };
     bool execute(const Command& c, std::string* error);
+    // The game's own player plays until the scene is running, or one round without one.
+    bool autoplay(const std::vector<std::string>& words, std::string* error);
     void frames(long n);
 
     DriverHost& host_;
