@@ -8,6 +8,7 @@
 #include "ColorScene.h"
 #include "EndScene.h"
 #include "EngineScene.h"
+#include "GamePlayer.h"
 #include "LoadingScene.h"
 #include "MainScene.h"
 #include "SceneFlow.h"
@@ -36,6 +37,7 @@ void registerAssembly() {
 }  // namespace
 
 void GameApp::registerGame() {
+    GamePlayer::install();
     registerScene<MainScene>();
     registerScene<LoadingScene>();
     registerScene<SelectionScene>();

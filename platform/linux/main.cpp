@@ -22,7 +22,9 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
+#include "engine/driver/AutoPlayer.h"
 #include "engine/driver/Driver.h"
+#include "engine/driver/Registry.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/platform/GlWindow.h"
@@ -39,6 +41,7 @@ constexpr const char* kProgram = "gearbay";
 constexpr const char* kUsage =
     "usage: gearbay [--assets DIR] [--headless] [--script FILE|-] [--trace FILE] [--seed N]\n"
     "               [--host desktop|scripted|none] [--window WxH] [--fullscreen] [--stats]\n"
+    "               [--autoplay]\n"
     "\n"
     "  --assets DIR      asset folder (default: assets next to the program)\n"
     "  --headless        no window; every frame is exactly 1/60 s, run as fast as possible\n"
@@ -49,6 +52,8 @@ constexpr const char* kUsage =
     "  --window WxH      window size in pixels\n"
     "  --fullscreen      use the whole screen (F11 or Alt+Enter switches while playing)\n"
     "  --stats           print frames per second and draw calls per frame once a second\n"
+    "  --autoplay        the game plays itself: one play-through headless; with a window, round\n"
+    "                    after round until a person touches the screen\n"
     "  --help            show this\n";
 
 enum class HostKind { Desktop, Scripted, None };
@@ -63,6 +68,7 @@ struct Options {
     std::optional<gb::Size> window;
     bool fullscreen = false;
     bool stats = false;
+    bool autoplay = false;
 };
 
 template <class T>
@@ -100,6 +106,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
         } else if (arg == "--assets" || arg == "--script" || arg == "--trace" || arg == "--seed" ||
                    arg == "--host" || arg == "--window") {
             const char* v = value();
@@ -201,6 +209,41 @@ private:
     Clock::time_point deadline_;
 };
 
+// A shop display: the game plays round after round, each with other choices, until a
+// person touches the window; from then on it is theirs.
+int demo(gb::DriverHost& loop, const gb::WindowPlatform& window) {
+    gb::SceneManager& sm = gb::SceneManager::instance();
+    const std::uint64_t touchesBefore = window.touchesBegun();
+    std::uint64_t round = 0;
+    std::unique_ptr<gb::AutoPlayer> player;
+    std::string progress;
+    long still = 0;
+    while (!loop.quitRequested()) {
+        if (player && window.touchesBegun() != touchesBefore) {
+            player.reset();
+            std::fprintf(stderr, "%s: a person is playing; the demo stops\n", kProgram);
+        } else if (touchesBefore == window.touchesBegun() && (!player || player->roundDone())) {
+            player = gb::AutoPlayer::make({0, gb::Random::lastSeed() + round++});
+            still = 0;
+        }
+        if (player) {
+            // A round that stops getting anywhere starts again from the main menu.
+            if (const std::string now = player->progress(); now != progress) {
+                progress = now;
+                still = 0;
+            } else if (++still > 60 * 60) {
+                std::fprintf(stderr, "%s: the demo got stuck (%s); starting again\n", kProgram, now.c_str());
+                if (auto first = gb::SceneRegistry::find("MainScene")) sm.replaceSceneNow(first());
+                player = gb::AutoPlayer::make({0, gb::Random::lastSeed() + round++});
+                still = 0;
+            }
+            player->beforeFrame(sm.input());
+        }
+        loop.runFrame();
+    }
+    return 0;
+}
+
 int run(const Options& o) {
     gb::Random::seed(
         o.seed ? *o.seed
@@ -284,6 +327,16 @@ int run(const Options& o) {
         }
         return 0;
     }
+
+    if (o.autoplay && o.headless) {
+        std::string error;
+        if (!driver.loadText("autoplay\n", &error) || !driver.run(&error)) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (o.autoplay) return demo(loop, *static_cast<gb::WindowPlatform*>(platform.get()));
 
     while (!loop.quitRequested()) loop.runFrame();
     return 0;

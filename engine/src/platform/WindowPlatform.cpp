@@ -99,6 +99,7 @@ void WindowPlatform::handleEvent(const void* sdlEvent) {
             // Touch screens also send mouse events for the first finger; those come as fingers.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
+            ++touchesBegun_;
             input.queueTouch(TouchPhase::Began, 0,
                              sm.viewToDesign(windowToView(float(e.button.x), float(e.button.y))));
             break;
@@ -127,6 +128,7 @@ void WindowPlatform::handleEvent(const void* sdlEvent) {
                 if (it != fingers_.end()) break;
                 const int id = nextFinger_++;
                 fingers_.emplace(key, id);
+                ++touchesBegun_;
                 input.queueTouch(TouchPhase::Began, id, at);
             } else if (it != fingers_.end()) {
                 const int id = it->second;

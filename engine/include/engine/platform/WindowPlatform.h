@@ -32,6 +32,8 @@ public:
     [[nodiscard]] bool open(std::string* error);
     void runFrame() override;
     bool quitRequested() const override { return quit_; }
+    // Fingers (and mouse presses) a person has put down on the window so far.
+    std::uint64_t touchesBegun() const { return touchesBegun_; }
 
 protected:
     [[nodiscard]] bool ensureGl(std::string* error) override;
@@ -50,6 +52,7 @@ private:
     // SDL finger ids to small touch ids; the mouse is touch 0.
     std::unordered_map<std::int64_t, int> fingers_;
     int nextFinger_ = 1;
+    std::uint64_t touchesBegun_ = 0;
 
     std::chrono::steady_clock::time_point statsStart_{};
     int statsFrames_ = 0;
