@@ -35,12 +35,12 @@ constexpr SceneFlow::Change kChanges[] = {
     {"EndScene", T::HomeButton, 0, "MainScene", 1.0},
 };
 
-// Scene classes are built by name through the registry the game fills at launch, so that a
-// station that lands needs only its registration.
+// Scene classes are built by name through the registry the game fills at launch; a name
+// nobody registered leaves the running scene as it is, with one log line.
 std::unique_ptr<gb::Scene> build(const SceneFlow::Change& c) {
     const gb::SceneRegistry::Factory factory = gb::SceneRegistry::find(c.to);
     if (!factory) {
-        gb::log("no scene yet: %s", c.to);
+        gb::log("unknown scene: %s", c.to);
         return nullptr;
     }
     std::unique_ptr<gb::Scene> scene = factory();

@@ -24,8 +24,8 @@ public:
     // nullptr when no row matches.
     static const Change* find(const std::string& from, Trigger trigger, int when = 0);
 
-    // Asks the scene manager for the change. A destination that cannot be built (not in the
-    // game yet) leaves the running scene as it is and says so in one log line.
+    // Asks the scene manager for the change. A destination that cannot be built (no scene of
+    // that name is registered) leaves the running scene as it is and says so in one log line.
     static bool go(const std::string& from, Trigger trigger, int when = 0);
     // Runs the first scene.
     static bool start();

@@ -251,7 +251,7 @@ TEST_F(EngineSceneTest, NextAndBackLeaveThroughAOneSecondFade) {
             ASSERT_EQ(run("frames 70\nexpect-scene " + std::string(c.to) + "\n"), "");
         } else {
             const std::vector<std::string> logs = logLines();
-            EXPECT_NE(std::find(logs.begin(), logs.end(), "no scene yet: " + std::string(c.to)), logs.end());
+            EXPECT_NE(std::find(logs.begin(), logs.end(), "unknown scene: " + std::string(c.to)), logs.end());
             EXPECT_NE(station(), nullptr);
         }
     }

@@ -143,12 +143,12 @@ TEST_F(LoadingSceneTest, AHostWithoutAnyMethodLeavesByTheBar) {
     EXPECT_EQ(hostCalls("requestNewInterstitial").size(), 1u);
 }
 
-TEST_F(LoadingSceneTest, NoSceneYetSaysSoOnceAndStays) {
-    // A destination without a factory stands for a scene not in the game.
+TEST_F(LoadingSceneTest, AnUnknownDestinationSaysSoOnceAndStays) {
+    // A destination without a factory: no scene of that name in the game.
     gb::SceneRegistry::add("SelectionScene", {});
     ASSERT_EQ(run("host isInterstialClosed true\ngoto LoadingScene\nframes 120\nexpect-scene LoadingScene\n"),
               "");
-    EXPECT_EQ(logLines(), std::vector<std::string>{"no scene yet: SelectionScene"});
+    EXPECT_EQ(logLines(), std::vector<std::string>{"unknown scene: SelectionScene"});
     EXPECT_FALSE(loading()->isScheduled("changeTime"));
     EXPECT_EQ(hostCalls("isInterstialClosed").size(), 1u);
 }
