@@ -164,6 +164,8 @@ TEST_F(WindowPlatformTest, MouseAndFingersBecomeTouchesInDesignPoints) {
     EXPECT_EQ(touches(), (std::vector<std::string>{"began 0 480 320", "moved 0 960 640", "ended 0 0 0",
                                                    "began 1 240 320", "began 2 720 480", "moved 1 480 320",
                                                    "ended 2 720 480", "ended 1 480 320"}));
+    // A person's touches, which the demo player's queued ones never are: the mouse and two fingers.
+    EXPECT_EQ(platform_->touchesBegun(), 3u);
 }
 
 TEST_F(WindowPlatformTest, EscapeAndTheBackKeyAreTheBackKey) {
