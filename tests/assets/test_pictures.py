@@ -4,6 +4,7 @@
 usage: test_pictures.py ASSET_DIR   (run by CTest with the Python that has pycairo)
 """
 
+import fnmatch
 import json
 import os
 import struct
@@ -35,6 +36,37 @@ def rgba_rows(path):
     data = bytes(s.get_data())
     stride = s.get_stride()
     return s.get_width(), s.get_height(), data, stride
+
+
+def alpha_columns_and_rows(path):
+    """(width, height, columns, rows): which columns and rows hold a pixel that is not clear."""
+    w, h, data, stride = rgba_rows(path)
+    alpha_index = 3 if sys.byteorder == "little" else 0
+    cols, rows = [False] * w, [False] * h
+    for y in range(h):
+        row = data[y * stride:y * stride + w * 4][alpha_index::4]
+        if any(row):
+            rows[y] = True
+            for x, a in enumerate(row):
+                if a:
+                    cols[x] = True
+    return w, h, cols, rows
+
+
+# The tyre, bumper and roof-light designs, their pictures before the choice and their icons.
+DESIGNS = ["cars/car ?/tyres/*.png", "cars/car 1/grid tyres/*.png", "cars/car 1/back 1/back bumpers/*.png",
+           "cars/car 1/back 1/grid bumpers/*.png", "cars/car 1/back 1/[57].png",
+           "cars/car 1/front/roters/[0-9]*.png", "cars/car 1/front/roters/grid/[0-9]*.png", "bumpers/*",
+           "cars/car ?/front/2.png"]
+
+# The assembly trays: icons, the tray's left edge on the frame (the icons are centred 38.4
+# right of it) and the tallest icon the tray's scroll range leaves room for. The frame's left
+# edge is at screen x 819.37, so its x 140.6 meets the screen's edge; its glass starts at 26.
+TRAY_ICONS = [("cars/car 1/grid tyres/*.png", -17.305832, 164),
+              ("cars/car 1/back 1/grid bumpers/*.png", -18.995956, 97),
+              ("cars/car 1/front/roters/grid/[0-9]*.png", -18.995956, 81),
+              ("bumpers/bumpers ?/grid*/*.png", -18.995956, 97)]
+FRAME_GLASS = (26, 140.6)
 
 
 class Pictures(unittest.TestCase):
@@ -86,6 +118,30 @@ class Pictures(unittest.TestCase):
         for e in icons:
             with self.subTest(path=e["path"]):
                 self.assertGreaterEqual(min(e["size"]), 80)
+
+    def of(self, pattern):
+        found = [e for e in self.manifest if fnmatch.fnmatchcase(e["path"], pattern)]
+        self.assertTrue(found, pattern)
+        return found
+
+    def test_designs_stay_inside_their_pictures(self):
+        for pattern in DESIGNS:
+            for e in self.of(pattern):
+                with self.subTest(path=e["path"]):
+                    w, h, cols, rows = alpha_columns_and_rows(os.path.join(ASSETS, e["path"]))
+                    self.assertFalse(cols[0] or cols[-1] or rows[0] or rows[-1], "cut off at an edge")
+
+    def test_tray_cards_sit_in_the_frame_glass(self):
+        for pattern, tray_x, tallest in TRAY_ICONS:
+            for e in self.of(pattern):
+                with self.subTest(path=e["path"]):
+                    w, h, cols, rows = alpha_columns_and_rows(os.path.join(ASSETS, e["path"]))
+                    self.assertLessEqual(h, tallest, "the tenth choice is out of scrolling reach")
+                    left = tray_x + 38.4 - w / 2   # of the icon, on the frame
+                    drawn = [x for x, c in enumerate(cols) if c]
+                    self.assertGreaterEqual(left + drawn[0], tray_x, "cut by the tray's left edge")
+                    self.assertGreaterEqual(left + drawn[0], FRAME_GLASS[0], "over the frame's rail")
+                    self.assertLessEqual(left + drawn[-1] + 1, FRAME_GLASS[1], "off the screen")
 
     def test_output_is_the_same_bytes_on_every_run(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:

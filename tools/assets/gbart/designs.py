@@ -6,15 +6,20 @@ Design n (1 to 10) keeps one look across the three families, so a child can matc
     5 teal, zigzag      6 blue, racing band  7 purple, hearts     8 pink, flowers
     9 black and gold, checks                 10 rainbow
 
-n = 0 is a plain grey primer look, for the part a car carries before the child has chosen.
+n = 0 is a plain grey primer look, for the back bumper and the roof light a car carries before
+the child has chosen. Before its choice the front bumper is design 1 on every car: cars 3 and 4
+fit their design 1 picture first.
 
 Sizes decided for everyone:
 - Car 1's tyre pictures "cars/car 1/tyres/%d.png" are 120 x 120 with the tyre drawn by
-  `tyre(ctx, 60, 60, 58, n)`. Cars 2 and 3 show them on their own bodies in the assembly
-  station, so "cars/car 2/tyres/%d.png" and "cars/car 3/tyres/%d.png" must be 120 x 120 too:
-  declare them with swap=TYRE_SWAP ("tyres 1-3"), the group car 1 uses.
-- Car 1's roof lights are 170 x 74 (the lamp in the top 50 rows), back bumpers 372 x 100 (the
-  bar in the top 54 rows), front bumpers 400 x 74 (pictures/car1.py says why).
+  `tyre_within(ctx, 60, 60, 58, n)`: its outline ends at radius 58, clear of the edges. Cars 2
+  and 3 show them on their own bodies in the assembly station, so "cars/car 2/tyres/%d.png" and
+  "cars/car 3/tyres/%d.png" must be 120 x 120 too: declare them with swap=TYRE_SWAP
+  ("tyres 1-3"), the group car 1 uses.
+- Car 1's roof lights are 170 x 90 (the lamp in rows 8 .. 58, its glow clear of the top), back
+  bumpers 372 x 100 (the bar in the top 54 rows), front bumpers 400 x 74 (pictures/car1.py says
+  why). No design reaches its picture's edge.
+- Tray icons are wide, with the card at their right (tray_card): see TRAY_CENTRE.
 
 All functions draw in cairo coordinates (y down) and leave the path empty.
 """
@@ -278,7 +283,7 @@ def _hub(ctx, cx, cy, r, n):
 
 
 def tyre(ctx, cx, cy, r, n):
-    """A wheel of outer radius r (outline included inside about r + 1.5) in design n."""
+    """A wheel of radius r in design n; its outline reaches about r + 1.5 (see tyre_within)."""
     main, second, kind = theme(n)
     lw = max(1.5, r * 0.05)
     # Rubber with a soft lit side.
@@ -323,13 +328,22 @@ def tyre(ctx, cx, cy, r, n):
     ctx.restore()
 
 
+def tyre_within(ctx, cx, cy, r, n):
+    """A wheel whose outline ends at radius r: r is where it meets the ground."""
+    # The outline is r / 20 wide (1.5 at least), half of it outside the rubber.
+    rubber = r / 1.025 if r >= 30.75 else r - 0.75
+    tyre(ctx, cx, cy, rubber, n)
+
+
 # --- bumpers -------------------------------------------------------------------------------
 
-def bumper(ctx, x, y, w, h, n, view):
+def bumper(ctx, x, y, w, h, n, view, lip=0.0, bolts=True):
     """A bumper in the box (x, y, w, h), design n; view is "front", "back" or "side".
 
     Front and back views are a long rounded bar (the back one with two red reflectors, the
-    front one with a lower lip); the side view is the bumper's rounded end.
+    front one with a lower lip, reaching `lip` further down than the box); the side view is the
+    bumper's rounded end. bolts=False leaves out the bolts of design 1 and the primer, for a
+    car that puts its own on.
     """
     main, second, kind = theme(n)
     lw = draw.OUTLINE
@@ -339,7 +353,7 @@ def bumper(ctx, x, y, w, h, n, view):
         draw.rounded_rect(ctx, x, y, w, h * (0.86 if view == "front" else 1.0), h * 0.42)
     if view == "front":
         # Lower lip, darker, under the bar.
-        draw.rounded_rect(ctx, x + w * 0.08, y + h * 0.55, w * 0.84, h * 0.45, h * 0.2)
+        draw.rounded_rect(ctx, x + w * 0.08, y + h * 0.55, w * 0.84, h * 0.45 + lip, h * 0.2)
         draw.shaded(ctx, draw.darker(main, 0.35), outline=lw, gloss=False)
         draw.rounded_rect(ctx, x, y, w, h * 0.86, h * 0.42)
     path = ctx.copy_path()
@@ -353,7 +367,7 @@ def bumper(ctx, x, y, w, h, n, view):
     pattern(ctx, n, x, y, w, bh, unit=bh * 0.62)
     _gloss_band(ctx, x, y, w, bh)
     ctx.restore()
-    if kind == "bolts" or n == 0:
+    if bolts and (kind == "bolts" or n == 0):
         for fx in ((0.2, 0.8) if view == "back" else (0.12, 0.88) if view == "front" else (0.5,)):
             _bolt(ctx, x + w * fx, y + bh * 0.5, bh * 0.12)
     if view == "back":
@@ -428,17 +442,19 @@ def roof_light(ctx, cx, cy, w, h, n):
             lx = x + w * (0.22 + 0.28 * i)
             draw.circle(ctx, lx, top + lamp_h * 0.58, lamp_h * 0.28)
             draw.radial(ctx, palette.WHITE if i != 1 else palette.ORANGE, outline=2.0)
-    elif n == 7:  # a heart lamp
-        _lamp_glow(ctx, cx, top + lamp_h * 0.5, lamp_h * 0.7, palette.PINK)
+    elif n == 7:  # a heart lamp, from the box's top down into the base
+        s = (by + base_h * 0.4 - top) / 1.5   # the heart spans 0.6 s above its centre, 0.9 s below
+        hy = top + s * 0.6
+        _lamp_glow(ctx, cx, hy, lamp_h * 0.7, palette.PINK)
         ctx.save()
-        draw.heart(ctx, cx, top + lamp_h * 0.5, lamp_h * 1.75)
+        draw.heart(ctx, cx, hy, s * 2)
         draw.shaded(ctx, main, outline=draw.OUTLINE)
         ctx.restore()
-        _shine(ctx, cx - lamp_h * 0.28, top + lamp_h * 0.32, lamp_h * 0.1, lamp_h * 0.08)
-    elif n == 8:  # a flower lamp
-        _lamp_glow(ctx, cx, top + lamp_h * 0.5, lamp_h * 0.7, palette.PINK)
-        fr = lamp_h * 0.66
-        fx, fy = cx, top + lamp_h * 0.5
+        _shine(ctx, cx - s * 0.32, hy - s * 0.2, lamp_h * 0.1, lamp_h * 0.08)
+    elif n == 8:  # a flower lamp, from the box's top down into the base
+        fr = (by + base_h * 0.4 - top) / 1.92   # the petals reach 0.96 fr up and down
+        fx, fy = cx, top + fr * 0.96
+        _lamp_glow(ctx, cx, fy, lamp_h * 0.7, palette.PINK)
         for i in range(6):
             a = i * math.pi / 3
             draw.circle(ctx, fx + math.cos(a) * fr * 0.55, fy + math.sin(a) * fr * 0.55, fr * 0.48)
@@ -482,13 +498,85 @@ def roof_light(ctx, cx, cy, w, h, n):
 STEEL_DARK = draw.darker(palette.STEEL, 0.15)
 
 
-def icon_backdrop(ctx, w, h, n, clear=0):
-    """A round, softly tinted tile behind a tray icon, tinted by design n. The tray cuts an
-    icon's leftmost pixels: `clear` columns at the left stay clear, the origin moved past them."""
-    if clear:
-        ctx.translate(clear, 0)
-        w -= clear
+def icon_backdrop(ctx, w, h, n):
+    """A round, softly tinted tile behind a tray icon, tinted by design n."""
     main = theme(n)[0]
     draw.rounded_rect(ctx, 3, 3, w - 6, h - 6, min(w, h) * 0.28)
     draw.gradient_fill(ctx, cairo.LinearGradient(0, 0, 0, h),
                        draw.lighter(main, 0.82), draw.lighter(main, 0.6), 3.0)
+
+
+# --- tray icons ----------------------------------------------------------------------------
+
+# The assembly trays centre their icons on the frame's rail, TRAY_CENTRE points in from the
+# frame's left edge (pictures/workshop_assembly.py says why), but the cards belong in the
+# frame's glass: a tray icon is wide and clear on its left, with its CARD_W card at its right,
+# whose right edge lands CARD_RIGHT points in from the frame's left edge.
+CARD_W = 80
+CARD_RIGHT = 124.4
+TRAY_CENTRE = {"tyres": -17.305832 + 38.4, "parts": -18.995956 + 38.4}
+
+
+def tray_icon_width(tray):
+    """Width of the icons of a tray, "tyres" or "parts" (bumpers and roof lights)."""
+    return int(round(2 * (CARD_RIGHT - TRAY_CENTRE[tray])))
+
+
+def tray_card(ctx, w, h, n):
+    """The card of a w-wide tray icon in design n's tint; the origin moves to the card's corner,
+    so what follows draws in the card's CARD_W x h."""
+    ctx.translate(w - CARD_W, 0)
+    icon_backdrop(ctx, CARD_W, h, n)
+
+
+# Heights in a small car's box (of its height, from its top): cabin, body, stripe, lamps.
+MINI_CAB, MINI_BODY, MINI_STRIPE, MINI_LAMPS = 0.48, 0.36, (0.5, 0.6), 0.72
+
+
+def mini_car(ctx, x, y, w, h, paint, view, cab=0.74, stripe=None, nose=None):
+    """A small car seen from the front or the back, filling the box (x, y, w, h), for a bumper's
+    tray icon: a cabin `cab` of the width with its window (the whole width: a box-shaped cab
+    with a windscreen strip), the body under it with a `stripe` colour band, round headlights or
+    red tail lights, and `nose(ctx, x, y, w, h)` drawn last, in the same box."""
+    lw = 2.4
+    body_top = y + h * (MINI_BODY if cab < 1 else 0.0)
+    if cab < 1:
+        cw = w * cab
+        draw.rounded_rect(ctx, x + (w - cw) / 2, y, cw, h * MINI_CAB, h * 0.16)
+        draw.shaded(ctx, paint, outline=lw)
+        draw.rounded_rect(ctx, x + (w - cw) / 2 + 5, y + 5, cw - 10, h * MINI_CAB - 9, h * 0.08)
+        draw.flat(ctx, palette.GLASS if view == "front" else draw.darker(palette.GLASS, 0.25), outline=2.0)
+    draw.rounded_rect(ctx, x, body_top, w, y + h - body_top, h * 0.18)
+    body = ctx.copy_path()
+    draw.shaded(ctx, paint, outline=lw)
+    if cab >= 1:
+        draw.rounded_rect(ctx, x + 6, y + 6, w - 12, h * (MINI_STRIPE[0] - 0.06) - 6, h * 0.08)
+        draw.flat(ctx, palette.GLASS, outline=2.0)
+    if stripe is not None:
+        ctx.save()
+        ctx.append_path(body)
+        ctx.clip()
+        s0, s1 = MINI_STRIPE
+        ctx.rectangle(x, y + h * s0, w, h * (s1 - s0))
+        ctx.set_source_rgb(*stripe)
+        ctx.fill()
+        ctx.restore()
+        draw.outline_path(ctx, body, lw)
+    ly = y + h * MINI_LAMPS
+    for lx in (x + w * 0.17, x + w * 0.83):
+        if view == "front":
+            draw.circle(ctx, lx, ly, h * 0.11)
+            draw.radial(ctx, rgb("#fff4c2"), outline=2.0)
+        else:
+            draw.rounded_rect(ctx, lx - h * 0.09, ly - h * 0.12, h * 0.18, h * 0.22, h * 0.06)
+            draw.shaded(ctx, palette.RED, outline=2.0)
+    if nose is not None:
+        nose(ctx, x, y, w, h)
+
+
+def bumper_card(ctx, w, h, n, view, car):
+    """A bumper's tray icon: the card, `car(ctx, x, y, w, h)` drawing the small car it belongs to
+    (mini_car) and the bumper in design n across the car's foot."""
+    tray_card(ctx, w, h, n)
+    car(ctx, 13, 8, CARD_W - 26, 52)
+    bumper(ctx, 6, 52, CARD_W - 12, 28 if view == "back" else 30, n, view)

@@ -4,14 +4,18 @@ Sizes (all positions y-up in the picture's own coordinates, as the game places c
 - Side body "cars/car 1/1.png" 792 x 228 (also the scratch station's car). Wheels at
   (143.66, 42) and (606.76, 42) with radius 58; at its place (441.13, 300) the wheel bottoms and
   the back and front bodies' bottoms all rest on scene y 170, the top of the stand.
-- Back body 458 x 236, roof top at y 218; front body 487 x 192, roof top at y 166.
-- Roof lights 170 x 74: the lamp fills the top 50 rows, its foot 13 below the centre, so that at
+- Back body 458 x 236, roof top at y 218, its tyres showing at the corners; front body
+  487 x 192, roof top at y 166, no tyres: the game lifts it 62 points once the bumper is on, so
+  its lower body reaches down to y 2 and the bumper fills the space under it.
+- Roof lights 170 x 90: the lamp fills rows 8 .. 58, its foot 13 below the centre, so that at
   (229.86, 230) on the back and (243.38, 178) on the front it stands on the roof.
 - Back bumpers 372 x 100 with the bar in the top 54 rows: at (231.55, -2) on the back body
   the bar covers its sill (y -2 .. 48) above the stand's deck, which is drawn over the body.
-  Front bumpers 400 x 74. Both narrower than the body, so the tyres show at the corners, tyres 120 x 120 (see gbart.designs).
-- Tray icons 80 wide (leftmost two columns clear): tyres 80 x 96, bumpers 80 x 90, roof lights
-  80 x 80.
+  Front bumpers 400 x 74: at (243.38, -22) the bar's top (y 12) reaches over the lower body
+  and its lip down to the lift. Before the choice the front bumper is design 1, as on every car.
+  Tyres 120 x 120 (see gbart.designs).
+- Tray icons: tyres 207 x 96, bumpers 210 x 90, roof lights 210 x 80, the 80-wide card at
+  their right (gbart.designs.tray_card); the bumpers' cards show the bumper on a small car.
 """
 
 import contextlib
@@ -38,11 +42,14 @@ ARCH_R = 70
 
 BACK_W, BACK_H = 458, 236
 FRONT_W, FRONT_H = 487, 192
-ROOF_W, ROOF_H = 170, 74
-ROOF_LAMP = 50  # rows of the roof light picture that the lamp fills, from the top
+ROOF_W, ROOF_H = 170, 90
+ROOF_TOP, ROOF_LAMP = 8, 50  # the lamp fills rows 8 .. 58 of the roof light picture
 BACK_BUMPER = (372, 100)
 BACK_BAR = 54  # rows of the back bumper picture that the bar fills, from the top
 FRONT_BUMPER = (400, 74)
+TYRE_ICON_W = designs.tray_icon_width("tyres")
+PART_ICON_W = designs.tray_icon_width("parts")
+BUMPER_ICON_H = 90
 
 
 class Frame:
@@ -407,7 +414,8 @@ def wheel_block(ctx, f, x, y, w, h):
 
 
 def cabin(ctx, f, paint, wheel_xs, wheel_h, pts):
-    """The back or front view's wheels, seen as rubber blocks, and the cabin over them."""
+    """The back or front view's wheels, seen as rubber blocks (none for no wheel_xs), and the
+    cabin over them."""
     for x in wheel_xs:
         wheel_block(ctx, f, x, 0, 60, wheel_h)
     draw.smooth_polygon(ctx, f.poly(pts), f.s(20))
@@ -508,13 +516,15 @@ WINDSCREEN = [(122, 116), (144, 164), (342, 164), (364, 116)]
 
 
 def front_body(ctx, f, paint, complete=False):
-    cabin(ctx, f, paint, (8, 419), 52, [(64, 104), (110, 168), (376, 168), (422, 104)])
+    # No wheels: once the bumper is on, the body is lifted over it, and the lower body reaches
+    # down behind the bumper's top.
+    cabin(ctx, f, paint, (), 0, [(64, 104), (110, 168), (376, 168), (422, 104)])
     # Side mirrors, like ears.
     for x, d in ((48, -1), (438, 1)):
         cx, cy = f.p(x, 124)
         draw.ellipse(ctx, cx, cy, f.s(16), f.s(12))
         draw.shaded(ctx, paint, outline=f.w(draw.OUTLINE))
-    with lower_body(ctx, f, paint, 6, 114, 475, 90, 34):
+    with lower_body(ctx, f, paint, 6, 114, 475, 112, 34):
         stripe(ctx, f, paint, FRONT_W, 86, 22)
     # Hood crease.
     ctx.move_to(*f.p(170, 112))
@@ -602,19 +612,19 @@ def part_front_window(ctx, w, h):
 
 def _tyre_picture(n):
     def fn(ctx, w, h):
-        designs.tyre(ctx, w / 2, h / 2, TYRE_R, n)
+        designs.tyre_within(ctx, w / 2, h / 2, TYRE_R, n)
     return fn
 
 
 def _tyre_icon(n):
     def fn(ctx, w, h):
-        designs.icon_backdrop(ctx, w, h, n, clear=2)
-        designs.tyre(ctx, (w - 2) / 2, h / 2, 33, n)
+        designs.tray_card(ctx, w, h, n)
+        designs.tyre(ctx, designs.CARD_W / 2, h / 2, 33, n)
     return fn
 
 
 designs_with_icons("cars/car 1/tyres/{}.png", "cars/car 1/grid tyres/{}.png",
-                   (designs.TYRE_SIZE, designs.TYRE_SIZE), (80, 96), "tyre", designs.TYRE_SWAP,
+                   (designs.TYRE_SIZE, designs.TYRE_SIZE), (TYRE_ICON_W, 96), "tyre", designs.TYRE_SWAP,
                    _tyre_picture, _tyre_icon)
 
 
@@ -638,39 +648,55 @@ def _bumper_picture(n, view, size, bar=None):
     return fn
 
 
+def any_car_back(ctx, x, y, w, h):
+    """The small car of the back bumpers' tray icons, which every car shares: a plain silver
+    car from behind."""
+    designs.mini_car(ctx, x, y, w, h, palette.METAL, "back")
+
+
+def police_front(ctx, x, y, w, h):
+    """The small police car of car 1's front bumper icons: blue, the white stripe, the star."""
+    def star(c, x, y, w, h):
+        s0, s1 = designs.MINI_STRIPE
+        star_badge(c, x + w / 2, y + h * (s0 + s1) / 2, h * 0.15, 2.0)
+
+    designs.mini_car(ctx, x, y, w, h, POLICE, "front", stripe=STRIPE, nose=star)
+
+
 def _bumper_icon(n, view):
+    car = any_car_back if view == "back" else police_front
+
     def fn(ctx, w, h):
-        designs.icon_backdrop(ctx, w, h, n, clear=2)
-        bh = 40 if view == "back" else 46
-        designs.bumper(ctx, 8, h / 2 - bh / 2, w - 18, bh, n, view)
+        designs.bumper_card(ctx, w, h, n, view, car)
     return fn
 
 
 picture("cars/car 1/back 1/5.png", *BACK_BUMPER, "police car back bumper, plain before the choice",
         swap="car 1 back bumper")(_bumper_picture(0, "back", BACK_BUMPER, BACK_BAR))
 designs_with_icons("cars/car 1/back 1/back bumpers/{}.png", "cars/car 1/back 1/grid bumpers/{}.png",
-                   BACK_BUMPER, (80, 90), "back bumper", "car 1 back bumper",
+                   BACK_BUMPER, (PART_ICON_W, BUMPER_ICON_H), "back bumper", "car 1 back bumper",
                    lambda n: _bumper_picture(n, "back", BACK_BUMPER, BACK_BAR),
                    lambda n: _bumper_icon(n, "back"))
 
 
 def _roof_picture(n):
     def fn(ctx, w, h):
-        designs.roof_light(ctx, w / 2, ROOF_LAMP / 2.0, w - 4, ROOF_LAMP, n)
+        designs.roof_light(ctx, w / 2, ROOF_TOP + ROOF_LAMP / 2.0, w - 4, ROOF_LAMP, n)
     return fn
 
 
 def _roof_icon(n):
     def fn(ctx, w, h):
-        designs.icon_backdrop(ctx, w, h, n, clear=2)
-        designs.roof_light(ctx, (w - 2) / 2, h / 2, w - 12, 34, n)
+        designs.tray_card(ctx, w, h, n)
+        designs.roof_light(ctx, designs.CARD_W / 2, h / 2, designs.CARD_W - 12, 34, n)
     return fn
 
 
 picture("cars/car 1/back 1/7.png", ROOF_W, ROOF_H, "police car roof light, plain before the choice",
         swap="car 1 roof light")(_roof_picture(0))
 designs_with_icons("cars/car 1/front/roters/{}.png", "cars/car 1/front/roters/grid/{}.png",
-                   (ROOF_W, ROOF_H), (80, 80), "roof light", "car 1 roof light", _roof_picture, _roof_icon)
+                   (ROOF_W, ROOF_H), (PART_ICON_W, 80), "roof light", "car 1 roof light", _roof_picture,
+                   _roof_icon)
 
 
 # --- pictures: the front -----------------------------------------------------------------------
@@ -681,10 +707,11 @@ def front_bare(ctx, w, h):
     front_body(ctx, Frame(h), POLICE)
 
 
-picture("cars/car 1/front/2.png", *FRONT_BUMPER, "police car front bumper, plain before the choice",
-        swap="car 1 front bumper")(_bumper_picture(0, "front", FRONT_BUMPER))
+# Before the choice the car wears design 1, as cars 3 and 4 do, whose first pick is their default.
+picture("cars/car 1/front/2.png", *FRONT_BUMPER, "police car front bumper before the choice: design 1",
+        swap="car 1 front bumper")(_bumper_picture(1, "front", FRONT_BUMPER))
 designs_with_icons("bumpers/bumpers 1/{}.png", "bumpers/bumpers 1/grid/{}.png",
-                   FRONT_BUMPER, (80, 90), "front bumper", "car 1 front bumper",
+                   FRONT_BUMPER, (PART_ICON_W, BUMPER_ICON_H), "front bumper", "car 1 front bumper",
                    lambda n: _bumper_picture(n, "front", FRONT_BUMPER), lambda n: _bumper_icon(n, "front"))
 
 

@@ -3,17 +3,20 @@ parts, its front bumpers, the scratch station car, the selection button, the pai
 car in its ten colours, and its stickers.
 
 Sizes others rely on:
-- The side body "cars/car 2/1.png" is 760 x 200 (the cab faces left, roof at y 196). At its
-  place (458.03, 274) its bottom is at scene y 174, so the wheels (radius 58 at y 42 and 30)
-  dip 12 and 24 points behind the stand's top edge (y 170): the game's wheel places are lower
-  on this car than on car 1.
+- The side body "cars/car 2/1.png" is 760 x 184 (the cab faces left, roof at y 180). The game
+  fits the wheels (radius 58) at y 42 and 30, lower than on car 1, so the picture is short: at
+  its place (458.03, 274) its bottom is at scene y 182 and the wheels' bottoms at 166 and 154,
+  behind the lift's slab (y 148 .. 176) like car 4's. The scratch station puts it at
+  (503.90, 268): its sill (y 10) then rests on the lift's pads at scene y 186.
 - The paint station car "carr/2.png" and the painted cars "colors car/car2/%d.png" are
-  760 x 230: the same drawing as the side body at the same y-up coordinates with 30 rows more
-  on top, so that at (439.44, 308) the wheels rest on the stand. Their wheel arches are cut out,
-  because the paint station and the finale put the wheels behind the car.
+  760 x 230 with a taller cab (roof at y 196, the roof light's place at y 206 above it), so that
+  at (439.44, 308) the wheels rest on the stand. Their wheel arches are cut out, because the
+  paint station and the finale put the wheels behind the car. `Side` holds both heights.
 - Back body 458 x 236 (roof top y 218) and front body 472 x 192 (roof top y 166), as car 1's,
   so that car 1's back parts and roof lights land on them the same way and both rest on the
-  stand; the front bumpers are 450 x 64.
+  stand. The front bumpers are 450 x 76, the bar under 6 clear rows: fitted at y -26, then
+  moved to y -20 once chosen, the bar's top overlaps the body's foot and its lip reaches down
+  to the lift. Before the choice the bumper is design 1, as on every car.
 - Stickers "stickers/car 2/%d.png" are 78 x 78; they sit on the crew door, under the hose reel.
 
 Coordinates from the game's layout are y-up from a picture's bottom-left corner; the helpers
@@ -22,6 +25,7 @@ here take them as given and turn them into cairo's y-down with `draw.up`.
 
 import contextlib
 import math
+from dataclasses import dataclass
 
 import cairo
 
@@ -38,9 +42,9 @@ GOLD = rgb("#ffc23d")
 
 # --- the side view -------------------------------------------------------------------------
 
-SIDE_W, SIDE_H = 760, 200
-# The paint station car is taller: with the same drawing 30 points higher up, its wheels rest
-# on the stand there.
+SIDE_W, SIDE_H = 760, 184
+# The paint station car is taller, its cab too (see Side): at its place its wheels rest on the
+# stand.
 PAINT_H = 230
 SIDE_POS = (458.02805, 274.0001)
 # Fitted places of the side parts on the body (y-up), their arm places and arm angles.
@@ -68,29 +72,47 @@ ARCH_R = designs.TYRE_RADIUS + 7
 
 # Silhouette (y-up): a tall crew cab in front, a lower equipment box behind.
 CAB_END = 452
-CAB_TOP = 196
-BOX_TOP = 164
-BOTTOM = 14
 
-# Part picture sizes.
+
+@dataclass(frozen=True)
+class Side:
+    """Heights of a side view (y up). The game fits the rear wheel 12 points lower than the front
+    one and both lower than on car 1, so the assembly body is a short picture, which puts it
+    higher on the lift, with a lower cab; the paint station's car keeps the tall cab its roof
+    light stands on. The windows and the reel are drawn `dy` below their fitted places."""
+    cab: float                # cab roof
+    box: float                # equipment box roof
+    bottom: float             # sill
+    crew: tuple               # crew window: dy, glass width and height
+    door: tuple               # door window: the same
+    reel: tuple               # hose reel: dy, radius
+    shutter: tuple            # locker shutters: top, height
+
+
+PAINT = Side(cab=196, box=164, bottom=14, crew=(0, 92, 46), door=(0, 112, 56), reel=(0, 34),
+             shutter=(154, 52))
+ASSEMBLY = Side(cab=180, box=156, bottom=10, crew=(8, 92, 36), door=(4, 112, 40), reel=(9, 30),
+                shutter=(148, 46))
+
+# Part picture sizes: the assembly's, each holding its drawing about the fitted place.
 BADGE = (86, 96)
 HEADLIGHT = (40, 58)
 REAR_LADDER = (50, 156)
-CREW_WINDOW = (96, 50)
-REEL = (74, 74)
-DOOR_WINDOW = (116, 60)
+CREW_WINDOW = (96, 56)
+REEL = (74, 82)
+DOOR_WINDOW = (116, 52)
 
 
-def side_outline(ctx, h=SIDE_H):
+def side_outline(ctx, h=SIDE_H, g=PAINT):
     draw.soft_polygon(ctx, [
-        (6, up(h, BOTTOM + 4), 8),
+        (6, up(h, g.bottom + 4), 8),
         (4, up(h, 150), 10),
-        (16, up(h, CAB_TOP), 40),
-        (CAB_END, up(h, CAB_TOP), 10),
-        (CAB_END, up(h, BOX_TOP), 6),
-        (754, up(h, BOX_TOP), 12),
-        (754, up(h, BOTTOM), 10),
-        (40, up(h, BOTTOM), 10),
+        (16, up(h, g.cab), 40),
+        (CAB_END, up(h, g.cab), 10),
+        (CAB_END, up(h, g.box), 6),
+        (754, up(h, g.box), 12),
+        (754, up(h, g.bottom), 10),
+        (40, up(h, g.bottom), 10),
     ])
 
 
@@ -185,28 +207,32 @@ def roof_ladder(ctx, x0, x1, yb, yt):
 
 def side_body(ctx, colour, finished, h=SIDE_H):
     """The side view. `finished` draws it as the paint station shows it: every side part in
-    place and the wheel arches open; otherwise the bare body with a socket for each part."""
+    place and the wheel arches open; otherwise the assembly's bare body with a socket for each
+    part."""
     body = colour
     dark = draw.darker(body, 0.3)
+    geo = PAINT if finished else ASSEMBLY
+    # The roof ladder's rails, closer together on the assembly's lower box.
+    rails = (geo.box + 8, geo.box + 26) if finished else (geo.box + 6, geo.box + 20)
 
     # Ladder on the box roof and its posts, behind the body.
     for x in (480, 730):
-        draw.rounded_rect(ctx, x - 4, up(h, BOX_TOP + 14), 8, 16, 3)
+        draw.rounded_rect(ctx, x - 4, up(h, rails[0] + 6), 8, 16, 3)
         draw.shaded(ctx, draw.darker(TRIM, 0.25), outline=2.0, gloss=False)
     # Main body.
-    with painted(ctx, lambda c: side_outline(c, h), body):
+    with painted(ctx, lambda c: side_outline(c, h, geo), body):
         # Dark skirt along the bottom.
-        ctx.rectangle(0, up(h, BOTTOM + 12), SIDE_W, 12)
+        ctx.rectangle(0, up(h, geo.bottom + 12), SIDE_W, 12)
         ctx.set_source_rgb(*dark)
         ctx.fill()
         # White band along the whole truck with a thin chrome line under it.
         band(ctx, h, SIDE_W, palette.WHITE if colour != palette.PAINTS[9] else FIRE)
         # Panel joint between cab and box.
-        line(ctx, [(CAB_END - 2, up(h, BOX_TOP)), (CAB_END - 2, up(h, BOTTOM))], 2.4)
+        line(ctx, [(CAB_END - 2, up(h, geo.box)), (CAB_END - 2, up(h, geo.bottom))], 2.4)
         # Door seams of the cab.
         for x0, x1 in ((104, 252), (262, 440)):
-            draw.soft_polygon(ctx, [(x0, up(h, 189), 12), (x1, up(h, 189), 12), (x1, up(h, 26), 8),
-                                    (x0, up(h, 26), 8)])
+            seam = up(h, geo.cab - 7)
+            draw.soft_polygon(ctx, [(x0, seam, 12), (x1, seam, 12), (x1, up(h, 26), 8), (x0, up(h, 26), 8)])
             ctx.set_source_rgba(*INK, 0.55)
             ctx.set_line_width(2.0)
             ctx.stroke()
@@ -215,8 +241,8 @@ def side_body(ctx, colour, finished, h=SIDE_H):
             draw.rounded_rect(ctx, x - 12, up(h, 112) - 4, 24, 8, 4)
             draw.shaded(ctx, TRIM, outline=1.8, gloss=False)
         # Locker shutters of the box, above and behind the back wheel.
-        shutter(ctx, body, 470, up(h, 154), 182, 52, 8, 5)
-        draw.rounded_rect(ctx, 548, up(h, 134) - 4, 28, 8, 4)
+        shutter(ctx, body, 470, up(h, geo.shutter[0]), 182, geo.shutter[1], 8, 5)
+        draw.rounded_rect(ctx, 548, up(h, geo.shutter[0] - 20) - 4, 28, 8, 4)
         draw.shaded(ctx, TRIM, outline=1.8, gloss=False)
         draw.rounded_rect(ctx, 468, up(h, 52), 30, 34, 6)
         inset(ctx, draw.darker(body, 0.12))
@@ -228,12 +254,12 @@ def side_body(ctx, colour, finished, h=SIDE_H):
         g.add_color_stop_rgba(1, 1, 1, 1, 0)
         ctx.set_source(g)
         ctx.paint()
-        streak(ctx, 40, up(h, CAB_TOP - 6), 380, 7, 0.4)
-        streak(ctx, 470, up(h, BOX_TOP - 5), 270, 6, 0.3)
+        streak(ctx, 40, up(h, geo.cab - 6), 380, 7, 0.4)
+        streak(ctx, 470, up(h, geo.box - 5), 270, 6, 0.3)
 
     # Fender lips around both wheel arches, a shade darker than the body.
     ctx.save()
-    side_outline(ctx, h)
+    side_outline(ctx, h, geo)
     ctx.clip()
     for (x, y) in PAINT_WHEELS:
         draw.circle(ctx, x, up(h, y), ARCH_R + 4)
@@ -251,8 +277,9 @@ def side_body(ctx, colour, finished, h=SIDE_H):
     draw.rounded_rect(ctx, 2, up(h, 112), 8, 64, 4)
     draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
     # Windscreen seen edge-on at the front corner.
-    draw.soft_polygon(ctx, [(10, up(h, 128), 4), (10, up(h, 152), 6), (28, up(h, 186), 10),
-                            (42, up(h, 186), 6), (24, up(h, 128), 4)])
+    screen_top = geo.cab - 10
+    draw.soft_polygon(ctx, [(10, up(h, 128), 4), (10, up(h, 128 + (screen_top - 128) * 24 / 58), 6),
+                            (28, up(h, screen_top), 10), (42, up(h, screen_top), 6), (24, up(h, 128), 4)])
     draw.shaded(ctx, GLASS, outline=2.0, gloss=False)
     # Front bumper and step plates.
     draw.rounded_rect(ctx, 0, up(h, 40), 52, 24, 10)
@@ -265,7 +292,7 @@ def side_body(ctx, colour, finished, h=SIDE_H):
     draw.rounded_rect(ctx, 716, up(h, 30), 44, 20, 8)
     draw.shaded(ctx, TRIM, outline=2.2)
     # Ladder on the box roof.
-    roof_ladder(ctx, 466, 748, up(h, BOX_TOP + 8), up(h, BOX_TOP + 26))
+    roof_ladder(ctx, 466, 748, up(h, rails[0]), up(h, rails[1]))
 
     if finished:
         # Open the arches so that the wheels behind show, then outline their edges.
@@ -275,7 +302,7 @@ def side_body(ctx, colour, finished, h=SIDE_H):
         ctx.fill()
         ctx.restore()
         ctx.save()
-        side_outline(ctx, h)
+        side_outline(ctx, h, geo)
         ctx.clip()
         arches(ctx, h)
         ctx.set_source_rgb(*INK)
@@ -284,11 +311,11 @@ def side_body(ctx, colour, finished, h=SIDE_H):
         ctx.restore()
         for n, ((x, y), _, _, _) in SIDE_PARTS.items():
             if n != 2:  # the sticker takes the badge's place in the paint station
-                PART_DRAW[n](ctx, x, up(h, y), colour)
+                PART_DRAW[n](ctx, x, up(h, y), colour, PAINT)
     else:
         # Dark wheel wells, the fitted wheels cover most of them.
         ctx.save()
-        side_outline(ctx, h)
+        side_outline(ctx, h, geo)
         ctx.clip()
         for (x, y), _ in WHEELS.values():
             draw.circle(ctx, x, up(h, y), ARCH_R)
@@ -297,20 +324,18 @@ def side_body(ctx, colour, finished, h=SIDE_H):
         sockets(ctx, body, h)
 
 
-def sockets(ctx, body, h):
-    """Where each side part goes on the bare body."""
+def sockets(ctx, body, h, g=ASSEMBLY):
+    """Where each side part goes on the bare body: under the part's drawing."""
     well = draw.darker(body, 0.35)
-    (x, y) = SIDE_PARTS[7][0]
-    draw.rounded_rect(ctx, x - 52, up(h, y) - 26, 104, 52, 12)
-    inset(ctx, draw.mix(well, palette.NAVY, 0.3))
-    (x, y) = SIDE_PARTS[5][0]
-    draw.rounded_rect(ctx, x - 42, up(h, y) - 21, 84, 42, 11)
-    inset(ctx, draw.mix(well, palette.NAVY, 0.3))
+    for n, (dy, ww, wh) in ((7, g.door), (5, g.crew)):
+        (x, y) = SIDE_PARTS[n][0]
+        draw.rounded_rect(ctx, x - ww / 2 + 4, up(h, y) + dy - wh / 2 + 4, ww - 8, wh - 8, 11)
+        inset(ctx, draw.mix(well, palette.NAVY, 0.3))
     (x, y) = SIDE_PARTS[3][0]
     draw.rounded_rect(ctx, x - 13, up(h, y) - 20, 26, 40, 9)
     inset(ctx, well)
     (x, y) = SIDE_PARTS[6][0]
-    draw.circle(ctx, x, up(h, y), 15)
+    draw.circle(ctx, x, up(h, y) + g.reel[0], 15)
     inset(ctx, well)
     (x, y) = SIDE_PARTS[2][0]
     draw.circle(ctx, x, up(h, y), 30)
@@ -359,17 +384,17 @@ def window(ctx, cx, cy, w, h, r, colour=None):
     ctx.stroke()
 
 
-def part_door_window(ctx, cx, cy, colour=FIRE):
-    w, h = DOOR_WINDOW
-    window(ctx, cx, cy, w - 4, h - 4, 14, colour)
+def part_door_window(ctx, cx, cy, colour=FIRE, g=ASSEMBLY):
+    dy, w, h = g.door
+    window(ctx, cx, cy + dy, w, h, 14, colour)
 
 
-def part_crew_window(ctx, cx, cy, colour=FIRE):
-    w, h = CREW_WINDOW
-    window(ctx, cx, cy, w - 4, h - 4, 13, colour)
+def part_crew_window(ctx, cx, cy, colour=FIRE, g=ASSEMBLY):
+    dy, w, h = g.crew
+    window(ctx, cx, cy + dy, w, h, 13, colour)
 
 
-def part_headlight(ctx, cx, cy, colour=FIRE):
+def part_headlight(ctx, cx, cy, colour=FIRE, g=ASSEMBLY):
     w, h = HEADLIGHT
     draw.rounded_rect(ctx, cx - w / 2 + 2, cy - h / 2 + 2, w - 4, h - 4, 12)
     draw.shaded(ctx, TRIM, outline=draw.OUTLINE)
@@ -394,9 +419,10 @@ def lamp_glass(ctx, g, middle, shade, shine):
     ctx.fill()
 
 
-def part_reel(ctx, cx, cy, colour=FIRE):
+def part_reel(ctx, cx, cy, colour=FIRE, g=ASSEMBLY):
     """The hose reel: a drum with a coiled yellow hose and a crank."""
-    r = REEL[0] / 2 - 3
+    cy += g.reel[0]
+    r = g.reel[1]
     draw.circle(ctx, cx, cy, r)
     draw.radial(ctx, draw.darker(TRIM, 0.12), outline=draw.OUTLINE)
     for k, rr in enumerate((r - 6, r - 13, r - 20)):
@@ -415,7 +441,7 @@ def part_reel(ctx, cx, cy, colour=FIRE):
     draw.radial(ctx, palette.RED, outline=1.6)
 
 
-def part_rear_ladder(ctx, cx, cy, colour=FIRE):
+def part_rear_ladder(ctx, cx, cy, colour=FIRE, g=ASSEMBLY):
     """A short upright ladder to climb onto the roof."""
     w, h = REAR_LADDER
     x0, x1 = cx - w / 2 + 5, cx + w / 2 - 5
@@ -434,7 +460,7 @@ def part_rear_ladder(ctx, cx, cy, colour=FIRE):
         ctx.fill()
 
 
-def part_badge(ctx, cx, cy, colour=FIRE):
+def part_badge(ctx, cx, cy, colour=FIRE, g=ASSEMBLY):
     """The door badge: a golden shield with a water drop."""
     w, h = BADGE
     top, bot = cy - h / 2 + 3, cy + h / 2 - 3
@@ -505,7 +531,7 @@ for _n in PART_DRAW:
 
 def _tyre(n):
     def fn(ctx, w, h):
-        designs.tyre(ctx, w / 2.0, h / 2.0, designs.TYRE_RADIUS, n)
+        designs.tyre_within(ctx, w / 2.0, h / 2.0, designs.TYRE_RADIUS, n)
     picture(f"cars/car 2/tyres/{n}.png", TYRE, TYRE, f"fire engine wheel, design {n}",
             swap=designs.TYRE_SWAP)(fn)
 
@@ -577,7 +603,9 @@ FRONT_W, FRONT_H = 472, 192
 FRONT_ROOF_TOP = 166
 FRONT_POS = (414.08438, 266)
 FRONT_MOVED = (415.77444, 328)
-BUMPER_W, BUMPER_H = 450, 64
+BUMPER_W, BUMPER_H = 450, 76
+BUMPER_PAD = 6   # clear rows over the bar; its lip reaches as far further down, onto the lift
+ICON_W, ICON_H = designs.tray_icon_width("parts"), 90
 # Step: (picture, place on the body, z, place on the arm, arm angle).
 FRONT_PARTS = {
     19: ("cars/car 2/front/2.png", (234.92957, -26), 3, (190.98576, -0.000015), 50),
@@ -696,33 +724,27 @@ def front_headlight_left(ctx, w, h):
 
 
 def front_bumper(ctx, w, h, n):
-    designs.bumper(ctx, 3, 3, w - 6, h - 6, n, "front")
+    designs.bumper(ctx, 3, 3 + BUMPER_PAD, w - 6, h - 6 - 2 * BUMPER_PAD, n, "front", lip=BUMPER_PAD)
 
 
-picture("cars/car 2/front/2.png", BUMPER_W, BUMPER_H, "fire engine front bumper in grey primer, before a design is chosen",
-        swap="bumpers 2")(lambda ctx, w, h: front_bumper(ctx, w, h, 0))
+def fire_engine_front(ctx, x, y, w, h):
+    """The small fire engine of the front bumper icons: a red box-shaped cab with its wide
+    windscreen and the white band."""
+    designs.mini_car(ctx, x, y, w, h, FIRE, "front", cab=1.0, stripe=palette.WHITE)
+
+
+# Before the choice the truck wears design 1, as cars 3 and 4 do, whose first pick is their
+# default.
+picture("cars/car 2/front/2.png", BUMPER_W, BUMPER_H, "fire engine front bumper before the choice: design 1",
+        swap="bumpers 2")(lambda ctx, w, h: front_bumper(ctx, w, h, 1))
 
 
 def _front_bumper(n):
     picture(f"bumpers/bumpers 2/{n}.png", BUMPER_W, BUMPER_H, f"fire engine front bumper, design {n}",
             swap="bumpers 2")(lambda ctx, w, h: front_bumper(ctx, w, h, n))
-
-    def icon(ctx, w, h):
-        # The tile, then a little fire engine front wearing the bumper, so the choice reads as
-        # this car's bumper; the leftmost two columns stay clear for the tray.
-        ctx.save()
-        designs.icon_backdrop(ctx, w, h, n, clear=2)
-        draw.rounded_rect(ctx, 14, 16, w - 30, 40, 12)
-        draw.shaded(ctx, FIRE, outline=2.4, gloss=False)
-        draw.rounded_rect(ctx, 20, 22, w - 42, 11, 4)
-        draw.flat(ctx, GLASS, outline=2.0)
-        for x in (23, w - 25):
-            draw.circle(ctx, x, 46, 5)
-            draw.radial(ctx, LAMP, outline=1.8)
-        designs.bumper(ctx, 8, 50, w - 18, 30, n, "front")
-        ctx.restore()
-    picture(f"bumpers/bumpers 2/grid bumpers/{n}.png", 80, 90, f"tray icon: fire engine front bumper {n}",
-            kind=ICON)(icon)
+    picture(f"bumpers/bumpers 2/grid bumpers/{n}.png", ICON_W, ICON_H,
+            f"tray icon: fire engine front bumper {n} on a small fire engine", kind=ICON)(
+        lambda ctx, w, h: designs.bumper_card(ctx, w, h, n, "front", fire_engine_front))
 
 
 for _n in range(1, 11):

@@ -19,8 +19,10 @@ Sizes others rely on:
 - Back body 458 x 236 (roof at y 218) and front body 487 x 192 (roof at y 166), car 1's sizes,
   since those views carry car 1's parts at car 1's places. The front body has no wheels: its
   bumper is fitted behind it (z -4) and fills the space under the lifted body.
-- Front bumpers "bumpers/bumpers 3/%d.png" 470 x 76; tray icons 80 x 90; wheels 120 x 120
-  (car 1's size, group "tyres 1-3"); stickers 84 x 84; selection button 240 x 92.
+- Front bumpers "bumpers/bumpers 3/%d.png" 470 x 84, the bar under 4 clear rows and the lip
+  reaching the stand under the lifted body; tray icons 210 x 90 (the card at their right, the
+  bumper on a small ambulance); wheels 120 x 120 (car 1's size, group "tyres 1-3"); stickers
+  84 x 84; selection button 240 x 92.
 """
 
 import contextlib
@@ -475,7 +477,7 @@ for _n in PARTS:
 
 for _n in range(1, 11):
     def _tyre_picture(ctx, w, h, n=_n):
-        designs.tyre(ctx, w / 2.0, h / 2.0, designs.TYRE_RADIUS, n)
+        designs.tyre_within(ctx, w / 2.0, h / 2.0, designs.TYRE_RADIUS, n)
 
     picture(f"cars/car 3/tyres/{_n}.png", designs.TYRE_SIZE, designs.TYRE_SIZE,
             f"ambulance wheel, tyre design {_n}", swap=designs.TYRE_SWAP)(_tyre_picture)
@@ -554,27 +556,36 @@ def selection_button(ctx, w, h):
 
 # --- the front bumpers --------------------------------------------------------------------------
 
-FB_W, FB_H = 470, 76
+FB_W, FB_H = 470, 84
+FB_PAD = 4   # clear rows over the bar; its lip reaches as far further down, onto the lift
 
 
 for _n in range(1, 11):
     def _front_bumper(ctx, w, h, n=_n):
-        designs.bumper(ctx, 3, 3, w - 6, h - 6, n, "front")
+        designs.bumper(ctx, 3, 3 + FB_PAD, w - 6, h - 6 - 2 * FB_PAD, n, "front", lip=FB_PAD)
 
     picture(f"bumpers/bumpers 3/{_n}.png", FB_W, FB_H, f"ambulance front bumper, design {_n}",
             swap="bumpers 3")(_front_bumper)
 
 
-GRID_W, GRID_H = 80, 90
+GRID_W, GRID_H = designs.tray_icon_width("parts"), 90
+
+
+def ambulance_front(ctx, x, y, w, h):
+    """The small ambulance of the front bumper icons: white, the red stripe, the red cross."""
+    def cross(c, x, y, w, h):
+        s0, s1 = designs.MINI_STRIPE
+        _small_cross(c, x + w / 2, y + h * (s0 + s1) / 2, h * 0.15)
+
+    designs.mini_car(ctx, x, y, w, h, WHITE, "front", stripe=STRIPE, nose=cross)
 
 
 for _n in range(1, 11):
     def _front_bumper_icon(ctx, w, h, n=_n):
-        designs.icon_backdrop(ctx, w, h, n)
-        designs.bumper(ctx, 9, h / 2.0 - 19, w - 17, 40, n, "front")
+        designs.bumper_card(ctx, w, h, n, "front", ambulance_front)
 
     picture(f"bumpers/bumpers 3/grid/{_n}.png", GRID_W, GRID_H,
-            f"tray icon: ambulance front bumper design {_n}", kind=ICON)(_front_bumper_icon)
+            f"tray icon: ambulance front bumper design {_n} on a small ambulance", kind=ICON)(_front_bumper_icon)
 
 
 # --- the back and front views ------------------------------------------------------------------

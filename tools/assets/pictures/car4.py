@@ -516,7 +516,7 @@ for _n in sorted(SIDE_PARTS):
 
 def _tyre(n):
     def fn(ctx, w, h):
-        designs.tyre(ctx, w / 2.0, h / 2.0, TYRE_R, n)
+        designs.tyre_within(ctx, w / 2.0, h / 2.0, TYRE_R, n)
     return fn
 
 

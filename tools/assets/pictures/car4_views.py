@@ -7,8 +7,11 @@ window, the tailgate's top corners hold the tail lights and the crane's hook han
 
 The front body (472 x 210) is centred on x 236.6, where the windscreen (236.62, 132) and the
 bumper (236.62, -28) are fitted; the headlights sit on the fenders at (54.08, 42) and
-(417.46, 40), and the roof light (140 x 60, car 1's) stands on the roof at (243.38, 178).
-The front bumpers are 440 x 60, so a fitted bumper's top meets the body's lower edge.
+(417.46, 40), and the roof light (car 1's) stands on the roof at (243.38, 178).
+The front bumpers are 440 x 72 with the bar and its lip in the top 56 rows: fitted, the bar's
+top reaches 3 points over the fenders' lower edge and the lip goes on behind the stand. Their
+two tow eyes are the only bolts, design 1's included. Tray icons 210 x 90, the bumper on a
+small tow truck in the card at their right.
 """
 
 from gbart import designs, draw, palette
@@ -28,8 +31,9 @@ FRONT_FIT = {19: (236.61969, -28), 20: (417.46478, 39.999985), 21: (54.084473, 4
              22: (236.61966, 132)}
 FRONT_ROOF_LIGHT = (243.38019, 178)
 
-BUMPER_W, BUMPER_H = 440, 60
-ICON_W, ICON_H = 80, 88
+BUMPER_W, BUMPER_H = 440, 72
+BUMPER_BOX = 56            # the bar and its lip fill the top 56 rows, the rest is clear
+ICON_W, ICON_H = designs.tray_icon_width("parts"), 90
 LAMP_W, LAMP_H = 80, 68
 SCREEN_W, SCREEN_H = 236, 60
 
@@ -248,23 +252,40 @@ picture("cars/car 4/front/5.png", SCREEN_W, SCREEN_H, "tow truck windscreen, two
 
 def _bumper(n):
     def fn(ctx, w, h):
-        designs.bumper(ctx, 2, 2, w - 4, h - 4, n, "front")
-        # Tow eyes: the tow truck's own touch on every design.
+        # The bar's top reaches over the fenders' lower edge; the lip goes on behind the lift.
+        designs.bumper(ctx, 3, 3, w - 6, BUMPER_BOX, n, "front", bolts=False)
+        # Tow eyes: the tow truck's own touch on every design, and design 1's bolts.
+        ey = 3 + BUMPER_BOX * 0.43
         for x in (w * 0.2, w * 0.8):
-            draw.circle(ctx, x, h * 0.42, 6)
+            draw.circle(ctx, x, ey, 6)
             draw.flat(ctx, palette.CHROME, outline=2.5)
-            draw.circle(ctx, x, h * 0.42, 2.2)
+            draw.circle(ctx, x, ey, 2.2)
             ctx.set_source_rgb(*INK)
             ctx.fill()
     return fn
 
 
+def tow_truck_front(ctx, x, y, w, h):
+    """The small tow truck of the front bumper icons: a narrow amber cab over the wide body,
+    the chrome grille between the headlights."""
+    def grille(c, x, y, w, h):
+        cx, cy = x + w / 2, y + h * designs.MINI_LAMPS
+        draw.rounded_rect(c, cx - w * 0.2, cy - h * 0.17, w * 0.4, h * 0.3, 4)
+        draw.shaded(c, palette.CHROME, outline=2.0, gloss=False)
+        for i in range(3):
+            gy = cy - h * 0.09 + i * h * 0.07
+            c.move_to(cx - w * 0.13, gy)
+            c.line_to(cx + w * 0.13, gy)
+        c.set_source_rgb(*DARK)
+        c.set_line_width(2)
+        c.stroke()
+
+    designs.mini_car(ctx, x, y, w, h, BODY, "front", cab=0.62, stripe=stripe_colour(BODY), nose=grille)
+
+
 def _bumper_icon(n):
     def fn(ctx, w, h):
-        designs.icon_backdrop(ctx, w, h, n, clear=1)
-        # The bumper, squeezed into the tile so its pattern still shows.
-        bw, bh = 60, 32
-        designs.bumper(ctx, (w - 1 - bw) / 2.0, (h - bh) / 2.0, bw, bh, n, "front")
+        designs.bumper_card(ctx, w, h, n, "front", tow_truck_front)
     return fn
 
 
@@ -272,7 +293,7 @@ for _n in range(1, 11):
     picture(f"bumpers/bumpers 4/{_n}.png", BUMPER_W, BUMPER_H,
             f"tow truck front bumper, design {_n}", swap="car 4 front bumpers")(_bumper(_n))
     picture(f"bumpers/bumpers 4/grid/{_n}.png", ICON_W, ICON_H,
-            f"tray icon: tow truck front bumper, design {_n}", kind=ICON)(_bumper_icon(_n))
+            f"tray icon: tow truck front bumper, design {_n}, on a small tow truck", kind=ICON)(_bumper_icon(_n))
 
 
 # --- previews ---------------------------------------------------------------------------------

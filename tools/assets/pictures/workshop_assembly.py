@@ -14,13 +14,18 @@ picker panel). Why:
   (factor 1.9, gap 50, content 1444) at most 97 high; tyre icons (factor 2.5, gap 30,
   content 1900) at most 164 high. The paint station: bottles (factor 2.3, gap 30, content 1748)
   at most 140 high, sticker thumbnails (factor 1.7, gap 40, content 1292) at most 86 high.
-- Width: tray icons are centred at x 38.4 of a content whose left edge is the viewport's, so an
-  icon wider than 76.8 loses its leftmost pixels: draw tray icons 80 wide with their leftmost
-  2 pixels clear. Their centres fall at x 19.4 .. 21.1 of the frame (screen x ~ 840), so the
-  column runs down the frame's chrome rail with its left quarter over the frame's edge; the
-  frame's x 140.6 meets the screen edge, its last 9 points are off screen.
+- Width: tray icons are centred at x 38.4 of a content whose left edge is the viewport's, so
+  their centres fall at x 19.4 (tyres 21.1) of the frame, on its chrome rail (screen x ~ 840).
+  The cards belong in the glass right of the rail (x 26 ..; the frame's x 140.6 meets the
+  screen edge, its last 9 points are off screen), so tray icons are 210 (tyres 207) wide with
+  the 80-point card at their right, from x ~44 to ~124 of the frame, and clear on their left:
+  the viewport cuts what lies left of its edge, and a touch there picks the card, since the
+  tray hit-tests the icon's whole box (gbart.designs.tray_card).
 - Visible part of the frame: y 82 .. 722 of its own (y-up); the cap above 690 shows its lower
-  half only, the foot below 80 is never seen.
+  half only, and its lower edge is the trays' top edge, so a card scrolled up slides under it.
+  Arrows on the cap and at both ends of the rail say the column scrolls. The foot below 80 is
+  never seen. The paint station shows the same frame with its bottles at x 49 .. 135 and its
+  sticker thumbnails at x 21 .. 107.
 
 The robot "Rebort/R.png" is 156 x 214: at y 462 it hangs from the rail "gril.png" (1130 x 60 at
 y 570) with its top at 569, and its shoulder (131.83, 18) sits inside its lower right. The arm
@@ -38,7 +43,7 @@ import math
 
 import cairo
 
-from gbart import draw, palette
+from gbart import designs, draw, palette
 from gbart.draw import INK, up
 from gbart.previews import try_load
 from gbart.registry import picture, preview
@@ -46,6 +51,10 @@ from pictures.workshop import Node, bar, bolt, eyes, render_scene, round_button,
 
 FRAME_W, FRAME_H = 150, 760
 FRAME_POS = (894.36615, 298)
+# On the frame, y up: the trays' top edge (their viewport, 80.38 + 610), the screen's top and
+# foot, and the glass's left edge, right of the rail.
+VIEW_TOP, SCREEN_TOP, SCREEN_FOOT = 690.38, 722, 82
+GLASS_X = 26
 
 
 # --- tray frame --------------------------------------------------------------------------------
@@ -60,55 +69,67 @@ def _bolt(ctx, cx, cy, r=5):
     ctx.stroke()
 
 
+def _chevron(ctx, cx, cy, d, half=8, lw=4):
+    """A chevron pointing up (d = -1) or down (d = 1)."""
+    ctx.move_to(cx - half, cy - half * 0.6 * d)
+    ctx.line_to(cx, cy + half * 0.6 * d)
+    ctx.line_to(cx + half, cy - half * 0.6 * d)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(lw)
+    ctx.stroke()
+
+
 @picture("cars/car 1/front/roters/grid/grid.png", FRAME_W, FRAME_H,
-         "tall tray frame at the right edge: a rounded blue cabinet with a chrome rail on its left, "
-         "the design choices scroll over it")
+         "tall tray frame at the right edge: a rounded blue cabinet with a chrome rail on its left and "
+         "a glass front under a yellow cap; the design cards scroll in the glass, under the cap")
 def tray_frame(ctx, w, h):
     blue = draw.rgb("#4a9bff")
     # Cabinet body; the right edge runs off screen so it needs no rounding there.
     draw.rounded_rect(ctx, 8, 6, w + 20, h - 12, 26)
     draw.shaded(ctx, blue, outline=4, gloss=False)
-    # Recessed inner well where the choices slide.
-    g = cairo.LinearGradient(22, 0, w, 0)
+    # The glass the cards slide in, from under the cap to below the screen's foot.
+    top, bottom = up(h, VIEW_TOP + 8), up(h, 60)
+    g = cairo.LinearGradient(GLASS_X, 0, w, 0)
     g.add_color_stop_rgb(0, *draw.lighter(blue, 0.62))
     g.add_color_stop_rgb(1, *draw.lighter(blue, 0.35))
-    draw.rounded_rect(ctx, 22, up(h, 684), w, 684 - 90, 20)
+    draw.rounded_rect(ctx, GLASS_X, top, w, bottom - top, 20)
     ctx.set_source(g)
     ctx.fill_preserve()
     ctx.set_source_rgba(*INK, 0.55)
     ctx.set_line_width(2.5)
     ctx.stroke()
-    # Soft shine stripes on the well, as on a glass front.
+    # Soft shine stripes on the glass.
     ctx.save()
-    draw.rounded_rect(ctx, 22, up(h, 684), w, 684 - 90, 20)
+    draw.rounded_rect(ctx, GLASS_X, top, w, bottom - top, 20)
     ctx.clip()
     ctx.set_source_rgba(1, 1, 1, 0.28)
     for y0 in range(60, h, 220):
-        ctx.move_to(22, y0 + 70)
+        ctx.move_to(GLASS_X, y0 + 70)
         ctx.line_to(w, y0)
         ctx.line_to(w, y0 + 26)
-        ctx.line_to(22, y0 + 96)
+        ctx.line_to(GLASS_X, y0 + 96)
         ctx.close_path()
         ctx.fill()
     ctx.restore()
-    # Chrome rail on the left, the spine of the column of choices.
+    # Chrome rail on the left, clear of the cards; at its ends, the arrows that say the column
+    # scrolls.
     draw.rounded_rect(ctx, 2, 40, 22, h - 80, 11)
     draw.shaded(ctx, palette.CHROME, outline=3)
-    for fy in range(110, 700, 120):
+    for fy in range(160, 660, 120):
         _bolt(ctx, 13, up(h, fy), 5)
-    # The cap at the top: only its lower half is on screen, so its face sits low.
-    draw.rounded_rect(ctx, 16, 6, w + 10, 64, 22)
+    for fy, d in ((VIEW_TOP - 22, -1), (SCREEN_FOOT + 20, 1)):
+        draw.circle(ctx, 13, up(h, fy), 10)
+        draw.radial(ctx, palette.YELLOW, outline=2.5)
+        _chevron(ctx, 13, up(h, fy) + d, d, half=5, lw=2.5)
+    # The cap: its lower edge is the trays' top edge, so a card scrolled up slides under it;
+    # only its lower half is on screen, so its face sits low.
+    draw.rounded_rect(ctx, 16, 6, w + 10, up(h, VIEW_TOP) - 6, 22)
     draw.shaded(ctx, palette.YELLOW, outline=4)
-    for bx in (44, 104):
-        _bolt(ctx, bx, up(h, 712), 6)
-    # Up and down chevrons on the cap and the foot: the column can be dragged.
-    for cy, d in ((up(h, 700), -1), (up(h, 40), 1)):
-        ctx.move_to(62, cy - 6 * d)
-        ctx.line_to(74, cy + 6 * d)
-        ctx.line_to(86, cy - 6 * d)
-        ctx.set_source_rgb(*INK)
-        ctx.set_line_width(4)
-        ctx.stroke()
+    cap_y = up(h, (VIEW_TOP + SCREEN_TOP) / 2)
+    for bx in (40, 128):
+        _bolt(ctx, bx, cap_y, 6)
+    _chevron(ctx, designs.CARD_RIGHT - designs.CARD_W / 2, cap_y + 1, -1)
+    # The foot, never on screen in the stations.
     draw.rounded_rect(ctx, 16, up(h, 64), w + 10, 58, 22)
     draw.shaded(ctx, palette.YELLOW, outline=4)
 
@@ -337,8 +358,8 @@ def _place(ctx, img, x, y, rot=0.0, anchor=(0.5, 0.5), scale=1.0, sh=640):
 
 
 @preview("workshop-tray-frame", 960, 640,
-         "the tray frame over the assembly station with ten 80-point stand-in icons at the tyre-tray "
-         "positions (content not scrolled; the red box is the tray's viewport)")
+         "the tray frame over the assembly station with the tyre tray's ten icons at their places "
+         "(content not scrolled; the red box is the tray's viewport)")
 def preview_tray(ctx, load):
     render_scene(ctx, assembly_scene(load, 1, robot_x=-284.2253, hand=False))
     frame = load("cars/car 1/front/roters/grid/grid.png")
@@ -353,12 +374,10 @@ def preview_tray(ctx, load):
     ctx.rectangle(vx, 640 - vy - vh, vw, vh)
     ctx.clip()
     y = 640 * 0.1
-    for i in range(10):
-        cx, cy = vx + 960 * 0.04, vy + y
-        draw.rounded_rect(ctx, cx - 38, 640 - cy - 40, 77, 80, 14)
-        draw.flat(ctx, palette.PAINTS[i], outline=3)
-        draw.text(ctx, str(i + 1), cx, 640 - cy, 30, palette.WHITE, outline=2)
-        y += 80 + 30
+    for i in range(1, 11):
+        icon = try_load(load, f"cars/car 1/grid tyres/{i}.png") or stand_in(80, 96, palette.PAINTS[i - 1], str(i))
+        _place(ctx, icon, vx + 960 * 0.04, vy + y)
+        y += icon.get_height() + 30
     ctx.restore()
     ctx.set_source_rgba(1, 0, 0, 0.8)
     ctx.set_line_width(1)
