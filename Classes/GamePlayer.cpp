@@ -1,5 +1,6 @@
 #include "GamePlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -108,7 +109,10 @@ int GamePlayer::tapChoice(const char* list, const char* items) {
             inView.push_back(i);
     if (inView.empty()) return 0;
     const int choice = inView[std::size_t(pick(0, int(inView.size()) - 1))];
-    tap(middle(node(numbered(items, choice))));
+    // A choice's card is the right end of its picture: a child taps the card.
+    const Rect box = node(numbered(items, choice))->getWorldBoundingBox();
+    tap({box.origin.x + box.size.width - std::min(40.0f, box.size.width * 0.5f),
+         box.origin.y + box.size.height * 0.5f});
     return choice;
 }
 

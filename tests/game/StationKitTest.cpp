@@ -81,7 +81,8 @@ TEST_F(TrayTest, AChoiceIsFoundWhereItStandsAfterScrollingAndOutOfView) {
     // Between two choices, and beside the column, nothing.
     const gb::Vec2 between = centre(2) + gb::Vec2(0, 63);
     EXPECT_EQ(tray.choiceAt(between), 0);
-    EXPECT_EQ(tray.choiceAt(centre(2) + gb::Vec2(60, 0)), 0);
+    const float halfWidth = tray.items[1]->getBoundingBox().size.width * 0.5f;
+    EXPECT_EQ(tray.choiceAt(centre(2) + gb::Vec2(halfWidth + 2, 0)), 0);
 
     const gb::Vec2 before = centre(3);
     tray.view->setContentOffset(tray.view->getContentOffset() + gb::Vec2(0, -200));
