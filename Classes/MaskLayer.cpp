@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
@@ -19,7 +20,39 @@ constexpr BlendFunc kErase{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
 // Where the picture's alpha is whole the screen below shows through unchanged; where it is
 // gone the picture replaces the screen.
 constexpr BlendFunc kInverted{BlendFactor::OneMinusSrcAlpha, BlendFactor::SrcAlpha};
+// Side of the tiles whose reach is tracked, in texels: small enough that little beyond the
+// dot's path is drawn, large enough that the parts stay few.
+constexpr int kTile = 8;
 }  // namespace
+
+// Draws rectangles of the render texture's picture (in its points, rows from the bottom) one
+// texel to one point, with its sprite's blend, colour and opacity: the parts that can show.
+class MaskLayer::ShownParts final : public Node {
+public:
+    explicit ShownParts(const Sprite& sprite) : sprite_(sprite) {}
+    std::vector<Rect> parts;
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override {
+        const Texture* texture = sprite_.getTexture();
+        if (!texture) return;
+        const auto h = float(texture->height());
+        SpriteDraw d;
+        d.texture = texture;
+        const Color3B c = sprite_.getColor();
+        d.color = {c.r, c.g, c.b, sprite_.getOpacity()};
+        d.blend = sprite_.getBlendFunc();
+        for (const Rect& p : parts) {
+            // Texture rows start at the top, window rows at the bottom.
+            d.textureRect = {p.origin.x, h - p.origin.y - p.size.height, p.size.width, p.size.height};
+            d.size = p.size;
+            d.transform = transform * AffineTransform::translation(p.origin.x, p.origin.y);
+            renderer.drawSprite(d);
+        }
+    }
+
+private:
+    const Sprite& sprite_;
+};
 
 std::unique_ptr<MaskLayer> MaskLayer::make(Show show, Node* object, std::unique_ptr<Node> owned,
                                            std::unique_ptr<Sprite> mask) {
@@ -66,6 +99,11 @@ bool MaskLayer::initWith(Show show, Node* object, std::unique_ptr<Node> owned, s
     // Centred, so that each texture point lies under the same window point.
     target->setPosition(winSize.width * 0.5f, winSize.height * 0.5f);
     renderTarget = addChild(std::move(target), 0, "renderTarget");
+    parts_ =
+        renderTarget->addChild(std::make_unique<ShownParts>(*renderTarget->getSprite()), 0, "shownParts");
+    tileColumns_ = (renderTarget->pixelWidth() + kTile - 1) / kTile;
+    tileRows_ = (renderTarget->pixelHeight() + kTile - 1) / kTile;
+    reached_.assign(std::size_t(tileColumns_) * std::size_t(tileRows_), 0);
     return complete;
 }
 
@@ -130,7 +168,8 @@ void MaskLayer::fillAlpha() {
     renderTarget->setColorMask(true, true, true, true);
     renderTarget->end();
     wholeAlpha_ = true;
-    reached_ = {};
+    std::fill(reached_.begin(), reached_.end(), std::uint8_t(0));
+    reachedChanged_ = true;
     showReached();
 }
 
@@ -149,36 +188,68 @@ void MaskLayer::drawInto(bool object) {
 
 void MaskLayer::stampMask() {
     renderTarget->renderNode(*maskNode);
-    // The mask has no parent here, or its box would not be in window coordinates.
+    // The mask has no parent here, or its box would not be in window coordinates. Only texels
+    // whose centres lie in the box can change.
     const Rect box = maskNode->getBoundingBox();
-    if (reached_.size.width <= 0 || reached_.size.height <= 0) {
-        reached_ = box;
+    if (box.size.width <= 0 || box.size.height <= 0 || box.maxX() <= 0 || box.maxY() <= 0 ||
+        box.minX() >= float(tileColumns_ * kTile) || box.minY() >= float(tileRows_ * kTile))
         return;
-    }
-    const float x0 = std::min(reached_.origin.x, box.origin.x);
-    const float y0 = std::min(reached_.origin.y, box.origin.y);
-    const float x1 = std::max(reached_.origin.x + reached_.size.width, box.origin.x + box.size.width);
-    const float y1 = std::max(reached_.origin.y + reached_.size.height, box.origin.y + box.size.height);
-    reached_ = {x0, y0, x1 - x0, y1 - y0};
+    const auto tileOf = [](float at, int count) {
+        return std::clamp(int(std::floor(at / kTile)), 0, count - 1);
+    };
+    for (int r = tileOf(box.minY(), tileRows_); r <= tileOf(box.maxY(), tileRows_); ++r)
+        for (int c = tileOf(box.minX(), tileColumns_); c <= tileOf(box.maxX(), tileColumns_); ++c) {
+            reachedChanged_ = reachedChanged_ || !isReached(r, c);
+            reached_[std::size_t(r) * std::size_t(tileColumns_) + std::size_t(c)] = 1;
+        }
+}
+
+bool MaskLayer::isReached(int row, int column) const {
+    return reached_[std::size_t(row) * std::size_t(tileColumns_) + std::size_t(column)] != 0;
 }
 
 void MaskLayer::showReached() {
-    const auto w = float(renderTarget->pixelWidth());
-    const auto h = float(renderTarget->pixelHeight());
-    Rect shown{0, 0, w, h};
-    if (inverted_ && wholeAlpha_) {
-        // Whole texels, so that the part is drawn one texel to one point like the whole.
-        const float x0 = std::clamp(std::floor(reached_.origin.x), 0.0f, w);
-        const float y0 = std::clamp(std::floor(reached_.origin.y), 0.0f, h);
-        const float x1 = std::clamp(std::ceil(reached_.origin.x + reached_.size.width), 0.0f, w);
-        const float y1 = std::clamp(std::ceil(reached_.origin.y + reached_.size.height), 0.0f, h);
-        shown = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
     Sprite& sprite = *renderTarget->getSprite();
-    sprite.setVisible(shown.size.width > 0 && shown.size.height > 0);
-    if (!sprite.isVisible()) return;
-    // Texture rows start at the top, window rows at the bottom.
-    sprite.setTextureRect(
-        {shown.origin.x, h - shown.origin.y - shown.size.height, shown.size.width, shown.size.height});
-    sprite.setPosition(shown.origin.x + shown.size.width * 0.5f, shown.origin.y + shown.size.height * 0.5f);
+    if (!inverted_ || !wholeAlpha_) {
+        sprite.setVisible(true);
+        parts_->setVisible(false);
+        return;
+    }
+    sprite.setVisible(false);
+    if (!reachedChanged_) return;
+    reachedChanged_ = false;
+    // Runs of reached tiles row by row; a run with the same columns as one in the row below
+    // extends that part upwards instead of starting another.
+    const int w = renderTarget->pixelWidth();
+    const int h = renderTarget->pixelHeight();
+    std::vector<Rect>& parts = parts_->parts;
+    parts.clear();
+    std::vector<std::size_t> below, here;
+    for (int r = 0; r < tileRows_; ++r) {
+        here.clear();
+        const float y0 = float(r * kTile);
+        const float y1 = float(std::min(h, (r + 1) * kTile));
+        for (int c = 0; c < tileColumns_;) {
+            if (!isReached(r, c)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < tileColumns_ && isReached(r, c)) ++c;
+            const float x0 = float(first * kTile);
+            const float x1 = float(std::min(w, c * kTile));
+            const auto same = std::find_if(below.begin(), below.end(), [&](std::size_t i) {
+                return parts[i].origin.x == x0 && parts[i].size.width == x1 - x0;
+            });
+            if (same != below.end()) {
+                parts[*same].size.height = y1 - parts[*same].origin.y;
+                here.push_back(*same);
+            } else {
+                here.push_back(parts.size());
+                parts.push_back({x0, y0, x1 - x0, y1 - y0});
+            }
+        }
+        std::swap(below, here);
+    }
+    parts_->setVisible(!parts.empty());
 }

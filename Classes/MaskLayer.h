@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/scene/Node.h"
@@ -62,6 +64,7 @@ public:
 
 private:
     enum class Show { Inverted, Plain };
+    class ShownParts;
     MaskLayer() = default;
     static std::unique_ptr<MaskLayer> make(Show show, gb::Node* object, std::unique_ptr<gb::Node> owned,
                                            std::unique_ptr<gb::Sprite> mask);
@@ -70,9 +73,10 @@ private:
     void drawInto(bool object);
     void stampMask();
     // Once the alpha is whole (fillAlpha) only what the mask has reached can show through the
-    // inverted blend, so only that part of the picture is drawn: the rest would change no
-    // pixel and costs a window's worth of blending every frame.
+    // inverted blend, so only the tiles of the picture it has reached are drawn: the rest
+    // would change no pixel, and every pixel drawn costs a texture read and a blend.
     void showReached();
+    bool isReached(int row, int column) const;
 
     gb::Size winSize;
     // What is drawn: a borrowed node, or ownedObject_.
@@ -84,5 +88,11 @@ private:
     std::unique_ptr<gb::Sprite> filler_;
     bool inverted_ = false;
     bool wholeAlpha_ = false;
-    gb::Rect reached_;
+    // Tiles of kTile x kTile texels, rows from the bottom like the window: 1 once the mask has
+    // touched one since the alpha was last made whole.
+    std::vector<std::uint8_t> reached_;
+    int tileColumns_ = 0;
+    int tileRows_ = 0;
+    bool reachedChanged_ = false;
+    ShownParts* parts_ = nullptr;
 };

@@ -191,6 +191,31 @@ TEST_F(MaskLayerTest, APassRevealsThePictureForGoodThereAndNowhereElse) {
     EXPECT_EQ(maxDifference(twice, render()), 0);
 }
 
+// Every window pixel is the picture mixed over the scene by the picture's alpha there, after
+// spots apart and overlapping, soft and solid, at and beyond the window's edges: the layer
+// draws all the mask has reached, and nothing of it twice.
+TEST_F(MaskLayerTest, EveryPixelIsThePictureMixedInByItsAlpha) {
+    const std::vector<std::uint8_t> before = render();
+    MaskLayer* layer = layerAfterProtocol();
+    layer->reDrawMaskAt({{400, 300}, {425, 310}, {700, 100}, {0, 0}, {955, 630}, {480, 700}});
+    layer->setMask(dot("half.png", {0, 0}, 128));
+    layer->reDrawMaskAt({{200, 500}, {211, 505}, {610, 330}, {628, 350}, {-30, 320}});
+    stamp(*layer, {403.5f, 287.25f});
+    const std::vector<std::uint8_t> screen = render();
+    const std::vector<std::uint8_t> picture = layer->target()->readPixels();
+    int worst = 0, mixed = 0;
+    for (std::size_t i = 0; i < screen.size(); i += 4) {
+        const int a = picture[i + 3];
+        mixed += a != 255;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int want = (picture[i + k] * (255 - a) + before[i + k] * a + 127) / 255;
+            worst = std::max(worst, std::abs(int(screen[i + k]) - want));
+        }
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(mixed, 5 * 40 * 40) << "the spots changed the picture's alpha";
+}
+
 // The dot's partial alpha mixes the two pictures: alpha halves, and so does the mix.
 TEST_F(MaskLayerTest, ASoftDotMixesThePictures) {
     MaskLayer* layer = layerAfterProtocol();
