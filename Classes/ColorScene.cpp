@@ -331,6 +331,8 @@ void ColorScene::setMaskingParamsForCarPaint(Vec2) {
     painted->setPosition(placesOf(car).body);
 
     auto layer = MaskLayer::createMaskForObject1(paintBase, std::move(dot));
+    // Beyond the recoloured car the snapshot only repeats what the station shows below it.
+    layer->setShownArea(*painted);
     // The snapshot of the station as it stands: the layer's alpha is whole over the window,
     // so it shows nothing yet.
     layer->mask();

@@ -107,6 +107,64 @@ bool MaskLayer::initWith(Show show, Node* object, std::unique_ptr<Node> owned, s
     return complete;
 }
 
+template <class F>
+void MaskLayer::forTilesUnder(const Rect& r, F f) const {
+    if (r.size.width <= 0 || r.size.height <= 0 || r.maxX() <= 0 || r.maxY() <= 0 ||
+        r.minX() >= float(tileColumns_ * kTile) || r.minY() >= float(tileRows_ * kTile))
+        return;
+    const auto tileOf = [](float at, int count) {
+        return std::clamp(int(std::floor(at / kTile)), 0, count - 1);
+    };
+    for (int row = tileOf(r.minY(), tileRows_); row <= tileOf(r.maxY(), tileRows_); ++row)
+        for (int column = tileOf(r.minX(), tileColumns_); column <= tileOf(r.maxX(), tileColumns_); ++column)
+            f(row, column);
+}
+
+void MaskLayer::setShownArea(Sprite& paint) {
+    area_.assign(reached_.size(), 0);
+    const AffineTransform m = paint.nodeToParentTransform();
+    const Size size = paint.getContentSize();
+    // A texel's paint spreads half a texel further when filtered.
+    const auto mark = [&](Rect local) {
+        local = {local.origin.x - 1, local.origin.y - 1, local.size.width + 2, local.size.height + 2};
+        forTilesUnder(m.applyToRect(local), [&](int row, int column) { area_[tileIndex(row, column)] = 1; });
+    };
+    Texture* texture = paint.getTexture();
+    const std::vector<std::uint8_t>* px = texture ? &texture->ensurePixels() : nullptr;
+    const Rect tr = paint.getTextureRect();
+    if (!px || px->empty() || tr.size.width <= 0 || tr.size.height <= 0) {
+        mark({0, 0, size.width, size.height});
+    } else {
+        // Runs of painted texels row by row, in the sprite's own points.
+        const float sx = size.width / tr.size.width;
+        const float sy = size.height / tr.size.height;
+        const int x0 = std::max(0, int(tr.minX()));
+        const int x1 = std::min(texture->width(), int(std::ceil(tr.maxX())));
+        const int y0 = std::max(0, int(tr.minY()));
+        const int y1 = std::min(texture->height(), int(std::ceil(tr.maxY())));
+        for (int j = y0; j < y1; ++j) {
+            const auto painted = [&](int i) {
+                return (*px)[(std::size_t(j) * std::size_t(texture->width()) + std::size_t(i)) * 4 + 3] != 0;
+            };
+            for (int i = x0; i < x1;) {
+                if (!painted(i)) {
+                    ++i;
+                    continue;
+                }
+                const int first = i;
+                while (i < x1 && painted(i)) ++i;
+                float x = (float(first) - tr.minX()) * sx;
+                const float w = float(i - first) * sx;
+                if (paint.isFlippedX()) x = size.width - x - w;
+                // Texture rows start at the top, the sprite's points at the bottom.
+                mark({x, (tr.maxY() - float(j + 1)) * sy, w, sy});
+            }
+        }
+    }
+    partsChanged_ = true;
+    showReached();
+}
+
 void MaskLayer::setObject(Node& node) {
     if (&node == ownedObject_.get()) return;
     objectNode = &node;
@@ -169,7 +227,7 @@ void MaskLayer::fillAlpha() {
     renderTarget->end();
     wholeAlpha_ = true;
     std::fill(reached_.begin(), reached_.end(), std::uint8_t(0));
-    reachedChanged_ = true;
+    partsChanged_ = true;
     showReached();
 }
 
@@ -177,6 +235,7 @@ void MaskLayer::drawInto(bool object) {
     if (object && objectNode) {
         renderTarget->renderNode(*objectNode);
         // The object's soft edges may have lowered the alpha anywhere.
+        partsChanged_ = partsChanged_ || wholeAlpha_;
         wholeAlpha_ = false;
     }
     renderTarget->setColorMask(false, false, false, true);
@@ -188,37 +247,30 @@ void MaskLayer::drawInto(bool object) {
 
 void MaskLayer::stampMask() {
     renderTarget->renderNode(*maskNode);
-    // The mask has no parent here, or its box would not be in window coordinates. Only texels
-    // whose centres lie in the box can change.
-    const Rect box = maskNode->getBoundingBox();
-    if (box.size.width <= 0 || box.size.height <= 0 || box.maxX() <= 0 || box.maxY() <= 0 ||
-        box.minX() >= float(tileColumns_ * kTile) || box.minY() >= float(tileRows_ * kTile))
-        return;
-    const auto tileOf = [](float at, int count) {
-        return std::clamp(int(std::floor(at / kTile)), 0, count - 1);
-    };
-    for (int r = tileOf(box.minY(), tileRows_); r <= tileOf(box.maxY(), tileRows_); ++r)
-        for (int c = tileOf(box.minX(), tileColumns_); c <= tileOf(box.maxX(), tileColumns_); ++c) {
-            reachedChanged_ = reachedChanged_ || !isReached(r, c);
-            reached_[std::size_t(r) * std::size_t(tileColumns_) + std::size_t(c)] = 1;
-        }
-}
-
-bool MaskLayer::isReached(int row, int column) const {
-    return reached_[std::size_t(row) * std::size_t(tileColumns_) + std::size_t(column)] != 0;
+    // The mask has no parent here, or its box would not be in window coordinates.
+    forTilesUnder(maskNode->getBoundingBox(), [&](int row, int column) {
+        std::uint8_t& tile = reached_[tileIndex(row, column)];
+        partsChanged_ = partsChanged_ || tile == 0;
+        tile = 1;
+    });
 }
 
 void MaskLayer::showReached() {
     Sprite& sprite = *renderTarget->getSprite();
-    if (!inverted_ || !wholeAlpha_) {
+    const bool onlyReached = inverted_ && wholeAlpha_;
+    if (!onlyReached && area_.empty()) {
         sprite.setVisible(true);
         parts_->setVisible(false);
         return;
     }
     sprite.setVisible(false);
-    if (!reachedChanged_) return;
-    reachedChanged_ = false;
-    // Runs of reached tiles row by row; a run with the same columns as one in the row below
+    if (!partsChanged_) return;
+    partsChanged_ = false;
+    const auto shown = [&](int row, int column) {
+        const std::size_t i = tileIndex(row, column);
+        return (!onlyReached || reached_[i]) && (area_.empty() || area_[i]);
+    };
+    // Runs of shown tiles row by row; a run with the same columns as one in the row below
     // extends that part upwards instead of starting another.
     const int w = renderTarget->pixelWidth();
     const int h = renderTarget->pixelHeight();
@@ -230,12 +282,12 @@ void MaskLayer::showReached() {
         const float y0 = float(r * kTile);
         const float y1 = float(std::min(h, (r + 1) * kTile));
         for (int c = 0; c < tileColumns_;) {
-            if (!isReached(r, c)) {
+            if (!shown(r, c)) {
                 ++c;
                 continue;
             }
             const int first = c;
-            while (c < tileColumns_ && isReached(r, c)) ++c;
+            while (c < tileColumns_ && shown(r, c)) ++c;
             const float x0 = float(first * kTile);
             const float x1 = float(std::min(w, c * kTile));
             const auto same = std::find_if(below.begin(), below.end(), [&](std::size_t i) {

@@ -51,6 +51,12 @@ public:
     // inverted blend those texels would show before the mask has passed.
     void fillAlpha();
 
+    // From now on only the part of the picture where this sprite has paint (as the layer would
+    // draw it, by its own transform; to within a few texels) is ever shown: for example the
+    // object, when the rest of the picture is what lies below the layer anyway. Every texel
+    // shown costs a texture read and a blend each frame.
+    void setShownArea(gb::Sprite& paint);
+
     void setObject(gb::Node& node);
     void setObject(std::unique_ptr<gb::Node> node);
     // The sprite gets the erasing blend.
@@ -73,10 +79,16 @@ private:
     void drawInto(bool object);
     void stampMask();
     // Once the alpha is whole (fillAlpha) only what the mask has reached can show through the
-    // inverted blend, so only the tiles of the picture it has reached are drawn: the rest
-    // would change no pixel, and every pixel drawn costs a texture read and a blend.
+    // inverted blend, so only the tiles of the picture it has reached are drawn (and of those
+    // only the shown area's): the rest would change no pixel, and every pixel drawn costs a
+    // texture read and a blend.
     void showReached();
-    bool isReached(int row, int column) const;
+    // Calls f(row, column) for each tile under a rectangle of window points within the texture.
+    template <class F>
+    void forTilesUnder(const gb::Rect& r, F f) const;
+    std::size_t tileIndex(int row, int column) const {
+        return std::size_t(row) * std::size_t(tileColumns_) + std::size_t(column);
+    }
 
     gb::Size winSize;
     // What is drawn: a borrowed node, or ownedObject_.
@@ -89,10 +101,12 @@ private:
     bool inverted_ = false;
     bool wholeAlpha_ = false;
     // Tiles of kTile x kTile texels, rows from the bottom like the window: 1 once the mask has
-    // touched one since the alpha was last made whole.
+    // touched one since the alpha was last made whole; 1 where setShownArea's sprite has paint
+    // (empty: everywhere).
     std::vector<std::uint8_t> reached_;
+    std::vector<std::uint8_t> area_;
     int tileColumns_ = 0;
     int tileRows_ = 0;
-    bool reachedChanged_ = false;
+    bool partsChanged_ = false;
     ShownParts* parts_ = nullptr;
 };

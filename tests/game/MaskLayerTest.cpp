@@ -80,8 +80,9 @@ protected:
     }
 
     // A picture of one colour; with softEdge its outer 8 pixels fade out, as a drawn car's
-    // outline and the paint dot do.
-    std::string picture(const std::string& name, int w, int h, Rgb c, int alpha, bool softEdge) {
+    // outline and the paint dot do. Only the top left `painted` texels are painted, if given.
+    std::string picture(const std::string& name, int w, int h, Rgb c, int alpha, bool softEdge,
+                        gb::Size painted = {}) {
         std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -91,6 +92,7 @@ protected:
                 p[1] = std::uint8_t(c.g);
                 p[2] = std::uint8_t(c.b);
                 p[3] = std::uint8_t(softEdge && edge < 8 ? alpha * edge / 8 : alpha);
+                if (painted.width > 0 && (x >= painted.width || y >= painted.height)) p[3] = 0;
             }
         std::string error;
         EXPECT_TRUE(gb::savePng((root_ / name).string(), px, w, h, &error)) << error;
@@ -214,6 +216,32 @@ TEST_F(MaskLayerTest, EveryPixelIsThePictureMixedInByItsAlpha) {
     }
     EXPECT_LE(worst, 2);
     EXPECT_GT(mixed, 5 * 40 * 40) << "the spots changed the picture's alpha";
+}
+
+// With a shown area only the picture where the area's sprite has paint is drawn, to the
+// tile, whichever way the layer shows it: here the top left quarter of a square over the car.
+TEST_F(MaskLayerTest, OnlyThePictureWhereTheAreaHasPaintIsShown) {
+    auto area = gb::Sprite::create(picture("area.png", 160, 160, kYellow, 255, false, {80, 80}));
+    area->setPosition(400, 300);
+    MaskLayer* layer = layerAfterProtocol();
+    layer->setShownArea(*area);
+    layer->reDrawMaskAt({{390, 330}, {390, 260}, {450, 330}});
+    const std::vector<std::uint8_t> px = render();
+    EXPECT_EQ(at(px, 380, 340), kRed);
+    EXPECT_EQ(at(px, 405, 340), kRed) << "the tile at the edge of the paint";
+    EXPECT_EQ(at(px, 412, 340), kGreen) << "beyond it the car as it was";
+    EXPECT_EQ(at(px, 450, 330), kGreen);
+    EXPECT_EQ(at(px, 380, 270), kGreen);
+    layer->removeFromParent();
+
+    auto plain = MaskLayer::createMaskForObject(recoloured(), dot("dot.png", {30, 750}));
+    plain->mask();
+    plain->setShownArea(*area);
+    scene_->addChild(std::move(plain), 3);
+    const std::vector<std::uint8_t> shown = render();
+    EXPECT_EQ(at(shown, 380, 340), kRed);
+    EXPECT_EQ(at(shown, 412, 340), kGreen);
+    EXPECT_EQ(at(shown, 380, 270), kGreen);
 }
 
 // The dot's partial alpha mixes the two pictures: alpha halves, and so does the mix.
