@@ -466,8 +466,8 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
 }
 
 void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
-    drawCalls_ = 0;
-    sprites_ = 0;
+    // The counts run on from the last endFrame: drawing into render targets during the game's
+    // frame, before its draw begins, belongs to that frame too.
     if (!gpu_) return;
     Gpu& g = *gpu_;
     g.vertices.clear();
@@ -717,6 +717,8 @@ void GlRenderer::endFrame() {
     if (gpu_) flush();
     lastDrawCalls_ = drawCalls_;
     lastSprites_ = sprites_;
+    drawCalls_ = 0;
+    sprites_ = 0;
 }
 
 std::vector<std::uint8_t> GlRenderer::readPixels(int width, int height) {

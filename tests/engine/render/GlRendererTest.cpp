@@ -530,6 +530,30 @@ TEST_F(GlRendererTest, RenderTextureAlphaMaskRevealsItsPictureUnderTheDot) {
     expectNear(at(450, 300), kBlue, 2, "between them, still the screen");
 }
 
+// A frame's draw calls include those into render targets since the frame before.
+TEST_F(GlRendererTest, DrawCallsIntoRenderTargetsCountWithTheNextFrame) {
+    open(960, 640);
+    add(Sprite::create(picture("below.png", 64, 64, kBlue)))->setPosition(100, 100);
+    auto rt = gb::RenderTexture::create(200, 100);
+    gb::RenderTexture* target = rt.get();
+    scene()->addChild(std::move(rt))->setPosition(480, 320);
+    auto dot = Sprite::create(picture("dot.png", 40, 40, kWhite));
+    dot->setPosition(50, 50);
+    auto stamp = [&](int times) {
+        target->begin();
+        for (int i = 0; i < times; ++i) target->renderNode(*dot);
+        target->end();
+    };
+    render();
+    const int window = renderer_->drawCalls();
+    EXPECT_EQ(window, 2) << "the picture and the render texture";
+    for (int times : {2, 0, 1}) {
+        stamp(times);
+        render();
+        EXPECT_EQ(renderer_->drawCalls(), window + times) << times;
+    }
+}
+
 // The driver's context loss keeps what a render texture holds.
 TEST_F(GlRendererTest, RenderTextureSurvivesContextLoss) {
     gb::HeadlessPlatform platform(app_);

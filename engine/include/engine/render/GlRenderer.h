@@ -88,7 +88,8 @@ public:
     static void setCurrent(GlRenderer* renderer);
     static void setProvider(GlRenderer* (*provider)(void* context), void* context);
 
-    // Figures of the last finished frame.
+    // Figures of the last finished frame, counted from the end of the one before: drawing into
+    // render targets between frames counts with the frame that follows.
     int drawCalls() const { return lastDrawCalls_; }
     int spritesDrawn() const { return lastSprites_; }
 
