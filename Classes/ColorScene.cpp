@@ -205,7 +205,10 @@ void ColorScene::buildStandAndCar() {
 
     const int car = SelectionScene::carSelected;
     const CarPlaces& at = placesOf(car);
-    carBody = place(*paintBase, kit::numbered("carr/%d.png", {car}), at.body, 4, "carBody");
+    // The paint, once sprayed on whole, hides the body below it.
+    auto body = std::make_unique<PaintedOverSprite>(kit::numbered("carr/%d.png", {car}));
+    body->setPosition(at.body);
+    carBody = paintBase->addChild(std::move(body), 4, "carBody");
     roofLight = place(*carBody, "roter-2/roter-1.png", at.roofLight, 5, "roofLight");
     // The tyres the child fitted at this car's assembly station.
     const std::string tyre = kit::numbered("cars/car %d/tyres/%d.png", {car, CarPicks::of(car).tyres});
@@ -341,6 +344,7 @@ void ColorScene::setMaskingParamsForCarPaint(Vec2) {
     layer->setObject(std::move(painted));
     layer->maskWithoutClear();
     layer->fillAlpha();
+    layer->paintOver(*static_cast<PaintedOverSprite*>(carBody));
     paintDot = layer->maskSprite();
     recolouredCar = static_cast<Sprite*>(layer->object());
     carPaintMask = addChild(std::move(layer), 3, "carPaintMask");

@@ -3,9 +3,20 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include "ColorScene.h"
 #include "GameApp.h"
@@ -24,7 +35,10 @@ namespace {
 // Seconds into the run where timing starts: both machines are over the car and both spray
 // points stamp the dot nearly every frame.
 constexpr int kIntoRun = 20 * 60;
-constexpr int kFrames = 600;
+// Drawn before timing starts: the first frames compile the driver's shaders.
+constexpr int kWarmUp = 5;
+// PAINT_BENCH_FRAMES shortens the run, for counting instructions under callgrind.
+const int kFrames = std::getenv("PAINT_BENCH_FRAMES") ? std::atoi(std::getenv("PAINT_BENCH_FRAMES")) : 600;
 
 // The game on the headless platform with its offscreen GL context, the paint station
 // running and a colour picked `kIntoRun` frames ago.
@@ -66,7 +80,8 @@ struct Station {
             scene->carPaintMask->removeFromParent();
             scene->carPaintMask = nullptr;
         }
-        for (int i = 0; i < kIntoRun; ++i) sm.frame();
+        for (int i = 0; i < kIntoRun - kWarmUp; ++i) sm.frame();
+        for (int i = 0; i < kWarmUp; ++i) frame();
     }
     ~Station() { gb::SceneManager::instance().reset(); }
 
@@ -81,16 +96,6 @@ struct Station {
         renderer->endFrame();
         glFinish();
     }
-    // The same frame with the count of draw calls begun first, so that those into the mask
-    // during the game's frame count too.
-    int countedFrame() {
-        gb::SceneManager& sm = gb::SceneManager::instance();
-        renderer->beginFrame(960, 640, sm.getWinSize());
-        sm.frame();
-        sm.draw(*renderer);
-        renderer->endFrame();
-        return renderer->drawCalls();
-    }
 };
 
 void run(benchmark::State& state, bool withMask) {
@@ -99,10 +104,68 @@ void run(benchmark::State& state, bool withMask) {
         state.SkipWithError("the paint station did not start its run");
         return;
     }
+    // Under callgrind the timed frames are dumped apart from the setup, so that their
+    // instruction count (which the machine's load does not change) can be compared.
+    CALLGRIND_ZERO_STATS;
     for (auto _ : state) station.frame();
+    CALLGRIND_DUMP_STATS_AT(withMask ? "with mask" : "without mask");
+    // Every draw call of a frame, those into the mask during the game's frame included.
     long drawCalls = 0;
-    for (int i = 0; i < 60; ++i) drawCalls += station.countedFrame();
+    for (int i = 0; i < 60; ++i) {
+        station.frame();
+        drawCalls += station.renderer->drawCalls();
+    }
     state.counters["draw_calls"] = double(drawCalls) / 60.0;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Frames with the layer and without it in turn, in blocks, on one station: both halves see the
+// same stretch of the run under the same load. On a shared machine the load moves more between
+// two runs of ten seconds than the layer costs.
+void BM_Spray_Paired(benchmark::State& state) {
+    Station station(true);
+    if (!station.scene) {
+        state.SkipWithError("the paint station did not start its run");
+        return;
+    }
+    constexpr int kBlock = 10;
+    MaskLayer* layer = station.scene->carPaintMask;
+    std::vector<double> with, without;
+    double area = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const bool masked = (i++ / kBlock) % 2 == 0;
+        station.scene->carPaintMask = masked ? layer : nullptr;
+        layer->setVisible(masked);
+        const auto start = std::chrono::steady_clock::now();
+        station.frame();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        (masked ? with : without).push_back(seconds);
+        if (masked) area += layer->drawnArea();
+        if (!masked) {
+            // The stamps the frame left out, untimed, so that the paint grows as in the run.
+            station.scene->carPaintMask = layer;
+            station.scene->update(0);
+            glFinish();
+        }
+    }
+    station.scene->carPaintMask = layer;
+    layer->setVisible(true);
+    const double w = median(with);
+    const double wo = median(without);
+    state.counters["with_ms"] = w * 1e3;
+    state.counters["without_ms"] = wo * 1e3;
+    state.counters["ratio"] = wo > 0 ? w / wo : 0;
+    // The share of the window the layer's picture covered, on average.
+    const gb::Size win = gb::SceneManager::instance().getWinSize();
+    state.counters["drawn_area"] = with.empty() ? 0 : area / double(with.size()) / (win.width * win.height);
 }
 
 void BM_Spray_WithMask(benchmark::State& state) { run(state, true); }
@@ -110,6 +173,7 @@ void BM_Spray_WithoutMask(benchmark::State& state) { run(state, false); }
 // The same stretch of the run each time, so that both see the same frames.
 BENCHMARK(BM_Spray_WithMask)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Spray_WithoutMask)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Spray_Paired)->Iterations(2 * kFrames)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -63,9 +65,9 @@ protected:
         base_ = scene_->addChild(std::move(base), 2, "paintBase");
         gb::Sprite* bg = base_->addChild(gb::Sprite::create(picture("bg.png", 960, 640, kBlue, 255, false)));
         bg->setAnchorPoint({0, 0});
-        gb::Sprite* car =
-            base_->addChild(gb::Sprite::create(picture("car.png", 400, 200, kGreen, 255, true)));
-        car->setPosition(480, 320);
+        car_ = base_->addChild(
+            std::make_unique<PaintedOverSprite>(picture("car.png", 400, 200, kGreen, 255, true)));
+        car_->setPosition(480, 320);
     }
     void TearDown() override {
         EXPECT_TRUE(eventsOf("assert").empty() || expectAsserts_);
@@ -103,6 +105,21 @@ protected:
         d->setPosition(at);
         return d;
     }
+    // A round dot like the paint station's: opaque in the middle, fading out towards its rim,
+    // clear in the corners of its box.
+    std::unique_ptr<gb::Sprite> disc(const std::string& name, int side) {
+        std::vector<std::uint8_t> px(std::size_t(side) * std::size_t(side) * 4, 255);
+        const float r = float(side) * 0.5f;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r);
+                const float a = std::clamp((r - d) / (r * 0.5f), 0.0f, 1.0f);
+                px[(std::size_t(y) * std::size_t(side) + std::size_t(x)) * 4 + 3] = std::uint8_t(a * 255);
+            }
+        std::string error;
+        EXPECT_TRUE(gb::savePng((root_ / name).string(), px, side, side, &error)) << error;
+        return gb::Sprite::create(name);
+    }
     std::unique_ptr<gb::Sprite> recoloured() {
         auto s = gb::Sprite::create(picture("car-red.png", 400, 200, kRed, 255, true));
         s->setPosition(480, 320);
@@ -117,6 +134,7 @@ protected:
         layer->setObject(recoloured());
         layer->maskWithoutClear();
         layer->fillAlpha();
+        layer->paintOver(*car_);
         return scene_->addChild(std::move(layer), 3, "carPaintMask");
     }
 
@@ -142,6 +160,8 @@ protected:
 
     gb::Scene* scene_ = nullptr;
     gb::Node* base_ = nullptr;
+    // Left out where the paint over it is whole.
+    PaintedOverSprite* car_ = nullptr;
     bool expectAsserts_ = false;
 
 private:
@@ -203,6 +223,8 @@ TEST_F(MaskLayerTest, EveryPixelIsThePictureMixedInByItsAlpha) {
     layer->setMask(dot("half.png", {0, 0}, 128));
     layer->reDrawMaskAt({{200, 500}, {211, 505}, {610, 330}, {628, 350}, {-30, 320}});
     stamp(*layer, {403.5f, 287.25f});
+    layer->setMask(disc("disc.png", 72));
+    layer->reDrawMaskAt({{520.5f, 250.75f}, {548, 262}, {300.25f, 390}, {12, 600}});
     const std::vector<std::uint8_t> screen = render();
     const std::vector<std::uint8_t> picture = layer->target()->readPixels();
     int worst = 0, mixed = 0;
@@ -216,6 +238,59 @@ TEST_F(MaskLayerTest, EveryPixelIsThePictureMixedInByItsAlpha) {
     }
     EXPECT_LE(worst, 2);
     EXPECT_GT(mixed, 5 * 40 * 40) << "the spots changed the picture's alpha";
+}
+
+// A round dot reaches only the tiles under its disc, not its whole box: less is drawn.
+TEST_F(MaskLayerTest, ARoundDotReachesLessThanItsBox) {
+    MaskLayer* layer = layerAfterProtocol();
+    EXPECT_EQ(layer->drawnArea(), 0) << "nothing reached yet";
+    layer->setMask(disc("disc.png", 72));
+    layer->reDrawMaskAt({{480, 320}});
+    EXPECT_LT(layer->drawnArea(), 80 * 80 * 0.9f);
+    EXPECT_GE(layer->drawnArea(), 3.14f * 36 * 36);
+}
+
+// Below the layer the car's own picture is left out only where the paint over it has no
+// alpha left, which the pixel test above shows changes nothing on screen; drawn whole again
+// when the layer is hidden or gone.
+TEST_F(MaskLayerTest, TheCarBelowIsLeftOutOnlyWhereThePaintIsWhole) {
+    const auto area = [](const std::vector<gb::Rect>& parts) {
+        float a = 0;
+        for (const gb::Rect& p : parts) a += p.size.width * p.size.height;
+        return a;
+    };
+    const gb::Rect box{280, 220, 400, 200};
+    std::vector<gb::Rect> parts;
+    MaskLayer* layer = layerAfterProtocol();
+    layer->unrevealedParts(box, parts);
+    EXPECT_EQ(area(parts), 400 * 200) << "nothing revealed yet";
+
+    // A solid 40 x 40 dot clears the 8 x 8 tiles wholly inside it less a texel of filtering:
+    // from 384 to 424 across, those from 392 to 416.
+    layer->reDrawMaskAt({{404, 300}});
+    parts.clear();
+    layer->unrevealedParts(box, parts);
+    EXPECT_EQ(area(parts), 400 * 200 - 24 * 24);
+    // A soft dot takes alpha away but leaves some: nothing more is left out.
+    layer->setMask(dot("half.png", {0, 0}, 128));
+    layer->reDrawMaskAt({{600, 300}});
+    parts.clear();
+    layer->unrevealedParts(box, parts);
+    EXPECT_EQ(area(parts), 400 * 200 - 24 * 24);
+    // Parts beyond the texture are never covered.
+    parts.clear();
+    layer->unrevealedParts({900, 600, 100, 100}, parts);
+    EXPECT_EQ(area(parts), 100 * 100);
+
+    layer->setVisible(false);
+    parts.clear();
+    layer->unrevealedParts(box, parts);
+    EXPECT_EQ(area(parts), 400 * 200);
+    EXPECT_EQ(at(render(), 404, 300), kGreen) << "the car whole under the hidden layer";
+    layer->setVisible(true);
+    EXPECT_EQ(at(render(), 404, 300), kRed);
+    layer->removeFromParent();
+    EXPECT_EQ(at(render(), 404, 300), kGreen) << "and whole once the layer is gone";
 }
 
 // With a shown area only the picture where the area's sprite has paint is drawn, to the

@@ -703,6 +703,11 @@ void GlRenderer::flush() {
         }
         if (g.currentBlend != b.blend) {
             glBlendFunc(factorToGlConstant(b.blend.src), factorToGlConstant(b.blend.dst));
+            // Replacing what lies below needs no blending, and a rasterizer can skip reading it.
+            if (b.blend == BlendFunc{BlendFactor::One, BlendFactor::Zero})
+                glDisable(GL_BLEND);
+            else
+                glEnable(GL_BLEND);
             g.currentBlend = b.blend;
         }
         glDrawElements(GL_TRIANGLES, GLsizei(b.quads * 6), GL_UNSIGNED_SHORT,
