@@ -41,7 +41,7 @@ constexpr const char* kProgram = "gearbay";
 constexpr const char* kUsage =
     "usage: gearbay [--assets DIR] [--headless] [--script FILE|-] [--trace FILE] [--seed N]\n"
     "               [--host desktop|scripted|none] [--window WxH] [--fullscreen] [--stats]\n"
-    "               [--autoplay]\n"
+    "               [--autoplay] [--render-every-frame]\n"
     "\n"
     "  --assets DIR      asset folder (default: assets next to the program)\n"
     "  --headless        no window; every frame is exactly 1/60 s, run as fast as possible\n"
@@ -51,9 +51,11 @@ constexpr const char* kUsage =
     "  --host KIND       desktop (default with a window), scripted (default headless) or none\n"
     "  --window WxH      window size in pixels\n"
     "  --fullscreen      use the whole screen (F11 or Alt+Enter switches while playing)\n"
-    "  --stats           print frames per second and draw calls per frame once a second\n"
+    "  --stats           print frames per second, draw calls per frame and frame time\n"
+    "                    percentiles (update, draw, swap) once a second\n"
     "  --autoplay        the game plays itself: one play-through headless; with a window, round\n"
     "                    after round until a person touches the screen\n"
+    "  --render-every-frame  headless: draw every frame offscreen (with --stats, to time them)\n"
     "  --help            show this\n";
 
 enum class HostKind { Desktop, Scripted, None };
@@ -69,6 +71,7 @@ struct Options {
     bool fullscreen = false;
     bool stats = false;
     bool autoplay = false;
+    bool renderEveryFrame = false;
 };
 
 template <class T>
@@ -108,6 +111,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             o.stats = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--render-every-frame") {
+            o.renderEveryFrame = true;
         } else if (arg == "--assets" || arg == "--script" || arg == "--trace" || arg == "--seed" ||
                    arg == "--host" || arg == "--window") {
             const char* v = value();
@@ -284,7 +289,10 @@ int run(const Options& o) {
     GameApp app;
     std::unique_ptr<gb::PlatformBase> platform;
     if (o.headless) {
-        platform = std::make_unique<gb::HeadlessPlatform>(app);
+        auto headless = std::make_unique<gb::HeadlessPlatform>(app);
+        headless->setRenderEveryFrame(o.renderEveryFrame);
+        headless->setStats(o.stats);
+        platform = std::move(headless);
     } else {
         gb::WindowPlatformOptions wo;
         if (o.window) wo.window = *o.window;

@@ -1,5 +1,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 
+#include <chrono>
+
 #include "engine/base/Log.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/render/GlRenderer.h"
@@ -30,7 +32,24 @@ bool HeadlessPlatform::ensureOffscreen(std::string* error) { return ensureGl(err
 
 void HeadlessPlatform::runFrame() {
     // The loop stands still in the background, whatever the application does.
-    if (!inBackground()) SceneManager::instance().frame();
+    if (inBackground()) return;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    if (!SceneManager::instance().frame() || !renderEveryFrame_) return;
+    const auto updated = Clock::now();
+    std::string error;
+    if (!ensureOffscreen(&error)) {
+        logLine("no offscreen renderer: " + error);
+        renderEveryFrame_ = false;
+        return;
+    }
+    drawFrame();
+    const auto drawn = Clock::now();
+    GlRenderer::finish();
+    if (!statsOn()) return;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    countFrame({seconds(updated - start), seconds(drawn - updated), seconds(Clock::now() - drawn),
+                renderer()->drawCalls()});
 }
 
 bool HeadlessPlatform::ensureGl(std::string* error) {

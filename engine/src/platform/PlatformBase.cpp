@@ -1,5 +1,7 @@
 #include "engine/platform/PlatformBase.h"
 
+#include <cstdio>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GlWindow.h"
@@ -41,6 +43,21 @@ void PlatformBase::releaseGl() {
     if (renderer_) renderer_->releaseGpu(true);
     renderer_.reset();
     window_.reset();
+}
+
+void PlatformBase::countFrame(const FrameStats::Frame& frame) {
+    if (!stats_) return;
+    const auto now = std::chrono::steady_clock::now();
+    // The first second starts with the first counted frame.
+    if (statsStart_ == std::chrono::steady_clock::time_point{})
+        statsStart_ = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(frame.update + frame.draw + frame.swap));
+    frameStats_.add(frame);
+    const double seconds = std::chrono::duration<double>(now - statsStart_).count();
+    if (seconds < 1.0) return;
+    std::printf("%s\n", frameStats_.take(seconds).c_str());
+    std::fflush(stdout);
+    statsStart_ = now;
 }
 
 void PlatformBase::drawFrame() {

@@ -11,7 +11,9 @@
 namespace gb {
 
 WindowPlatform::WindowPlatform(Application& app, WindowPlatformOptions options)
-    : PlatformBase(app), options_(options) {}
+    : PlatformBase(app), options_(options) {
+    setStats(options_.stats);
+}
 
 bool WindowPlatform::open(std::string* error) {
     if (window()) return true;
@@ -22,7 +24,6 @@ bool WindowPlatform::open(std::string* error) {
     o.title = options_.title;
     if (!attachGl(GlWindow::create(o, error), error)) return false;
     updateFrameSize();
-    statsStart_ = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -157,27 +158,20 @@ void WindowPlatform::runFrame() {
         quit_ = true;
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     pumpEvents();
     SceneManager& sm = SceneManager::instance();
     // In the background nothing advances and there is nothing to show.
     if (inBackground() || !sm.frame()) return;
+    const auto updated = Clock::now();
     drawFrame();
+    const auto drawn = Clock::now();
     window()->swap();
-    if (options_.stats) reportStats();
-}
-
-void WindowPlatform::reportStats() {
-    ++statsFrames_;
-    statsDrawCalls_ += renderer()->drawCalls();
-    const auto now = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(now - statsStart_).count();
-    if (seconds < 1.0) return;
-    std::printf("stats: %.1f fps, %.1f draw calls per frame\n", statsFrames_ / seconds,
-                double(statsDrawCalls_) / statsFrames_);
-    std::fflush(stdout);
-    statsStart_ = now;
-    statsFrames_ = 0;
-    statsDrawCalls_ = 0;
+    if (!statsOn()) return;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    countFrame({seconds(updated - start), seconds(drawn - updated), seconds(Clock::now() - drawn),
+                renderer()->drawCalls()});
 }
 
 }  // namespace gb

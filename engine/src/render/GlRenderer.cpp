@@ -726,6 +726,8 @@ void GlRenderer::endFrame() {
     sprites_ = 0;
 }
 
+void GlRenderer::finish() { glFinish(); }
+
 std::vector<std::uint8_t> GlRenderer::readPixels(int width, int height) {
     std::vector<std::uint8_t> px(std::size_t(width) * std::size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -442,6 +442,20 @@ TEST_F(GlRendererTest, ContextLossLeavesThePictureUnchanged) {
     EXPECT_GT(px[centre] + px[centre + 2], 200);
 }
 
+// Headless frames draw nothing unless every frame is to be rendered (to time real frames
+// without a window); then each is drawn offscreen.
+TEST_F(GlRendererTest, HeadlessRendersEveryFrameOnlyWhenAsked) {
+    quad(100, 100, 100, 100, {250, 0, 0});
+    gb::HeadlessPlatform platform(app_);
+    platform.runFrame();
+    EXPECT_EQ(platform.renderer(), nullptr) << "no context for frames nobody looks at";
+    platform.setRenderEveryFrame(true);
+    platform.setStats(true);
+    platform.runFrame();
+    ASSERT_NE(platform.renderer(), nullptr);
+    EXPECT_GE(platform.renderer()->drawCalls(), 1);
+}
+
 // A clip rectangle keeps drawing inside it, nested clips intersect, and popping restores.
 TEST_F(GlRendererTest, ClipRectanglesLimitDrawing) {
     open(1280, 720);  // clips are in design points whatever the drawable

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "engine/driver/Driver.h"
+#include "engine/platform/FrameStats.h"
 
 namespace gb {
 
@@ -28,6 +30,10 @@ public:
     [[nodiscard]] bool screenshot(const std::string& path, std::string* error) override;
     [[nodiscard]] bool contextLoss(std::string* error) override;
 
+    // Prints a FrameStats line to standard output once a second of wall time, for the frames
+    // that were drawn.
+    void setStats(bool on) { stats_ = on; }
+
     GlRenderer* renderer() const { return renderer_.get(); }
     GlWindow* window() const { return window_.get(); }
 
@@ -38,6 +44,9 @@ protected:
     // Draws the current frame (fade included) into the back buffer.
     void drawFrame();
     void releaseGl();
+    // A drawn frame's times, when stats are on.
+    void countFrame(const FrameStats::Frame& frame);
+    bool statsOn() const { return stats_; }
 
     Application& app_;
 
@@ -45,6 +54,9 @@ private:
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
     bool background_ = false;
+    bool stats_ = false;
+    FrameStats frameStats_;
+    std::chrono::steady_clock::time_point statsStart_{};
 };
 
 }  // namespace gb

@@ -13,7 +13,7 @@ namespace gb {
 struct WindowPlatformOptions {
     Size window{960, 640};
     bool fullscreen = false;
-    // Prints frames per second and draw calls per frame once a second.
+    // Prints frame rate, draw calls and frame time percentiles once a second (FrameStats).
     bool stats = false;
     std::string title;
     // Starts the messages the platform prints, as the program's own do ("name: ...").
@@ -44,7 +44,6 @@ private:
     void handleEvent(const void* sdlEvent);
     void updateFrameSize();
     Vec2 windowToView(float x, float y) const;
-    void reportStats();
 
     WindowPlatformOptions options_;
     bool quit_ = false;
@@ -53,10 +52,6 @@ private:
     std::unordered_map<std::int64_t, int> fingers_;
     int nextFinger_ = 1;
     std::uint64_t touchesBegun_ = 0;
-
-    std::chrono::steady_clock::time_point statsStart_{};
-    int statsFrames_ = 0;
-    long statsDrawCalls_ = 0;
 };
 
 }  // namespace gb

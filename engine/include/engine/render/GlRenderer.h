@@ -95,6 +95,8 @@ public:
 
     // The viewport's pixels as RGBA, rows from the top, alpha forced opaque.
     static std::vector<std::uint8_t> readPixels(int width, int height);
+    // Waits until the current context has drawn everything submitted (glFinish).
+    static void finish();
 
 private:
     struct Gpu;

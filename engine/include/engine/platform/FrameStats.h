@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace gb {
+
+// The wall times of frames split into their parts, with their draw calls, summed up as
+// percentiles. Update is input, actions, timers and scene changes; draw is the renderer's
+// submission; swap is showing the frame, which on a software rasterizer is where the pixels
+// are made.
+class FrameStats {
+public:
+    struct Frame {
+        double update = 0;  // seconds
+        double draw = 0;
+        double swap = 0;
+        int drawCalls = 0;
+    };
+
+    void add(const Frame& f) { frames_.push_back(f); }
+    std::size_t size() const { return frames_.size(); }
+    // "stats: F fps, D draw calls per frame, ms p50/p95/p99/max: frame a/b/c/d update ...
+    // draw ... swap ..." over `seconds` of wall time; the frames are forgotten.
+    std::string take(double seconds);
+    // Nearest rank: the smallest value that at least p percent of the values do not exceed
+    // (0 for none).
+    static double percentile(std::vector<double> values, double p);
+
+private:
+    std::vector<Frame> frames_;
+};
+
+}  // namespace gb
