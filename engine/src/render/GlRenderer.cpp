@@ -648,8 +648,17 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
     const GLuint tex = textureFor(s.texture);
     if (g.vertices.size() >= std::size_t(kMaxQuads) * 4) flush();
     const bool tinted = !(s.color == Color4B{});
-    if (g.batches.empty() || tex != g.batches.back().texture || !(s.blend == g.batches.back().blend)) {
-        g.batches.push_back({tex, s.blend, tinted, int(g.vertices.size() / 4), 0});
+    // An opaque picture under the usual blend replaces what lies below: drawn without
+    // blending, which costs a rasterizer less per pixel. Only within the picture: beyond it an
+    // atlas page holds other pictures or clear texels.
+    BlendFunc blend = s.blend;
+    if (blend == BlendFunc{} && s.color.a == 255 &&
+        (!s.texture || (s.texture->isOpaque() && s.textureRect.minX() >= 0 && s.textureRect.minY() >= 0 &&
+                        s.textureRect.maxX() <= float(s.texture->width()) &&
+                        s.textureRect.maxY() <= float(s.texture->height()))))
+        blend = {BlendFactor::One, BlendFactor::Zero};
+    if (g.batches.empty() || tex != g.batches.back().texture || !(blend == g.batches.back().blend)) {
+        g.batches.push_back({tex, blend, tinted, int(g.vertices.size() / 4), 0});
     } else {
         // Tint does not split a batch: one tinted sprite makes the whole batch use the tinted program.
         g.batches.back().tinted = g.batches.back().tinted || tinted;

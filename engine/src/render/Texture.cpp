@@ -91,7 +91,10 @@ Texture::Texture(std::string path, int width, int height, std::vector<std::uint8
       width_(width),
       height_(height),
       pixels_(std::move(pixels)),
-      placeholder_(placeholder) {}
+      placeholder_(placeholder) {
+    opaque_ = !pixels_.empty();
+    for (std::size_t i = 3; opaque_ && i < pixels_.size(); i += 4) opaque_ = pixels_[i] == 255;
+}
 
 Texture::~Texture() {
     if (gpuHandle_ != 0 && !inAtlas_ && gpuReleaser) gpuReleaser(gpuHandle_);

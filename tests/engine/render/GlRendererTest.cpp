@@ -369,6 +369,42 @@ TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
     }
 }
 
+// An opaque picture under the usual blend is drawn without blending: the pixels are what
+// blending would give, at full opacity and rotated; a faded one, one with a clear texel, and
+// a texture rectangle that runs past its picture (into the page's clear texels) still blend.
+TEST_F(GlRendererTest, OpaquePicturesLookAsBlendedOnes) {
+    open(960, 640);
+    quad(0, 0, 960, 640, {0, 0, 255});
+    const std::string red = picture("red.png", 40, 40, kRed);
+    std::vector<std::uint8_t> px(40 * 40 * 4, 255);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 2] = 0;
+    px[3] = 0;  // its top left texel is clear
+    std::string error;
+    ASSERT_TRUE(gb::savePng((root_ / "nearly.png").string(), px, 40, 40, &error)) << error;
+
+    add(Sprite::create(red))->setPosition(100, 100);
+    Sprite* rotated = add(Sprite::create(red));
+    rotated->setPosition(200, 100);
+    rotated->setRotation(30);
+    add(Sprite::create(red))->setPosition(300, 100);
+    scene()->getChildren().back()->setOpacity(128);
+    add(Sprite::create("nearly.png"))->setPosition(400, 100);
+    // The last picture on its shelf: the page is clear beyond it.
+    Sprite* past = add(Sprite::create(picture("green.png", 40, 40, kGreen), {0, 0, 80, 40}));
+    past->setAnchorPoint({0, 0});
+    past->setPosition(500, 100);
+    render();
+    expectNear(at(100, 100), kRed, 0, "opaque");
+    expectNear(at(200, 100), kRed, 0, "rotated");
+    const Rgb faded = at(300, 100);
+    EXPECT_NEAR(faded.r, 128, 2);
+    EXPECT_NEAR(faded.b, 127, 2);
+    expectNear(at(380.5f, 119.5f), kBlue, 0, "the clear texel shows what lies below");
+    expectNear(at(400, 100), kRed, 0, "beside it");
+    expectNear(at(520, 120), kGreen, 0, "the picture's part of the rectangle");
+    expectNear(at(570, 120), kBlue, 0, "past the picture nothing is written");
+}
+
 // Pictures that share atlas pages draw as they would from textures of their own: no colour of
 // a neighbour at their edges, however far they are scaled up, and more pages as they fill.
 TEST_F(GlRendererTest, PicturesSharingPagesDrawAsTheirOwn) {

@@ -32,6 +32,8 @@ public:
     // One pixel per design point.
     Size contentSize() const { return {float(width_), float(height_)}; }
     bool isPlaceholder() const { return placeholder_; }
+    // Every texel of the picture it was made with is opaque (a render target never is).
+    bool isOpaque() const { return opaque_; }
     // Empty once released after upload; see ensurePixels. Pictures made in memory keep theirs.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // Decodes the file again if the pixels were released. The size never changes: a file that
@@ -63,6 +65,7 @@ private:
     int height_;
     std::vector<std::uint8_t> pixels_;
     bool placeholder_;
+    bool opaque_ = false;
 };
 
 // Loads every asset path once. A picture that cannot be loaded is reported once and replaced
