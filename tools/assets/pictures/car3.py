@@ -492,9 +492,22 @@ def stripe_for(colour):
     return STRIPE
 
 
+# The roof light's mount: the paint station and the finale put the light at (338.9, 190), its
+# foot reaching down to y 172, 6 over the roof; the mount fills that gap, the foot standing in it.
+MOUNT_TOP = 175
+MOUNT_W = 78
+
+
+def _roof_mount(ctx):
+    cx = PAINT_ROOF_LIGHT[0]
+    draw.rounded_rect(ctx, cx - MOUNT_W / 2, Y(MOUNT_TOP), MOUNT_W, MOUNT_TOP - 163, 4)
+    draw.shaded(ctx, TRIM, outline=2.5, gloss=False)
+
+
 def paint_car(ctx, colour):
     ctx.save()
     ctx.translate(0, HEAD)
+    _roof_mount(ctx)
     whole_car(ctx, colour, WHEELS_PAINT, cut=True, stripe_colour=stripe_for(colour))
     ctx.restore()
 
