@@ -13,7 +13,8 @@ Sizes others rely on:
   stand's top at y 170, like car 1's.
 - Paint car "carr/3.png" and "colors car/car3/%d.png" 724 x 320: the side drawing with 152
   points of headroom, so at (429.30, 352) its wheels (at the game's (117.3, 38), (587.2, 36))
-  stand on the same stand; the roof is at y 166 under the roof light at (338.9, 190). The
+  stand on the same stand; the roof is at y 166, with a mount up to 175 under the roof light
+  at (338.9, 190), whose foot reaches y 172. The
   arches are open for the wheels the game puts behind the car. The paint station's sticker
   lands at (366.4, 94) of the car, the finale's at (366.1, 76): both on the side door.
 - Back body 458 x 236 (roof at y 218) and front body 487 x 192 (roof at y 166), car 1's sizes,

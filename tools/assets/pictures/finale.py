@@ -1011,13 +1011,13 @@ def _jump_preview(ctx, load, car):
         ctx.restore()
 
 
-@preview("finale-evening-jump", 960, 650, "evening street: frames 957 and 959 (left: before and after the "
+@preview("finale-evening-jump", 960, 650, "evening street: frames 958 and 959 (left: before and after the "
          "jump back), and two later frames (right)")
 def preview_evening_jump(ctx, load):
     _jump_preview(ctx, load, 2)
 
 
-@preview("finale-sunny-jump", 960, 650, "sunny street: frames 957 and 959 (left: before and after the "
+@preview("finale-sunny-jump", 960, 650, "sunny street: frames 958 and 959 (left: before and after the "
          "jump back), and two later frames (right)")
 def preview_sunny_jump(ctx, load):
     _jump_preview(ctx, load, 1)
