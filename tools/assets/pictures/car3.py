@@ -13,7 +13,8 @@ Sizes others rely on:
   stand's top at y 170, like car 1's.
 - Paint car "carr/3.png" and "colors car/car3/%d.png" 724 x 320: the side drawing with 152
   points of headroom, so at (429.30, 352) its wheels (at the game's (117.3, 38), (587.2, 36))
-  stand on the same stand; the roof is at y 166 under the roof light at (338.9, 190). The
+  stand on the same stand; the roof is at y 166, with a mount up to 175 under the roof light
+  at (338.9, 190), whose foot reaches y 172. The
   arches are open for the wheels the game puts behind the car. The paint station's sticker
   lands at (366.4, 94) of the car, the finale's at (366.1, 76): both on the side door.
 - Back body 458 x 236 (roof at y 218) and front body 487 x 192 (roof at y 166), car 1's sizes,
@@ -492,9 +493,22 @@ def stripe_for(colour):
     return STRIPE
 
 
+# The roof light's mount: the paint station and the finale put the light at (338.9, 190), its
+# foot reaching down to y 172, 6 over the roof; the mount fills that gap, the foot standing in it.
+MOUNT_TOP = 175
+MOUNT_W = 78
+
+
+def _roof_mount(ctx):
+    cx = PAINT_ROOF_LIGHT[0]
+    draw.rounded_rect(ctx, cx - MOUNT_W / 2, Y(MOUNT_TOP), MOUNT_W, MOUNT_TOP - 163, 4)
+    draw.shaded(ctx, TRIM, outline=2.5, gloss=False)
+
+
 def paint_car(ctx, colour):
     ctx.save()
     ctx.translate(0, HEAD)
+    _roof_mount(ctx)
     whole_car(ctx, colour, WHEELS_PAINT, cut=True, stripe_colour=stripe_for(colour))
     ctx.restore()
 

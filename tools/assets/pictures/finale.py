@@ -4,13 +4,18 @@ and the roof light the finished car flashes.
 The roof light frames "roter-2/roter-*.png" are 120 x 64: the beacon stands on a base line 12
 points below the picture's centre (the car's roof), with a short foot reaching 6 points lower.
 
-The street strips are 2874 x 640. The scene puts the copy 4310 points right of the strip's left
-edge (adjacent to it, 2873 in) and jumps the strip back by 4790 points every 958 frames, so
-every strip is three 958-point segments A B A: A tiles with itself and the jump lands from the
-copy's last A onto the strip's first A, which look the same. Decorations the scene puts on A
-(at x < 958) are painted into the strip again, 1916 points to the right, in their resting look,
-so that nothing pops in at the jump. The skies (2920 x 260, centred on y 514) repeat every 958
-points across. Everything above y 390 of a strip is transparent: the sky is seen there.
+The street strips are 2874 x 640. The scene puts the copy 4310 points right of the strip's
+centre, so its left edge is 2873 in, and jumps the strip back by 4790 points every 958 frames:
+the jump lands from the copy's point 1917 onto the strip's point 0. So every strip is three
+segments A B A, A 958 wide, B 959, the second A from 1917 on: A tiles with itself, and the
+copy's second A is what the strip's first A looks like at the jump. The scene's decorations on
+A (at x < 958) ride only on the first A; the second carries them painted in, as they look at
+the jump. The cycle is 15.97 s at 60 frames a second (and at 30 or 120, 32 or 8 s), so the
+arrow sign's 1 s flash is in its second half (2.png) and the window light's 2 s blink has just
+faded in, drifting only 2 frames a cycle; the neon cup's 1.5 s blink falls anywhere, so it is
+painted at half its fade and the jump changes it by half a blink at most. The skies (2920 x 260, centred on y 514) repeat the same
+way, their stars clear of the line where the copy's sky starts over the strip's. Everything
+above y 390 of a strip is transparent: the sky is seen there.
 """
 
 import math
@@ -29,8 +34,8 @@ ROOF_LIGHT = (120, 64)
 ROOF_BASE = 12          # the beacon's base, below the picture's centre
 
 STRIP_W, STRIP_H = 2874, 640
-SEG = 958               # one segment of the strip; A B A
-JUMP = 2 * SEG          # where the strip's third segment starts (the copy of A)
+SEG = 958               # segment A of the strip; A B A
+REPEAT = 4790 - 2873    # the jump back less the copy's left edge: where the second A starts
 SKY_W, SKY_H = 2920, 260
 
 
@@ -93,38 +98,43 @@ KERB_TOP = 146
 WALK_TOP = 196
 
 
-def stamp(ctx, fn, w, h, cx, cy, frame_h=STRIP_H):
+def stamp(ctx, fn, w, h, cx, cy, frame_h=STRIP_H, alpha=1.0):
     """Draws a picture's drawing where the game places that picture (centre, y up)."""
     ctx.save()
     ctx.translate(cx - w / 2, frame_h - cy - h / 2)
     ctx.rectangle(0, 0, w, h)
     ctx.clip()
+    if alpha < 1:
+        ctx.push_group()
     fn(ctx, w, h)
+    if alpha < 1:
+        ctx.pop_group_to_source()
+        ctx.paint_with_alpha(alpha)
     ctx.restore()
 
 
-def _street(ctx, x0, night):
-    """Road, kerb and sidewalk across one segment."""
+def _street(ctx, x0, night, seg=SEG):
+    """Road, kerb and sidewalk across one segment, seg wide."""
     H = STRIP_H
     Y = lambda y: up(H, y)  # noqa: E731
     road = (draw.rgb("#4a4f66"), draw.rgb("#353a50")) if night else (draw.rgb("#6d7488"), draw.rgb("#555b70"))
     g = cairo.LinearGradient(0, Y(ROAD_TOP), 0, H)
     g.add_color_stop_rgb(0, *road[0])
     g.add_color_stop_rgb(1, *road[1])
-    ctx.rectangle(x0 - 2, Y(ROAD_TOP), SEG + 4, ROAD_TOP + 2)
+    ctx.rectangle(x0 - 2, Y(ROAD_TOP), seg + 4, ROAD_TOP + 2)
     ctx.set_source(g)
     ctx.fill()
-    dash = SEG / 8.0
+    dash = seg / 8.0
     for i in range(8):
         draw.rounded_rect(ctx, x0 + i * dash + 20, Y(104), dash * 0.5, 9, 4.5)
     ctx.set_source_rgb(*(draw.rgb("#ffe27a") if night else draw.rgb("#fff3b0")))
     ctx.fill()
     # kerb
-    ctx.rectangle(x0 - 2, Y(KERB_TOP), SEG + 4, KERB_TOP - ROAD_TOP)
+    ctx.rectangle(x0 - 2, Y(KERB_TOP), seg + 4, KERB_TOP - ROAD_TOP)
     ctx.set_source_rgb(*(draw.rgb("#9a97b8") if night else draw.rgb("#e8e4f2")))
     ctx.fill()
     for i in range(16):
-        ctx.rectangle(x0 + i * SEG / 16.0, Y(KERB_TOP), SEG / 32.0, KERB_TOP - ROAD_TOP)
+        ctx.rectangle(x0 + i * seg / 16.0, Y(KERB_TOP), seg / 32.0, KERB_TOP - ROAD_TOP)
     ctx.set_source_rgba(*palette.RED, 0.55 if night else 0.8)
     ctx.fill()
     # sidewalk
@@ -132,36 +142,36 @@ def _street(ctx, x0, night):
     g = cairo.LinearGradient(0, Y(WALK_TOP), 0, Y(KERB_TOP))
     g.add_color_stop_rgb(0, *walk[1])
     g.add_color_stop_rgb(1, *walk[0])
-    ctx.rectangle(x0 - 2, Y(WALK_TOP), SEG + 4, WALK_TOP - KERB_TOP)
+    ctx.rectangle(x0 - 2, Y(WALK_TOP), seg + 4, WALK_TOP - KERB_TOP)
     ctx.set_source(g)
     ctx.fill()
     for i in range(16):
-        x = x0 + i * SEG / 16.0
+        x = x0 + i * seg / 16.0
         ctx.move_to(x, Y(WALK_TOP))
         ctx.line_to(x - 14, Y(KERB_TOP))
     ctx.move_to(x0 - 2, Y((WALK_TOP + KERB_TOP) / 2))
-    ctx.line_to(x0 + SEG + 2, Y((WALK_TOP + KERB_TOP) / 2))
+    ctx.line_to(x0 + seg + 2, Y((WALK_TOP + KERB_TOP) / 2))
     ctx.set_source_rgba(*INK, 0.22)
     ctx.set_line_width(2)
     ctx.stroke()
     for y in (ROAD_TOP, KERB_TOP, WALK_TOP):
         ctx.move_to(x0 - 2, Y(y))
-        ctx.line_to(x0 + SEG + 2, Y(y))
+        ctx.line_to(x0 + seg + 2, Y(y))
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(2.5)
     ctx.stroke()
 
 
-def _far_city(ctx, x0, seed, night):
+def _far_city(ctx, x0, seed, night, seg=SEG):
     """Pale far buildings, at least up to y 400, so the strip is opaque below the sky."""
     H = STRIP_H
     rnd = random.Random(seed)
     colour = draw.rgb("#6b5fa8") if night else draw.rgb("#bfe3f5")
     x = x0
-    while x < x0 + SEG - 1:
-        bw = min(rnd.uniform(60, 120), x0 + SEG - x)
-        if x0 + SEG - (x + bw) < 40:
-            bw = x0 + SEG - x
+    while x < x0 + seg - 1:
+        bw = min(rnd.uniform(60, 120), x0 + seg - x)
+        if x0 + seg - (x + bw) < 40:
+            bw = x0 + seg - x
         top = rnd.uniform(408, 470)
         draw.rounded_rect(ctx, x, up(H, top), bw, top - WALK_TOP + 10, 6)
         draw.flat(ctx, colour, outline=2.0, ink=draw.mix(INK, colour, 0.4))
@@ -517,10 +527,12 @@ def evening_star(ctx, w, h):
 
 def _sky_stars(ctx, w, h, seed):
     rnd = random.Random(seed)
-    stars = [(rnd.uniform(0, SEG), rnd.uniform(8, 150), rnd.uniform(2.5, 6)) for _ in range(22)]
-    for k in range(-1, int(w / SEG) + 2):
+    # Off the tiles' first and last 10 points: the copy's sky starts over the strip's at the
+    # strip's sky point 2873 (956 into the tile from 1917), showing its own point 0 there.
+    stars = [(rnd.uniform(10, SEG - 12), rnd.uniform(8, 150), rnd.uniform(2.5, 6)) for _ in range(22)]
+    for start in (-SEG, 0, SEG, REPEAT, REPEAT + SEG):
         for x, y, r in stars:
-            sx = x + k * SEG
+            sx = x + start
             draw.star(ctx, sx, y, r, r * 0.32, points=4, roundness=0.3)
             ctx.set_source_rgba(1, 0.96, 0.8, 0.9)
             ctx.fill()
@@ -541,7 +553,8 @@ def evening_sky(ctx, w, h):
 def _evening_segment(ctx, x0, kind):
     H = STRIP_H
     Y = lambda y: up(H, y)  # noqa: E731
-    _far_city(ctx, x0, f"evening far {kind}", True)
+    seg = SEG if kind == "A" else REPEAT - SEG
+    _far_city(ctx, x0, f"evening far {kind}", True, seg)
     if kind == "A":
         # the arrow sign's pole and the sign at rest
         draw.rounded_rect(ctx, x0 + SIGN_AT[0] - 6, Y(SIGN_AT[1] - 30), 12, SIGN_AT[1] - 30 - WALK_TOP + 10, 5)
@@ -558,6 +571,11 @@ def _evening_segment(ctx, x0, kind):
         stamp(ctx, lambda c, w, h: _sign(c, w, h, 0), *SIGN, x0 + SIGN_AT[0], SIGN_AT[1])
         stamp(ctx, lambda c, w, h: _cup_sign(c, w, h, False), *CUP, x0 + CUP_AT[0], CUP_AT[1])
         stamp(ctx, _cafe_front, *CAFE_FRONT, x0 + CAFE_FRONT_AT[0], CAFE_FRONT_AT[1])
+        if x0 == REPEAT:
+            # the scene's own pictures over it, as they are at the jump
+            stamp(ctx, lambda c, w, h: _sign(c, w, h, 2), *SIGN, x0 + SIGN_AT[0], SIGN_AT[1])
+            stamp(ctx, lambda c, w, h: _cup_sign(c, w, h, True), *CUP, x0 + CUP_AT[0], CUP_AT[1], alpha=0.5)
+            stamp(ctx, cafe_glow, *CAFE_GLOW, x0 + CAFE_GLOW_AT[0], CAFE_GLOW_AT[1])
     else:
         _house(ctx, x0 + 30, 220, 430, draw.rgb("#ff7eb6"), roof="gable", night=True, seed="ev house 3")
         # a little park under the star
@@ -573,7 +591,7 @@ def _evening_segment(ctx, x0, kind):
         ctx.fill()
         _lamp(ctx, x0 + 720, True)
         _house(ctx, x0 + 760, 170, 420, draw.rgb("#a8e05f"), roof="round", night=True, seed="ev house 4")
-    _street(ctx, x0, True)
+    _street(ctx, x0, True, seg)
 
 
 @picture("last scene/bg.png", STRIP_W, STRIP_H, "finale for cars 2 and 4: an evening street with "
@@ -584,9 +602,9 @@ def evening_strip(ctx, w, h):
 
 def _strip_segments(ctx, w, h, segment):
     """A strip of segments A B A, each clipped to its own width (the last to the strip's end)."""
-    for x0, kind in ((0, "A"), (SEG, "B"), (JUMP, "A")):
+    for x0, kind, x1 in ((0, "A", SEG), (SEG, "B", REPEAT), (REPEAT, "A", w)):
         ctx.save()
-        ctx.rectangle(x0, 0, SEG if x0 < JUMP else w - x0, h)
+        ctx.rectangle(x0, 0, x1 - x0, h)
         ctx.clip()
         segment(ctx, x0, kind)
         ctx.restore()
@@ -676,7 +694,8 @@ def _shop(ctx, x, w, top, colour, awning, seed):
 def _sunny_segment(ctx, x0, kind):
     H = STRIP_H
     Y = lambda y: up(H, y)  # noqa: E731
-    _far_city(ctx, x0, f"sunny far {kind}", False)
+    seg = SEG if kind == "A" else REPEAT - SEG
+    _far_city(ctx, x0, f"sunny far {kind}", False, seg)
     if kind == "A":
         _hedge(ctx, x0 + 8, 60, False, "sunny hedge A0")
         _house(ctx, x0 + 60, 190, 372, palette.PINK, roof="gable", seed="sun house 1")
@@ -691,7 +710,7 @@ def _sunny_segment(ctx, x0, kind):
         _lamp(ctx, x0 + 250, False)
         _house(ctx, x0 + 470, 200, 470, palette.ORANGE, seed="sun house 4")
         _shop(ctx, x0 + 700, 230, 400, draw.rgb("#d9b8ff"), palette.GREEN, "sun shop B")
-    _street(ctx, x0, False)
+    _street(ctx, x0, False, seg)
 
 
 @picture("last scene 2/bg.png", STRIP_W, STRIP_H, "finale for cars 1 and 3: a sunny street with "
@@ -992,13 +1011,13 @@ def _jump_preview(ctx, load, car):
         ctx.restore()
 
 
-@preview("finale-evening-jump", 960, 650, "evening street: frames 957 and 959 (left: before and after the "
+@preview("finale-evening-jump", 960, 650, "evening street: frames 958 and 959 (left: before and after the "
          "jump back), and two later frames (right)")
 def preview_evening_jump(ctx, load):
     _jump_preview(ctx, load, 2)
 
 
-@preview("finale-sunny-jump", 960, 650, "sunny street: frames 957 and 959 (left: before and after the "
+@preview("finale-sunny-jump", 960, 650, "sunny street: frames 958 and 959 (left: before and after the "
          "jump back), and two later frames (right)")
 def preview_sunny_jump(ctx, load):
     _jump_preview(ctx, load, 1)
