@@ -943,6 +943,9 @@ def bot_arm_thumb(ctx, w, h):
 BAR_FRAME = (448, 64)
 BAR_TROUGH = (18, 13, 412, 38)     # x, y (cairo), w, h of the trough inside the frame
 BAR_FILL = (412, 38)
+# The trough's and the fills' corners: small, since the scene squeezes a fill to a sliver at the
+# start, and a sliver's corners come out square whatever they are drawn.
+BAR_CORNER = 8
 
 
 def _sunburst(ctx, w, h, cx, cy, colour, alpha, rays=18):
@@ -1061,7 +1064,8 @@ def loading_bg_4(ctx, w, h):
     for x, y, cw in ((420, 580, 150), (760, 530, 200)):
         cloud(ctx, x, up(h, y), cw, cw * 0.4)
     hill(ctx, w, h, 80, [(0.0, 250), (0.25, 300), (0.55, 240), (0.8, 290), (1.0, 260)], draw.rgb("#a8e05f"))
-    for x, y, s in ((70, 262, 70), (260, 300, 60), (700, 256, 64), (900, 268, 76)):
+    # the trees keep clear of the title, which stands over the middle from x 180 to 780
+    for x, y, s in ((70, 262, 70), (165, 288, 58), (790, 289, 62), (900, 268, 76)):
         tree(ctx, x, up(h, y - 14), s, draw.rgb("#45b85a"), seed=f"loading tree {x}")
     hill(ctx, w, h, 40, [(0.0, 170), (0.35, 200), (0.65, 160), (1.0, 190)], draw.rgb("#6cc74e"))
     rnd = random.Random("loading scene/bg/4.png")
@@ -1106,80 +1110,60 @@ def loading_bg_5(ctx, w, h):
 @picture("loading scene/bar/bgBar.png", BAR_FRAME[0], BAR_FRAME[1], "loading screen: the empty bar "
          "(trough from x 18 to 430 of the picture, 274 to 686 on screen)")
 def loading_bar_frame(ctx, w, h):
-    draw.soft_shadow(ctx, w / 2, h / 2 + 6, w / 2, h / 2, 0.3)
-    draw.rounded_rect(ctx, 2, 2, w - 4, h - 4, (h - 4) / 2)
+    draw.soft_shadow(ctx, w / 2, h / 2 + 4, w / 2 - 1, h / 2 - 6, 0.3)
+    draw.rounded_rect(ctx, 3, 3, w - 6, h - 6, (h - 6) / 2)
     draw.shaded(ctx, palette.WHITE, outline=3.5, shade=0.2)
     x, y, tw, th = BAR_TROUGH
-    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, (th + 2) / 2)
+    ctx.save()
+    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, BAR_CORNER + 1)
+    ctx.clip()
     draw.vertical_gradient(ctx, 0, y - 1, w, th + 2, draw.rgb("#3c3458"), draw.rgb("#6b6390"))
-    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, (th + 2) / 2)
+    ctx.restore()
+    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, BAR_CORNER + 1)
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(2.5)
     ctx.stroke()
 
 
-def _bar_fill(ctx, w, h, base, pattern, second):
-    r = h / 2
-    draw.rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, r - 0.5)
-    ctx.save()
-    ctx.clip_preserve()
-    draw.vertical_gradient(ctx, 0, 0, w, h, draw.lighter(base, 0.25), draw.darker(base, 0.15))
-    ctx.new_path()
-    if pattern == "stripes":
-        for x in range(-40, w + 40, 34):
-            ctx.move_to(x, h)
-            ctx.line_to(x + 16, h)
-            ctx.line_to(x + 16 + h, 0)
-            ctx.line_to(x + h, 0)
-            ctx.close_path()
-        ctx.set_source_rgba(*second, 0.9)
+def _bar_fill(ctx, w, h, base, bands):
+    """A fill of horizontal bands only: the scene stretches it from its left edge, which leaves
+    bands running along the bar as they are (dots, stars or slanted stripes would squash)."""
+    draw.rounded_rect(ctx, 0, 0, w, h, BAR_CORNER)
+    ctx.clip()
+    draw.vertical_gradient(ctx, 0, 0, w, h, draw.lighter(base, 0.2), draw.darker(base, 0.12))
+    for y0, y1, colour, alpha in bands:
+        ctx.rectangle(0, y0, w, y1 - y0)
+        ctx.set_source_rgba(*colour, alpha)
         ctx.fill()
-    elif pattern == "rainbow":
-        cols = [palette.RED, palette.ORANGE, palette.YELLOW, palette.GREEN, palette.TEAL, palette.BLUE,
-                palette.PURPLE]
-        g = cairo.LinearGradient(0, 0, w, 0)
-        for i, c in enumerate(cols):
-            g.add_color_stop_rgb(i / (len(cols) - 1), *c)
-        ctx.set_source(g)
-        ctx.paint()
-    elif pattern == "dots":
-        for i, x in enumerate(range(14, w, 26)):
-            draw.circle(ctx, x, h / 2 + (5 if i % 2 else -5), 6)
-        ctx.set_source_rgba(*second, 0.85)
-        ctx.fill()
-    elif pattern == "stars":
-        for i, x in enumerate(range(18, w, 34)):
-            draw.star(ctx, x, h / 2, 10, 4.5, roundness=0.3)
-        ctx.set_source_rgba(*second, 0.9)
-        ctx.fill()
-    elif pattern == "waves":
-        ctx.move_to(0, h * 0.55)
-        for x in range(0, w + 24, 24):
-            ctx.curve_to(x + 6, h * 0.3, x + 18, h * 0.3, x + 24, h * 0.55)
-        ctx.line_to(w, h)
-        ctx.line_to(0, h)
-        ctx.close_path()
-        ctx.set_source_rgba(*second, 0.8)
-        ctx.fill()
-    # gloss band
-    draw.rounded_rect(ctx, 8, 4, w - 16, h * 0.3, h * 0.15)
-    ctx.set_source_rgba(1, 1, 1, 0.45)
-    ctx.fill()
-    ctx.restore()
-    draw.rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, r - 0.5)
-    ctx.set_source_rgba(*INK, 0.6)
-    ctx.set_line_width(1.5)
-    ctx.stroke()
+    # the light along its top, the shade along its bottom
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgba(0.08, 1, 1, 1, 0.55)
+    g.add_color_stop_rgba(0.3, 1, 1, 1, 0.0)
+    g.add_color_stop_rgba(0.75, 0, 0, 0, 0.0)
+    g.add_color_stop_rgba(1.0, 0, 0, 0, 0.22)
+    ctx.set_source(g)
+    ctx.paint()
 
 
-for _n, (_base, _pattern, _second, _what) in enumerate((
-        (palette.RED, "stripes", palette.WHITE, "red and white candy stripes"),
-        (palette.GREEN, "rainbow", palette.WHITE, "a rainbow"),
-        (palette.GREEN, "dots", palette.LIME, "green with bright dots"),
-        (palette.BLUE, "waves", palette.TEAL, "blue waves"),
-        (palette.ORANGE, "stars", palette.YELLOW, "orange with yellow stars")), start=1):
-    def _draw(ctx, w, h, _b=_base, _p=_pattern, _s=_second):
-        _bar_fill(ctx, w, h, _b, _p, _s)
+def _rainbow(h):
+    cols = [palette.RED, palette.ORANGE, palette.YELLOW, palette.GREEN, palette.TEAL, palette.BLUE,
+            palette.PURPLE]
+    return [(h * i / len(cols), h * (i + 1) / len(cols), c, 1.0) for i, c in enumerate(cols)]
+
+
+_FH = BAR_FILL[1]
+for _n, (_base, _bands, _what) in enumerate((
+        (palette.RED, [(9, 15, palette.WHITE, 0.95), (23, 29, palette.WHITE, 0.95)],
+         "red and white candy stripes along it"),
+        (palette.GREEN, _rainbow(_FH), "a rainbow along it"),
+        (palette.GREEN, [(13, 25, palette.LIME, 0.9), (18, 20, palette.WHITE, 0.6)],
+         "green with a bright lime stripe"),
+        (palette.BLUE, [(19, _FH, palette.TEAL, 0.85), (18, 20, palette.WHITE, 0.7)],
+         "blue sky over a teal sea"),
+        (palette.ORANGE, [(8, 12, palette.YELLOW, 0.9), (15, 23, palette.YELLOW, 1.0),
+                          (26, 30, palette.YELLOW, 0.9)], "orange with yellow stripes")), start=1):
+    def _draw(ctx, w, h, _b=_base, _s=_bands):
+        _bar_fill(ctx, w, h, _b, _s)
     _draw.__module__ = __name__
     picture(f"loading scene/bar/{_n}.png", BAR_FILL[0], BAR_FILL[1],
             f"loading screen: bar filling {_n}, {_what} (stretched from its left edge)")(_draw)
