@@ -322,7 +322,8 @@ def menu_bg(ctx, w, h):
     # far and near hills
     hill(ctx, w, h, 150, [(0.0, 300), (0.18, 340), (0.42, 290), (0.66, 350), (0.88, 300), (1.0, 320)],
          draw.rgb("#9ddc7a"), outline=2.0)
-    for x, y, s in ((60, 308, 60), (150, 322, 50), (800, 318, 54), (900, 300, 62)):
+    # none at the far left, where one would peep out by the robot's neck
+    for x, y, s in ((150, 322, 50), (800, 318, 54), (900, 300, 62)):
         tree(ctx, x, up(h, y - 12), s, draw.rgb("#4fbf5a"), seed=f"menu tree {x}")
     hill(ctx, w, h, 100, [(0.0, 230), (0.22, 262), (0.5, 226), (0.78, 258), (1.0, 236)],
          draw.rgb("#74cc52"), outline=2.5)
