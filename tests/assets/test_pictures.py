@@ -59,6 +59,14 @@ DESIGNS = ["cars/car ?/tyres/*.png", "cars/car 1/grid tyres/*.png", "cars/car 1/
            "cars/car 1/front/roters/[0-9]*.png", "cars/car 1/front/roters/grid/[0-9]*.png", "bumpers/*",
            "cars/car ?/front/2.png"]
 
+# More pictures that hold all their drawing: the robot's arms, which the menu turns about a
+# pivot near their edge (a joint cut by the edge shows flat), and the loading bar's frame.
+WHOLE = ["main page/character/[23].png", "loading scene/bar/bgBar.png"]
+
+# The loading bar's fills, which the scene stretches from their left edge, and the corner at
+# each end past which they may change along their length.
+BAR_FILLS, BAR_CORNER = "loading scene/bar/[0-9].png", 8
+
 # The assembly trays: icons, the tray's left edge on the frame (the icons are centred 38.4
 # right of it) and the tallest icon the tray's scroll range leaves room for. The frame's left
 # edge is at screen x 819.37, so its x 140.6 meets the screen's edge; its glass starts at 26.
@@ -125,7 +133,7 @@ class Pictures(unittest.TestCase):
         return found
 
     def test_designs_stay_inside_their_pictures(self):
-        for pattern in DESIGNS:
+        for pattern in DESIGNS + WHOLE:
             for e in self.of(pattern):
                 with self.subTest(path=e["path"]):
                     w, h, cols, rows = alpha_columns_and_rows(os.path.join(ASSETS, e["path"]))
@@ -142,6 +150,17 @@ class Pictures(unittest.TestCase):
                     self.assertGreaterEqual(left + drawn[0], tray_x, "cut by the tray's left edge")
                     self.assertGreaterEqual(left + drawn[0], FRAME_GLASS[0], "over the frame's rail")
                     self.assertLessEqual(left + drawn[-1] + 1, FRAME_GLASS[1], "off the screen")
+
+    def test_bar_fills_are_the_same_all_along(self):
+        # Stretched, only a pattern running along the bar keeps its shape.
+        for e in self.of(BAR_FILLS):
+            with self.subTest(path=e["path"]):
+                w, h, data, stride = rgba_rows(os.path.join(ASSETS, e["path"]))
+                for y in range(h):
+                    row = data[y * stride:y * stride + w * 4]
+                    middle = row[w // 2 * 4:w // 2 * 4 + 4]
+                    for x in range(BAR_CORNER, w - BAR_CORNER):
+                        self.assertEqual(row[x * 4:x * 4 + 4], middle, f"changes along the bar at ({x}, {y})")
 
     def test_output_is_the_same_bytes_on_every_run(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:

@@ -3,8 +3,9 @@
 Main menu layout (y up, screen points): the van "main page/car.png" (400 x 330) stands at
 (556, 174) with its cab roof at y 334 under the flashing light (110 x 84 at (439, 376)). The
 robot "main page/character/1.png" (310 x 600) is centred at (117, 206): its feet stand at
-picture y 100 (screen y 6), its visor eyes at (154, 506), its shoulders at (32, 288) and
-(279, 360) where the arm pictures pivot (anchor (0.2, 0.05)).
+picture y 100 (screen y 6), its visor eyes at (154, 506). The arm pictures pivot at (32, 288)
+and (279, 360) (anchor (0.2, 0.05), 1.1 times); the first is nearly off the screen, so each arm
+draws its shoulder ball where the body has a socket for it (BOT_SHOULDERS), not at its pivot.
 
 Loading bar: the frame "loading scene/bar/bgBar.png" (448 x 64, centred on x 480) has a trough
 from x 274 to 686; the fills (412 x 38) start at x 274.14 and are stretched from their left edge.
@@ -321,7 +322,8 @@ def menu_bg(ctx, w, h):
     # far and near hills
     hill(ctx, w, h, 150, [(0.0, 300), (0.18, 340), (0.42, 290), (0.66, 350), (0.88, 300), (1.0, 320)],
          draw.rgb("#9ddc7a"), outline=2.0)
-    for x, y, s in ((60, 308, 60), (150, 322, 50), (800, 318, 54), (900, 300, 62)):
+    # none at the far left, where one would peep out by the robot's neck
+    for x, y, s in ((150, 322, 50), (800, 318, 54), (900, 300, 62)):
         tree(ctx, x, up(h, y - 12), s, draw.rgb("#4fbf5a"), seed=f"menu tree {x}")
     hill(ctx, w, h, 100, [(0.0, 230), (0.22, 262), (0.5, 226), (0.78, 258), (1.0, 236)],
          draw.rgb("#74cc52"), outline=2.5)
@@ -658,17 +660,21 @@ BOT_BLUE = draw.rgb("#4fb6ec")
 BOT_HEAD = draw.rgb("#7fd0f5")
 VISOR = draw.rgb("#2b3160")
 EYE = draw.rgb("#7ff3ff")
+BOT_ARM = palette.METAL
+# Where the arms plug in (y up): the thumbs-up arm's shoulder, on the torso's corner, and the
+# waving arm's, at the torso's side so that its arm can turn about the scene's pivot.
+BOT_SHOULDERS = ((66, 368), (276.7, 371))
+BOT_SHOULDER_R = (26, 28)
+BOT_SOCKET_R = 19
+BOT_BALL_R = 14
 
 
-def _tube(ctx, pts, width, colour, rings=0):
-    """A soft hose limb along a smooth curve through `pts` (cairo coordinates)."""
-    def path():
-        ctx.move_to(*pts[0])
-        if len(pts) == 3:
-            ctx.curve_to(*pts[1], *pts[1], *pts[2])
-        else:
-            for p in pts[1:]:
-                ctx.line_to(*p)
+def _hose(ctx, path, width, colour, rings=0):
+    """A soft hose limb along the path `path()` adds (cairo coordinates), round at both ends,
+    with `rings` ring lines spread along it."""
+    ctx.save()
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     path()
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(width + 6)
@@ -677,29 +683,37 @@ def _tube(ctx, pts, width, colour, rings=0):
     ctx.set_source_rgb(*colour)
     ctx.set_line_width(width)
     ctx.stroke()
-    path()
-    ctx.set_source_rgba(1, 1, 1, 0.35)
-    ctx.set_line_width(width * 0.3)
-    ctx.save()
-    ctx.translate(-width * 0.18, -width * 0.12)
-    ctx.stroke()
-    ctx.restore()
+    # the shade along its lower side, the light along its upper side
+    for dx, dy, alpha, tint, part in ((width * 0.16, width * 0.16, 0.5, draw.darker(colour, 0.3), 0.45),
+                                      (-width * 0.16, -width * 0.18, 0.55, (1, 1, 1), 0.3)):
+        ctx.save()
+        ctx.translate(dx, dy)
+        path()
+        ctx.restore()
+        ctx.set_source_rgba(*tint, alpha)
+        ctx.set_line_width(width * part)
+        ctx.stroke()
     if rings:
-        # ring lines along the hose
-        (x0, y0), (x1, y1), (x2, y2) = pts[0], pts[1], pts[-1]
+        path()
+        pts = [p for kind, p in ctx.copy_path_flat() if kind in (cairo.PATH_MOVE_TO, cairo.PATH_LINE_TO)]
+        ctx.new_path()
+        lengths = [0.0]
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            lengths.append(lengths[-1] + math.hypot(x1 - x0, y1 - y0))
         for i in range(1, rings + 1):
-            t = i / (rings + 1)
-            bx = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * x1 + t * t * x2
-            by = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * y1 + t * t * y2
-            dx = 2 * (1 - t) * (x1 - x0) + 2 * t * (x2 - x1)
-            dy = 2 * (1 - t) * (y1 - y0) + 2 * t * (y2 - y1)
-            d = math.hypot(dx, dy) or 1
-            nx, ny = -dy / d, dx / d
-            ctx.move_to(bx + nx * width * 0.48, by + ny * width * 0.48)
-            ctx.line_to(bx - nx * width * 0.48, by - ny * width * 0.48)
-        ctx.set_source_rgba(*INK, 0.45)
+            at = lengths[-1] * i / (rings + 1)
+            k = next(k for k in range(1, len(pts)) if lengths[k] >= at)
+            (x0, y0), (x1, y1) = pts[k - 1], pts[k]
+            d = math.hypot(x1 - x0, y1 - y0) or 1
+            t = (at - lengths[k - 1]) / d
+            bx, by = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+            nx, ny = -(y1 - y0) / d, (x1 - x0) / d
+            ctx.move_to(bx + nx * width * 0.5, by + ny * width * 0.5)
+            ctx.line_to(bx - nx * width * 0.5, by - ny * width * 0.5)
+        ctx.set_source_rgba(*INK, 0.4)
         ctx.set_line_width(2)
         ctx.stroke()
+    ctx.restore()
 
 
 def _mitten(ctx, cx, cy, r, colour, angle=0.0):
@@ -722,7 +736,7 @@ def _mitten(ctx, cx, cy, r, colour, angle=0.0):
 
 
 @picture("main page/character/1.png", BOT_W, BOT_H, "main menu: the friendly workshop robot "
-         "(feet at y 100, visor eyes at (154, 506), shoulders at (32, 288) and (279, 360))")
+         "(feet at y 100, visor eyes at (154, 506), shoulder sockets at (66, 368) and (277, 371))")
 def bot_body(ctx, w, h):
     Y = lambda y: up(h, y)  # noqa: E731
     draw.soft_shadow(ctx, 155, Y(102), 120, 12, 0.35)
@@ -742,9 +756,19 @@ def bot_body(ctx, w, h):
         ctx.rectangle(lx - 40, Y(108), 82, 6)
         ctx.set_source_rgba(*INK, 0.35)
         ctx.fill()
-    # torso
-    draw.rounded_rect(ctx, 40, Y(396), 230, 250, 56)
-    draw.shaded(ctx, BOT_BLUE, outline=3.5, shade=0.25)
+    # torso with a round shoulder on each side and a ball socket where each arm plugs in
+    def torso():
+        draw.rounded_rect(ctx, 40, Y(396), 230, 250, 56)
+        for (sx, sy), r in zip(BOT_SHOULDERS, BOT_SHOULDER_R):
+            draw.circle(ctx, sx, Y(sy), r)
+            # a bridge to the torso's top, so that the shoulder line has no notch
+            x0, x1 = sorted((sx, sx + math.copysign(60, 155 - sx)))
+            draw.rounded_rect(ctx, x0, Y(sy + r - 1), x1 - x0, 2 * r - 2, r - 1)
+    outside_outline(ctx, torso, 3.5)
+    draw.shaded(ctx, BOT_BLUE, outline=0, shade=0.25)
+    for sx, sy in BOT_SHOULDERS:
+        draw.circle(ctx, sx, Y(sy), BOT_SOCKET_R)
+        draw.radial(ctx, draw.darker(BOT_BLUE, 0.35), outline=2.5)
     # tool belt with a buckle
     ctx.save()
     draw.rounded_rect(ctx, 40, Y(396), 230, 250, 56)
@@ -854,39 +878,65 @@ def bot_eyes_closed(ctx, w, h):
         ctx.stroke()
 
 
-@picture("main page/character/3.png", 120, 200, "main menu: the robot's waving arm (pivot at "
-         "its bottom left, 20% in)")
+def _on_arm(pivot, size, point):
+    """Where a point of the body (y up) lands in an arm picture (y up) of `size` at rest: the
+    scene pivots the arm at `pivot` on the body, 20% in and 5% up the picture, at 1.1 times."""
+    return (0.2 * size[0] + (point[0] - pivot[0]) / 1.1, 0.05 * size[1] + (point[1] - pivot[1]) / 1.1)
+
+
+def _arm_root(ctx, x, y):
+    """The steel ball an arm turns on, sitting in its socket on the body (cairo coordinates)."""
+    draw.circle(ctx, x, y, BOT_BALL_R)
+    draw.radial(ctx, palette.METAL, outline=2.5)
+
+
+ARM_WAVE = ((278.8732, 360), (120, 200))
+ARM_THUMB = ((32.11264, 288), (170, 140))
+
+
+@picture("main page/character/3.png", *ARM_WAVE[1], "main menu: the robot's waving arm (pivot at "
+         "its bottom left, 20% in), from the shoulder ball on the right")
 def bot_arm_wave(ctx, w, h):
     Y = lambda y: up(h, y)  # noqa: E731
-    _tube(ctx, [(24, Y(10)), (40, Y(100)), (78, Y(138))], 26, BOT_BLUE, rings=4)
+    sx, sy = _on_arm(*ARM_WAVE, BOT_SHOULDERS[1])
+
+    def arm():
+        ctx.move_to(sx, Y(sy))
+        ctx.curve_to(sx + 2, Y(sy + 60), 36, Y(116), 74, Y(140))
+    _hose(ctx, arm, 24, BOT_ARM, rings=4)
+    _arm_root(ctx, sx, Y(sy))
     _mitten(ctx, 86, Y(166), 24, palette.WHITE, angle=0.35)
-    draw.circle(ctx, 24, Y(10), 16)
-    draw.radial(ctx, palette.STEEL, outline=3)
 
 
-@picture("main page/character/2.png", 170, 140, "main menu: the robot's other arm, a thumbs-up "
-         "across its chest (pivot at its bottom left, 20% in)")
+@picture("main page/character/2.png", *ARM_THUMB[1], "main menu: the robot's other arm, from the shoulder "
+         "ball on the left down to the elbow and up to a thumbs-up before its chest (pivot at its "
+         "bottom left, 20% in)")
 def bot_arm_thumb(ctx, w, h):
     Y = lambda y: up(h, y)  # noqa: E731
-    px, py = 34, 7
-    _tube(ctx, [(px, Y(py)), (70, Y(96)), (118, Y(88))], 26, BOT_BLUE, rings=3)
+    sx, sy = _on_arm(*ARM_THUMB, BOT_SHOULDERS[0])
+    hx, hy = 132, 80           # the fist
+
+    def arm():
+        ctx.move_to(sx, Y(sy))
+        ctx.curve_to(sx - 6, Y(sy - 50), sx + 6, Y(22), sx + 30, Y(24))
+        ctx.curve_to(sx + 54, Y(26), hx - 30, Y(hy - 34), hx - 10, Y(hy - 6))
+    _hose(ctx, arm, 22, BOT_ARM, rings=4)
+    _arm_root(ctx, sx, Y(sy))
     # a mitten with its thumb up
     ctx.save()
-    ctx.translate(128, Y(86))
+    ctx.translate(hx, Y(hy))
 
     def build():
-        draw.rounded_rect(ctx, -14, -20, 40, 40, 16)
-        draw.rounded_rect(ctx, -2, -50, 16, 38, 8)
+        draw.rounded_rect(ctx, -18, -20, 40, 40, 16)
+        draw.rounded_rect(ctx, -8, -50, 16, 38, 8)
     union(ctx, build, palette.WHITE, outline=3)
     for yy in (-6, 6):
-        ctx.move_to(6, yy)
-        ctx.line_to(22, yy)
+        ctx.move_to(2, yy)
+        ctx.line_to(18, yy)
     ctx.set_source_rgba(*INK, 0.5)
     ctx.set_line_width(2)
     ctx.stroke()
     ctx.restore()
-    draw.circle(ctx, px, Y(py), 16)
-    draw.radial(ctx, palette.STEEL, outline=3)
 
 
 # --- loading screen ----------------------------------------------------------------------------
@@ -894,6 +944,9 @@ def bot_arm_thumb(ctx, w, h):
 BAR_FRAME = (448, 64)
 BAR_TROUGH = (18, 13, 412, 38)     # x, y (cairo), w, h of the trough inside the frame
 BAR_FILL = (412, 38)
+# The trough's and the fills' corners: small, since the scene squeezes a fill to a sliver at the
+# start, and a sliver's corners come out square whatever they are drawn.
+BAR_CORNER = 8
 
 
 def _sunburst(ctx, w, h, cx, cy, colour, alpha, rays=18):
@@ -1012,7 +1065,8 @@ def loading_bg_4(ctx, w, h):
     for x, y, cw in ((420, 580, 150), (760, 530, 200)):
         cloud(ctx, x, up(h, y), cw, cw * 0.4)
     hill(ctx, w, h, 80, [(0.0, 250), (0.25, 300), (0.55, 240), (0.8, 290), (1.0, 260)], draw.rgb("#a8e05f"))
-    for x, y, s in ((70, 262, 70), (260, 300, 60), (700, 256, 64), (900, 268, 76)):
+    # the trees keep clear of the title, which stands over the middle from x 180 to 780
+    for x, y, s in ((70, 262, 70), (165, 288, 58), (790, 289, 62), (900, 268, 76)):
         tree(ctx, x, up(h, y - 14), s, draw.rgb("#45b85a"), seed=f"loading tree {x}")
     hill(ctx, w, h, 40, [(0.0, 170), (0.35, 200), (0.65, 160), (1.0, 190)], draw.rgb("#6cc74e"))
     rnd = random.Random("loading scene/bg/4.png")
@@ -1057,80 +1111,60 @@ def loading_bg_5(ctx, w, h):
 @picture("loading scene/bar/bgBar.png", BAR_FRAME[0], BAR_FRAME[1], "loading screen: the empty bar "
          "(trough from x 18 to 430 of the picture, 274 to 686 on screen)")
 def loading_bar_frame(ctx, w, h):
-    draw.soft_shadow(ctx, w / 2, h / 2 + 6, w / 2, h / 2, 0.3)
-    draw.rounded_rect(ctx, 2, 2, w - 4, h - 4, (h - 4) / 2)
+    draw.soft_shadow(ctx, w / 2, h / 2 + 4, w / 2 - 1, h / 2 - 6, 0.3)
+    draw.rounded_rect(ctx, 3, 3, w - 6, h - 6, (h - 6) / 2)
     draw.shaded(ctx, palette.WHITE, outline=3.5, shade=0.2)
     x, y, tw, th = BAR_TROUGH
-    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, (th + 2) / 2)
+    ctx.save()
+    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, BAR_CORNER + 1)
+    ctx.clip()
     draw.vertical_gradient(ctx, 0, y - 1, w, th + 2, draw.rgb("#3c3458"), draw.rgb("#6b6390"))
-    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, (th + 2) / 2)
+    ctx.restore()
+    draw.rounded_rect(ctx, x - 1, y - 1, tw + 2, th + 2, BAR_CORNER + 1)
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(2.5)
     ctx.stroke()
 
 
-def _bar_fill(ctx, w, h, base, pattern, second):
-    r = h / 2
-    draw.rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, r - 0.5)
-    ctx.save()
-    ctx.clip_preserve()
-    draw.vertical_gradient(ctx, 0, 0, w, h, draw.lighter(base, 0.25), draw.darker(base, 0.15))
-    ctx.new_path()
-    if pattern == "stripes":
-        for x in range(-40, w + 40, 34):
-            ctx.move_to(x, h)
-            ctx.line_to(x + 16, h)
-            ctx.line_to(x + 16 + h, 0)
-            ctx.line_to(x + h, 0)
-            ctx.close_path()
-        ctx.set_source_rgba(*second, 0.9)
+def _bar_fill(ctx, w, h, base, bands):
+    """A fill of horizontal bands only: the scene stretches it from its left edge, which leaves
+    bands running along the bar as they are (dots, stars or slanted stripes would squash)."""
+    draw.rounded_rect(ctx, 0, 0, w, h, BAR_CORNER)
+    ctx.clip()
+    draw.vertical_gradient(ctx, 0, 0, w, h, draw.lighter(base, 0.2), draw.darker(base, 0.12))
+    for y0, y1, colour, alpha in bands:
+        ctx.rectangle(0, y0, w, y1 - y0)
+        ctx.set_source_rgba(*colour, alpha)
         ctx.fill()
-    elif pattern == "rainbow":
-        cols = [palette.RED, palette.ORANGE, palette.YELLOW, palette.GREEN, palette.TEAL, palette.BLUE,
-                palette.PURPLE]
-        g = cairo.LinearGradient(0, 0, w, 0)
-        for i, c in enumerate(cols):
-            g.add_color_stop_rgb(i / (len(cols) - 1), *c)
-        ctx.set_source(g)
-        ctx.paint()
-    elif pattern == "dots":
-        for i, x in enumerate(range(14, w, 26)):
-            draw.circle(ctx, x, h / 2 + (5 if i % 2 else -5), 6)
-        ctx.set_source_rgba(*second, 0.85)
-        ctx.fill()
-    elif pattern == "stars":
-        for i, x in enumerate(range(18, w, 34)):
-            draw.star(ctx, x, h / 2, 10, 4.5, roundness=0.3)
-        ctx.set_source_rgba(*second, 0.9)
-        ctx.fill()
-    elif pattern == "waves":
-        ctx.move_to(0, h * 0.55)
-        for x in range(0, w + 24, 24):
-            ctx.curve_to(x + 6, h * 0.3, x + 18, h * 0.3, x + 24, h * 0.55)
-        ctx.line_to(w, h)
-        ctx.line_to(0, h)
-        ctx.close_path()
-        ctx.set_source_rgba(*second, 0.8)
-        ctx.fill()
-    # gloss band
-    draw.rounded_rect(ctx, 8, 4, w - 16, h * 0.3, h * 0.15)
-    ctx.set_source_rgba(1, 1, 1, 0.45)
-    ctx.fill()
-    ctx.restore()
-    draw.rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, r - 0.5)
-    ctx.set_source_rgba(*INK, 0.6)
-    ctx.set_line_width(1.5)
-    ctx.stroke()
+    # the light along its top, the shade along its bottom
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgba(0.08, 1, 1, 1, 0.55)
+    g.add_color_stop_rgba(0.3, 1, 1, 1, 0.0)
+    g.add_color_stop_rgba(0.75, 0, 0, 0, 0.0)
+    g.add_color_stop_rgba(1.0, 0, 0, 0, 0.22)
+    ctx.set_source(g)
+    ctx.paint()
 
 
-for _n, (_base, _pattern, _second, _what) in enumerate((
-        (palette.RED, "stripes", palette.WHITE, "red and white candy stripes"),
-        (palette.GREEN, "rainbow", palette.WHITE, "a rainbow"),
-        (palette.GREEN, "dots", palette.LIME, "green with bright dots"),
-        (palette.BLUE, "waves", palette.TEAL, "blue waves"),
-        (palette.ORANGE, "stars", palette.YELLOW, "orange with yellow stars")), start=1):
-    def _draw(ctx, w, h, _b=_base, _p=_pattern, _s=_second):
-        _bar_fill(ctx, w, h, _b, _p, _s)
+def _rainbow(h):
+    cols = [palette.RED, palette.ORANGE, palette.YELLOW, palette.GREEN, palette.TEAL, palette.BLUE,
+            palette.PURPLE]
+    return [(h * i / len(cols), h * (i + 1) / len(cols), c, 1.0) for i, c in enumerate(cols)]
+
+
+_FH = BAR_FILL[1]
+for _n, (_base, _bands, _what) in enumerate((
+        (palette.RED, [(9, 15, palette.WHITE, 0.95), (23, 29, palette.WHITE, 0.95)],
+         "red and white candy stripes along it"),
+        (palette.GREEN, _rainbow(_FH), "a rainbow along it"),
+        (palette.GREEN, [(13, 25, palette.LIME, 0.9), (18, 20, palette.WHITE, 0.6)],
+         "green with a bright lime stripe"),
+        (palette.BLUE, [(19, _FH, palette.TEAL, 0.85), (18, 20, palette.WHITE, 0.7)],
+         "blue sky over a teal sea"),
+        (palette.ORANGE, [(8, 12, palette.YELLOW, 0.9), (15, 23, palette.YELLOW, 1.0),
+                          (26, 30, palette.YELLOW, 0.9)], "orange with yellow stripes")), start=1):
+    def _draw(ctx, w, h, _b=_base, _s=_bands):
+        _bar_fill(ctx, w, h, _b, _s)
     _draw.__module__ = __name__
     picture(f"loading scene/bar/{_n}.png", BAR_FILL[0], BAR_FILL[1],
             f"loading screen: bar filling {_n}, {_what} (stretched from its left edge)")(_draw)
