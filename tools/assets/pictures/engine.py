@@ -9,7 +9,10 @@ Where things stand on screen (y up), which the sizes here follow:
   (632.1, 116); the piston strip (centred at (480, 86)) keeps clear of the crank pulley;
 - the cans are drawn in their pouring pose (rotation 0). At rest the scene turns the water
   can 90 degrees clockwise and the diesel can 60 degrees anticlockwise, which stands both
-  upright; the spouts then sit over the funnels, where the streams fall;
+  upright; when pouring the spouts sit over the funnels, where the streams fall. The diesel
+  can's rest and pouring places lie on either side of the back button (70, 520), so its body
+  is drawn off the picture's centre: left of the tank at rest, spout clear of the button when
+  pouring (its body's lower left then stays behind the button: the places allow no better);
 - the needle picture turns about its point (0.15 w, 0.15 h) and points 15 degrees above the
   x axis, so the large needle sweeps from 205 to 65 degrees and the small one from 145 to 15;
 - the exhaust outlet opens at about (908, 218), just left of where the smoke starts.
@@ -56,8 +59,12 @@ WATER_REST = (824.7885, 400)
 # coordinates about its centre.
 WCAN_R = (132, 120)
 WCAN_TIP = (-54.0, 46.0)
-DCAN_R = (100, 126)
-DCAN_TIP = (38.0, 54.0)
+# The fuel can's body (upright) and where it sits from the picture's centre: at rest it stands
+# at x 42..100, left of the tank's frame (from 104) and below the back button; tipped to pour,
+# its spout runs right of the back button (which ends at 117) to the tip over the funnel.
+DCAN_BODY = (58, 70)
+DCAN_AT = (-30.0, 8.0)
+DCAN_TIP = (15.0, 71.0)
 DCAN_TURN = math.radians(60)
 DCAN_P = (160, 150)
 
@@ -742,48 +749,56 @@ def _watering_can(ctx):
 
 
 def _fuel_can(ctx):
-    """The red fuel can, upright, centred on the origin (cairo axes)."""
+    """The red fuel can, upright, about the picture's centre (cairo axes). The body sits left of
+    and a little above the centre, so that at rest it stands clear left of the tank and, once
+    tipped, its spout reaches past the back button to the funnel."""
+    bx, by = DCAN_AT[0], -DCAN_AT[1]
+    bw, bh = DCAN_BODY
+    x0, y0 = bx - bw / 2, by - bh / 2
     tx, ty = DCAN_TIP[0], -DCAN_TIP[1]
-    # Spout up to the right, from the top corner.
-    ctx.new_path()
-    ctx.move_to(26, -30)
-    ctx.line_to(tx - 2, ty + 3)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(17)
-    ctx.stroke()
-    ctx.move_to(26, -30)
-    ctx.line_to(tx - 2, ty + 3)
-    ctx.set_source_rgb(*palette.YELLOW)
-    ctx.set_line_width(11)
-    ctx.stroke()
+    root = (x0 + bw * 0.74, y0 + 4)
+    # Spout from the top right of the body up to the tip.
+    for width, colour in ((15, INK), (9, palette.YELLOW)):
+        ctx.new_path()
+        ctx.move_to(*root)
+        ctx.line_to(tx, ty)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
     ctx.save()
-    ctx.translate(tx - 1, ty + 1)
-    ctx.rotate(math.atan2(ty + 3 + 30, tx - 2 - 26))
-    draw.rounded_rect(ctx, -3, -8, 8, 16, 3)
+    ctx.translate(tx, ty)
+    ctx.rotate(math.atan2(ty - root[1], tx - root[0]))
+    draw.rounded_rect(ctx, -4, -7.5, 9, 15, 3)
     draw.shaded(ctx, palette.ORANGE, outline=2.5, gloss=False)
     ctx.restore()
-    # Body with a handle on top.
-    draw.rounded_rect(ctx, -34, -50, 44, 22, 9)
+    # Carrying handle on top, a bar with a hole for the hand.
+    hx0, hx1 = x0 + 4, x0 + bw * 0.6
+    draw.rounded_rect(ctx, hx0, y0 - 14, hx1 - hx0, 18, 7)
     draw.shaded(ctx, draw.darker(palette.RED, 0.1), gloss=False)
-    draw.rounded_rect(ctx, -25, -45, 26, 10, 5)
-    draw.flat(ctx, draw.lighter(palette.WALL, 0.2), outline=2.5)
-    body = [(-46, -26), (-30, -38), (34, -38), (46, -26), (46, 60), (-46, 60)]
-    draw.smooth_polygon(ctx, body, 12)
+    draw.rounded_rect(ctx, hx0 + 6, y0 - 10, hx1 - hx0 - 12, 7, 3.5)
+    draw.flat(ctx, draw.lighter(palette.WALL, 0.2), outline=2.2)
+    # Body: a jerry can with its top corners cut.
+    body = [(x0, y0 + 10), (x0 + 10, y0), (x0 + bw - 10, y0), (x0 + bw, y0 + 10),
+            (x0 + bw, y0 + bh), (x0, y0 + bh)]
+    draw.smooth_polygon(ctx, body, 9)
     draw.shaded(ctx, palette.RED)
     # Embossed cross: a dark X, and a light one over it a point up and to the left.
-    for (x0, y0, x1, y1), lw, colour, alpha in (
-            ((-30, -20, 30, 46), 8, draw.darker(palette.RED, 0.2), 0.9),
-            ((-29, -21, 29, 45), 3, draw.lighter(palette.RED, 0.35), 0.8)):
-        ctx.move_to(x0, y0)
-        ctx.line_to(x1, y1)
-        ctx.move_to(x1, y0)
-        ctx.line_to(x0, y1)
+    m = 9
+    for (ax, ay, cx, cy), lw, colour, alpha in (
+            ((x0 + m, y0 + m + 4, x0 + bw - m, y0 + bh - m), 6, draw.darker(palette.RED, 0.2), 0.9),
+            ((x0 + m + 1, y0 + m + 3, x0 + bw - m + 1, y0 + bh - m - 1), 2.5,
+             draw.lighter(palette.RED, 0.35), 0.8)):
+        ctx.move_to(ax, ay)
+        ctx.line_to(cx, cy)
+        ctx.move_to(cx, ay)
+        ctx.line_to(ax, cy)
         draw.stroke(ctx, lw, colour, alpha)
     # A fuel drop badge.
+    dx, dy = bx, by + 4
     ctx.new_path()
-    ctx.move_to(0, 2)
-    ctx.curve_to(14, 16, 12, 30, 0, 30)
-    ctx.curve_to(-12, 30, -14, 16, 0, 2)
+    ctx.move_to(dx, dy - 14)
+    ctx.curve_to(dx + 11, dy - 2, dx + 10, dy + 11, dx, dy + 11)
+    ctx.curve_to(dx - 10, dy + 11, dx - 11, dy - 2, dx, dy - 14)
     ctx.close_path()
     draw.shaded(ctx, DIESEL, outline=2.5)
 
