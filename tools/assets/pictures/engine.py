@@ -26,6 +26,7 @@ import cairo
 
 from gbart import draw, palette
 from gbart.registry import BACKGROUND, picture, preview
+from pictures import workshop
 
 W, H = 960, 640
 INK = draw.INK
@@ -889,12 +890,32 @@ def _round_button(ctx, w, h, colour):
     return cx, cy, r
 
 
-@picture("engine scene/btns/3.png", BUTTON, BUTTON, "engine start button: round and green with a "
-         "white play triangle", swap="engine start stop")
+def _key(ctx, cx, cy, colour):
+    """A chunky car key across the button, bow at the lower left, bit at the upper right."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(-math.pi / 4)
+    # Blade with two teeth below it, one outline round them all.
+    blade = [(-8, -5), (22, -5), (26, 0), (22, 5), (19, 5), (19, 11), (13, 11), (13, 5), (9, 5),
+             (9, 9), (4, 9), (4, 5), (-8, 5)]
+    draw.smooth_polygon(ctx, blade, 1.5)
+    draw.shaded(ctx, colour, outline=2.5, gloss=False)
+    # The bow, with its ring hole.
+    draw.circle(ctx, -15, 0, 13)
+    draw.shaded(ctx, colour, outline=2.5)
+    draw.circle(ctx, -19, 0, 4)
+    draw.flat(ctx, draw.darker(START, 0.35), outline=2)
+    ctx.restore()
+
+
+START = draw.mix(palette.RED, palette.ORANGE, 0.45)
+
+
+@picture("engine scene/btns/3.png", BUTTON, BUTTON, "engine start button: round and orange-red "
+         "with a golden car key (no arrow, unlike the next button)", swap="engine start stop")
 def start_button(ctx, w, h):
-    cx, cy, r = _round_button(ctx, w, h, palette.GREEN)
-    draw.smooth_polygon(ctx, [(cx - 11, cy - 17), (cx + 19, cy), (cx - 11, cy + 17)], 4)
-    draw.flat(ctx, palette.WHITE, outline=2.5)
+    cx, cy, r = _round_button(ctx, w, h, START)
+    _key(ctx, cx + 2, cy - 1, palette.YELLOW)
 
 
 @picture("engine scene/btns/2.png", BUTTON, BUTTON, "engine stop button: round and red with a "
@@ -905,38 +926,24 @@ def stop_button(ctx, w, h):
     draw.flat(ctx, palette.WHITE, outline=2.5)
 
 
-def _hand(ctx):
-    """A cartoon hand pointing along -y (cairo up), fingertip at the origin."""
-    skin = draw.rgb("#ffd3a8")
-    sleeve = palette.BLUE
-    # Cuff.
-    draw.rounded_rect(ctx, -24, 74, 48, 26, 8)
-    draw.shaded(ctx, sleeve)
-    # Palm with curled fingers.
-    draw.rounded_rect(ctx, -25, 30, 50, 50, 18)
-    draw.shaded(ctx, skin, gloss=False)
-    for k in (-12, 2, 15):
-        draw.ellipse(ctx, k + 1, 34, 8, 9)
-        draw.flat(ctx, draw.darker(skin, 0.05), outline=2.2)
-    # Thumb.
-    draw.ellipse(ctx, -24, 52, 9, 15)
-    draw.flat(ctx, skin, outline=2.5)
-    # Index finger.
-    draw.rounded_rect(ctx, -9, 0, 18, 46, 9)
-    draw.shaded(ctx, skin)
-    draw.ellipse(ctx, 0, 6, 5, 4)
-    ctx.set_source_rgba(1, 1, 1, 0.7)
-    ctx.fill()
+# The other stations' hint glove (workshop.hint_hand, 100 x 80, pointing left) and its
+# fingertip in that picture.
+GLOVE = (100, 80)
+GLOVE_TIP = (3, 28.5)
 
 
-@picture("engine scene/btns/1.png", *POINTER, "pointing hand beside the start button; the scene "
-         "turns it 180 degrees, so it is drawn pointing down in the right-hand part")
+@picture("engine scene/btns/1.png", *POINTER, "pointing hand beside the start button: the white "
+         "cartoon glove of the other stations; the scene turns it 180 degrees, so it is drawn "
+         "pointing down in the right-hand part")
 def start_pointer(ctx, w, h):
     # Fingertip at (+85, -21) from the centre in y-up terms: after the half turn it touches the
-    # start button from below.
+    # start button from below. The glove is mirrored so that its fist hangs towards the
+    # picture's wide left part (on screen: to the right of the finger, clear of the edge).
     ctx.translate(w / 2 + 85, h / 2 + 21)
-    ctx.rotate(math.pi)
-    _hand(ctx)
+    ctx.rotate(-math.pi / 2)
+    ctx.scale(1.0, -1.0)
+    ctx.translate(-GLOVE_TIP[0], -GLOVE_TIP[1])
+    workshop.hint_hand(ctx, *GLOVE)
 
 
 # --- previews --------------------------------------------------------------------------------
