@@ -79,6 +79,10 @@ BIG_DIAL = (89.5773, 146)
 SMALL_DIAL = (201.12654, 230)
 
 BUTTON = 84
+# Start and stop (at (905.6, 440.3)) sit only 80 below the 100-point next button shown with
+# stop: drawn 66 across and 7 below their picture's centre, they keep clear of it and stay
+# above the glove's fingertip (393).
+BUTTON_R, BUTTON_DROP = 33, 7
 POINTER = (240, 180)
 
 
@@ -879,7 +883,7 @@ def diesel_stream(ctx, w, h):
 # --- buttons ---------------------------------------------------------------------------------
 
 def _round_button(ctx, w, h, colour):
-    cx, cy, r = w / 2, h / 2, w / 2 - 3
+    cx, cy, r = w / 2, h / 2 + BUTTON_DROP, BUTTON_R
     draw.circle(ctx, cx, cy + 2, r)
     ctx.set_source_rgb(*draw.darker(colour, 0.45))
     ctx.fill()
@@ -895,6 +899,7 @@ def _key(ctx, cx, cy, colour):
     ctx.save()
     ctx.translate(cx, cy)
     ctx.rotate(-math.pi / 4)
+    ctx.scale(0.8, 0.8)
     # Blade with two teeth below it, one outline round them all.
     blade = [(-8, -5), (22, -5), (26, 0), (22, 5), (19, 5), (19, 11), (13, 11), (13, 5), (9, 5),
              (9, 9), (4, 9), (4, 5), (-8, 5)]
@@ -922,7 +927,7 @@ def start_button(ctx, w, h):
          "white square", swap="engine start stop")
 def stop_button(ctx, w, h):
     cx, cy, r = _round_button(ctx, w, h, palette.RED)
-    draw.rounded_rect(ctx, cx - 14, cy - 14, 28, 28, 5)
+    draw.rounded_rect(ctx, cx - 11, cy - 11, 22, 22, 4)
     draw.flat(ctx, palette.WHITE, outline=2.5)
 
 
