@@ -59,6 +59,10 @@ DESIGNS = ["cars/car ?/tyres/*.png", "cars/car 1/grid tyres/*.png", "cars/car 1/
            "cars/car 1/front/roters/[0-9]*.png", "cars/car 1/front/roters/grid/[0-9]*.png", "bumpers/*",
            "cars/car ?/front/2.png"]
 
+# Pictures the game turns, drawn off their centre to land where the scene puts them: a cut
+# edge shows as a straight line once turned.
+TURNED = ["engine scene/water/2.png", "engine scene/diesel/2.png", "engine scene/btns/1.png"]
+
 # The assembly trays: icons, the tray's left edge on the frame (the icons are centred 38.4
 # right of it) and the tallest icon the tray's scroll range leaves room for. The frame's left
 # edge is at screen x 819.37, so its x 140.6 meets the screen's edge; its glass starts at 26.
@@ -125,7 +129,7 @@ class Pictures(unittest.TestCase):
         return found
 
     def test_designs_stay_inside_their_pictures(self):
-        for pattern in DESIGNS:
+        for pattern in DESIGNS + TURNED:
             for e in self.of(pattern):
                 with self.subTest(path=e["path"]):
                     w, h, cols, rows = alpha_columns_and_rows(os.path.join(ASSETS, e["path"]))

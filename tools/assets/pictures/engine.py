@@ -60,6 +60,12 @@ WATER_REST = (824.7885, 400)
 # coordinates about its centre.
 WCAN_R = (132, 120)
 WCAN_TIP = (-54.0, 46.0)
+# The watering can's body and where it sits from the picture's centre (y up): at rest it
+# stands on the water tank at x 801..869, y 383..443, clear of the funnel, and its handle
+# (on the right) keeps inside the picture.
+WCAN_BODY = (68, 60)
+WCAN_AT = (10.0, 13.0)
+WCAN_HANDLE_R = 14
 # The fuel can's body (upright) and where it sits from the picture's centre: at rest it stands
 # at x 42..100, left of the tank's frame (from 104) and below the back button; tipped to pour,
 # its spout runs right of the back button (which ends at 117) to the tip over the funnel.
@@ -708,20 +714,19 @@ def water_level(ctx, w, h):
 # --- cans and streams ------------------------------------------------------------------------
 
 def _watering_can(ctx):
-    """The green watering can, upright, centred on the origin (cairo axes)."""
+    """The green watering can, upright, about the picture's centre (cairo axes). It stands on
+    the tank's top (380) right of the funnel (to 799), its handle at its back."""
     tx, ty = WCAN_TIP[0], -WCAN_TIP[1]
+    bw, bh = WCAN_BODY
+    x0, y0 = WCAN_AT[0] - bw / 2, -WCAN_AT[1] - bh / 2
     # Spout from the lower left of the body up to the tip.
-    ctx.new_path()
-    ctx.move_to(-22, 18)
-    ctx.line_to(tx + 6, ty + 4)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(16)
-    ctx.stroke()
-    ctx.move_to(-22, 18)
-    ctx.line_to(tx + 6, ty + 4)
-    ctx.set_source_rgb(*palette.GREEN)
-    ctx.set_line_width(10)
-    ctx.stroke()
+    for width, colour in ((16, INK), (10, palette.GREEN)):
+        ctx.new_path()
+        ctx.move_to(x0 + 6, y0 + bh - 12)
+        ctx.line_to(tx + 6, ty + 4)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
     # Rose at the tip.
     ctx.save()
     ctx.translate(tx + 3, ty + 3)
@@ -729,26 +734,25 @@ def _watering_can(ctx):
     draw.rounded_rect(ctx, -6, -8, 10, 16, 4)
     draw.shaded(ctx, palette.YELLOW, outline=2.5, gloss=False)
     ctx.restore()
-    # Handle.
-    ctx.new_path()
-    ctx.arc(14, -22, 30, math.radians(200), math.radians(340))
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(14)
-    ctx.stroke()
-    ctx.arc(14, -22, 30, math.radians(200), math.radians(340))
-    ctx.set_source_rgb(*draw.darker(palette.GREEN, 0.1))
-    ctx.set_line_width(8)
-    ctx.stroke()
+    # Handle: a loop on the back, from the top down the side.
+    hx, hy = x0 + bw - 2, y0 + bh * 0.38
+    for width, colour in ((14, INK), (8, draw.darker(palette.GREEN, 0.1))):
+        ctx.new_path()
+        ctx.arc(hx, hy, WCAN_HANDLE_R, math.radians(-110), math.radians(100))
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
     # Body.
-    draw.rounded_rect(ctx, -30, -26, 84, 80, 22)
+    draw.rounded_rect(ctx, x0, y0, bw, bh, 18)
     draw.shaded(ctx, palette.GREEN)
-    draw.ellipse(ctx, 12, -26, 42, 7)
+    draw.ellipse(ctx, x0 + bw / 2, y0, bw / 2, 6)
     draw.flat(ctx, draw.lighter(palette.GREEN, 0.3), outline=2.5)
     # A water drop badge.
+    dx, dy = x0 + bw / 2, y0 + bh / 2 + 2
     ctx.new_path()
-    ctx.move_to(12, 2)
-    ctx.curve_to(26, 18, 24, 34, 12, 34)
-    ctx.curve_to(0, 34, -2, 18, 12, 2)
+    ctx.move_to(dx, dy - 15)
+    ctx.curve_to(dx + 13, dy, dx + 11, dy + 15, dx, dy + 15)
+    ctx.curve_to(dx - 11, dy + 15, dx - 13, dy, dx, dy - 15)
     ctx.close_path()
     draw.shaded(ctx, WATER, outline=2.5)
 
@@ -777,10 +781,11 @@ def _fuel_can(ctx):
     draw.shaded(ctx, palette.ORANGE, outline=2.5, gloss=False)
     ctx.restore()
     # Carrying handle on top, a bar with a hole for the hand.
-    hx0, hx1 = x0 + 4, x0 + bw * 0.6
-    draw.rounded_rect(ctx, hx0, y0 - 14, hx1 - hx0, 18, 7)
+    # Its back corner is the picture's topmost point when the can is tipped.
+    hx0, hx1 = x0 + 8, x0 + bw * 0.62
+    draw.rounded_rect(ctx, hx0, y0 - 12, hx1 - hx0, 16, 7)
     draw.shaded(ctx, draw.darker(palette.RED, 0.1), gloss=False)
-    draw.rounded_rect(ctx, hx0 + 6, y0 - 10, hx1 - hx0 - 12, 7, 3.5)
+    draw.rounded_rect(ctx, hx0 + 6, y0 - 8, hx1 - hx0 - 12, 6, 3)
     draw.flat(ctx, draw.lighter(palette.WALL, 0.2), outline=2.2)
     # Body: a jerry can with its top corners cut.
     body = [(x0, y0 + 10), (x0 + 10, y0), (x0 + bw - 10, y0), (x0 + bw, y0 + 10),
