@@ -346,6 +346,12 @@ def engine_block(ctx, w, h):
         draw.smooth_polygon(ctx, [(x - 7, Y(362)), (x + 7, Y(362)), (x + 7, Y(335)), (x - 7, Y(348))], 3)
         draw.shaded(ctx, palette.STEEL, gloss=False)
 
+    # A little shelf left of the diesel tank, where the fuel can stands until it pours.
+    draw.smooth_polygon(ctx, [(50, Y(368)), (62, Y(368)), (62, Y(352)), (50, Y(360))], 2)
+    draw.shaded(ctx, palette.STEEL, gloss=False)
+    draw.rounded_rect(ctx, 36, Y(373), 70, 8, 4)
+    draw.shaded(ctx, palette.STEEL, gloss=False)
+
     # Tanks and funnels.
     dx, dy = DIESEL_LEVEL
     _tank(ctx, dx, Y(dy + DIESEL_FILL[1]), *DIESEL_FILL, draw.rgb("#ff8a3d"), frame=8)
