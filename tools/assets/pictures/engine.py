@@ -433,6 +433,9 @@ def engine_block(ctx, w, h):
     # Bolts around the block's lower edge.
     for x in (372, 600):
         _bolt(ctx, x, Y(80), 4.5)
+    # The exhaust's stub out of the block's side: the exhaust picture starts at x 640, so
+    # without it the pipe would float clear of the engine.
+    _pipe(ctx, [(618, Y(170)), (652, Y(170))], 16, palette.STEEL, curve=False)
 
 
 # --- moving engine parts ---------------------------------------------------------------------
