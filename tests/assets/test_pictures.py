@@ -67,6 +67,10 @@ WHOLE = ["main page/character/[23].png", "loading scene/bar/bgBar.png"]
 # each end past which they may change along their length.
 BAR_FILLS, BAR_CORNER = "loading scene/bar/[0-9].png", 8
 
+# Pictures the game turns, drawn off their centre to land where the scene puts them: a cut
+# edge shows as a straight line once turned.
+TURNED = ["engine scene/water/2.png", "engine scene/diesel/2.png", "engine scene/btns/1.png"]
+
 # The assembly trays: icons, the tray's left edge on the frame (the icons are centred 38.4
 # right of it) and the tallest icon the tray's scroll range leaves room for. The frame's left
 # edge is at screen x 819.37, so its x 140.6 meets the screen's edge; its glass starts at 26.
@@ -133,7 +137,7 @@ class Pictures(unittest.TestCase):
         return found
 
     def test_designs_stay_inside_their_pictures(self):
-        for pattern in DESIGNS + WHOLE:
+        for pattern in DESIGNS + WHOLE + TURNED:
             for e in self.of(pattern):
                 with self.subTest(path=e["path"]):
                     w, h, cols, rows = alpha_columns_and_rows(os.path.join(ASSETS, e["path"]))

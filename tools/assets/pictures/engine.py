@@ -9,7 +9,10 @@ Where things stand on screen (y up), which the sizes here follow:
   (632.1, 116); the piston strip (centred at (480, 86)) keeps clear of the crank pulley;
 - the cans are drawn in their pouring pose (rotation 0). At rest the scene turns the water
   can 90 degrees clockwise and the diesel can 60 degrees anticlockwise, which stands both
-  upright; the spouts then sit over the funnels, where the streams fall;
+  upright; when pouring the spouts sit over the funnels, where the streams fall. The diesel
+  can's rest and pouring places lie on either side of the back button (70, 520), so its body
+  is drawn off the picture's centre: left of the tank at rest, spout clear of the button when
+  pouring (its body's lower left then stays behind the button: the places allow no better);
 - the needle picture turns about its point (0.15 w, 0.15 h) and points 15 degrees above the
   x axis, so the large needle sweeps from 205 to 65 degrees and the small one from 145 to 15;
 - the exhaust outlet opens at about (908, 218), just left of where the smoke starts.
@@ -23,6 +26,7 @@ import cairo
 
 from gbart import draw, palette
 from gbart.registry import BACKGROUND, picture, preview
+from pictures import workshop
 
 W, H = 960, 640
 INK = draw.INK
@@ -56,8 +60,18 @@ WATER_REST = (824.7885, 400)
 # coordinates about its centre.
 WCAN_R = (132, 120)
 WCAN_TIP = (-54.0, 46.0)
-DCAN_R = (100, 126)
-DCAN_TIP = (38.0, 54.0)
+# The watering can's body and where it sits from the picture's centre (y up): at rest it
+# stands on the water tank at x 801..869, y 383..443, clear of the funnel, and its handle
+# (on the right) keeps inside the picture.
+WCAN_BODY = (68, 60)
+WCAN_AT = (10.0, 13.0)
+WCAN_HANDLE_R = 14
+# The fuel can's body (upright) and where it sits from the picture's centre: at rest it stands
+# at x 42..100, left of the tank's frame (from 104) and below the back button; tipped to pour,
+# its spout runs right of the back button (which ends at 117) to the tip over the funnel.
+DCAN_BODY = (58, 70)
+DCAN_AT = (-30.0, 8.0)
+DCAN_TIP = (15.0, 71.0)
 DCAN_TURN = math.radians(60)
 DCAN_P = (160, 150)
 
@@ -71,6 +85,10 @@ BIG_DIAL = (89.5773, 146)
 SMALL_DIAL = (201.12654, 230)
 
 BUTTON = 84
+# Start and stop (at (905.6, 440.3)) sit only 80 below the 100-point next button shown with
+# stop: drawn 66 across and 7 below their picture's centre, they keep clear of it and stay
+# above the glove's fingertip (393).
+BUTTON_R, BUTTON_DROP = 33, 7
 POINTER = (240, 180)
 
 
@@ -328,6 +346,12 @@ def engine_block(ctx, w, h):
         draw.smooth_polygon(ctx, [(x - 7, Y(362)), (x + 7, Y(362)), (x + 7, Y(335)), (x - 7, Y(348))], 3)
         draw.shaded(ctx, palette.STEEL, gloss=False)
 
+    # A little shelf left of the diesel tank, where the fuel can stands until it pours.
+    draw.smooth_polygon(ctx, [(50, Y(368)), (62, Y(368)), (62, Y(352)), (50, Y(360))], 2)
+    draw.shaded(ctx, palette.STEEL, gloss=False)
+    draw.rounded_rect(ctx, 36, Y(373), 70, 8, 4)
+    draw.shaded(ctx, palette.STEEL, gloss=False)
+
     # Tanks and funnels.
     dx, dy = DIESEL_LEVEL
     _tank(ctx, dx, Y(dy + DIESEL_FILL[1]), *DIESEL_FILL, draw.rgb("#ff8a3d"), frame=8)
@@ -409,6 +433,9 @@ def engine_block(ctx, w, h):
     # Bolts around the block's lower edge.
     for x in (372, 600):
         _bolt(ctx, x, Y(80), 4.5)
+    # The exhaust's stub out of the block's side: the exhaust picture starts at x 640, so
+    # without it the pipe would float clear of the engine.
+    _pipe(ctx, [(618, Y(170)), (652, Y(170))], 16, palette.STEEL, curve=False)
 
 
 # --- moving engine parts ---------------------------------------------------------------------
@@ -696,20 +723,19 @@ def water_level(ctx, w, h):
 # --- cans and streams ------------------------------------------------------------------------
 
 def _watering_can(ctx):
-    """The green watering can, upright, centred on the origin (cairo axes)."""
+    """The green watering can, upright, about the picture's centre (cairo axes). It stands on
+    the tank's top (380) right of the funnel (to 799), its handle at its back."""
     tx, ty = WCAN_TIP[0], -WCAN_TIP[1]
+    bw, bh = WCAN_BODY
+    x0, y0 = WCAN_AT[0] - bw / 2, -WCAN_AT[1] - bh / 2
     # Spout from the lower left of the body up to the tip.
-    ctx.new_path()
-    ctx.move_to(-22, 18)
-    ctx.line_to(tx + 6, ty + 4)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(16)
-    ctx.stroke()
-    ctx.move_to(-22, 18)
-    ctx.line_to(tx + 6, ty + 4)
-    ctx.set_source_rgb(*palette.GREEN)
-    ctx.set_line_width(10)
-    ctx.stroke()
+    for width, colour in ((16, INK), (10, palette.GREEN)):
+        ctx.new_path()
+        ctx.move_to(x0 + 6, y0 + bh - 12)
+        ctx.line_to(tx + 6, ty + 4)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
     # Rose at the tip.
     ctx.save()
     ctx.translate(tx + 3, ty + 3)
@@ -717,73 +743,81 @@ def _watering_can(ctx):
     draw.rounded_rect(ctx, -6, -8, 10, 16, 4)
     draw.shaded(ctx, palette.YELLOW, outline=2.5, gloss=False)
     ctx.restore()
-    # Handle.
-    ctx.new_path()
-    ctx.arc(14, -22, 30, math.radians(200), math.radians(340))
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(14)
-    ctx.stroke()
-    ctx.arc(14, -22, 30, math.radians(200), math.radians(340))
-    ctx.set_source_rgb(*draw.darker(palette.GREEN, 0.1))
-    ctx.set_line_width(8)
-    ctx.stroke()
+    # Handle: a loop on the back, from the top down the side.
+    hx, hy = x0 + bw - 2, y0 + bh * 0.38
+    for width, colour in ((14, INK), (8, draw.darker(palette.GREEN, 0.1))):
+        ctx.new_path()
+        ctx.arc(hx, hy, WCAN_HANDLE_R, math.radians(-110), math.radians(100))
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
     # Body.
-    draw.rounded_rect(ctx, -30, -26, 84, 80, 22)
+    draw.rounded_rect(ctx, x0, y0, bw, bh, 18)
     draw.shaded(ctx, palette.GREEN)
-    draw.ellipse(ctx, 12, -26, 42, 7)
+    draw.ellipse(ctx, x0 + bw / 2, y0, bw / 2, 6)
     draw.flat(ctx, draw.lighter(palette.GREEN, 0.3), outline=2.5)
     # A water drop badge.
+    dx, dy = x0 + bw / 2, y0 + bh / 2 + 2
     ctx.new_path()
-    ctx.move_to(12, 2)
-    ctx.curve_to(26, 18, 24, 34, 12, 34)
-    ctx.curve_to(0, 34, -2, 18, 12, 2)
+    ctx.move_to(dx, dy - 15)
+    ctx.curve_to(dx + 13, dy, dx + 11, dy + 15, dx, dy + 15)
+    ctx.curve_to(dx - 11, dy + 15, dx - 13, dy, dx, dy - 15)
     ctx.close_path()
     draw.shaded(ctx, WATER, outline=2.5)
 
 
 def _fuel_can(ctx):
-    """The red fuel can, upright, centred on the origin (cairo axes)."""
+    """The red fuel can, upright, about the picture's centre (cairo axes). The body sits left of
+    and a little above the centre, so that at rest it stands clear left of the tank and, once
+    tipped, its spout reaches past the back button to the funnel."""
+    bx, by = DCAN_AT[0], -DCAN_AT[1]
+    bw, bh = DCAN_BODY
+    x0, y0 = bx - bw / 2, by - bh / 2
     tx, ty = DCAN_TIP[0], -DCAN_TIP[1]
-    # Spout up to the right, from the top corner.
-    ctx.new_path()
-    ctx.move_to(26, -30)
-    ctx.line_to(tx - 2, ty + 3)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(17)
-    ctx.stroke()
-    ctx.move_to(26, -30)
-    ctx.line_to(tx - 2, ty + 3)
-    ctx.set_source_rgb(*palette.YELLOW)
-    ctx.set_line_width(11)
-    ctx.stroke()
+    root = (x0 + bw * 0.74, y0 + 4)
+    # Spout from the top right of the body up to the tip.
+    for width, colour in ((15, INK), (9, palette.YELLOW)):
+        ctx.new_path()
+        ctx.move_to(*root)
+        ctx.line_to(tx, ty)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
     ctx.save()
-    ctx.translate(tx - 1, ty + 1)
-    ctx.rotate(math.atan2(ty + 3 + 30, tx - 2 - 26))
-    draw.rounded_rect(ctx, -3, -8, 8, 16, 3)
+    ctx.translate(tx, ty)
+    ctx.rotate(math.atan2(ty - root[1], tx - root[0]))
+    draw.rounded_rect(ctx, -4, -7.5, 9, 15, 3)
     draw.shaded(ctx, palette.ORANGE, outline=2.5, gloss=False)
     ctx.restore()
-    # Body with a handle on top.
-    draw.rounded_rect(ctx, -34, -50, 44, 22, 9)
+    # Carrying handle on top, a bar with a hole for the hand.
+    # Its back corner is the picture's topmost point when the can is tipped.
+    hx0, hx1 = x0 + 8, x0 + bw * 0.62
+    draw.rounded_rect(ctx, hx0, y0 - 12, hx1 - hx0, 16, 7)
     draw.shaded(ctx, draw.darker(palette.RED, 0.1), gloss=False)
-    draw.rounded_rect(ctx, -25, -45, 26, 10, 5)
-    draw.flat(ctx, draw.lighter(palette.WALL, 0.2), outline=2.5)
-    body = [(-46, -26), (-30, -38), (34, -38), (46, -26), (46, 60), (-46, 60)]
-    draw.smooth_polygon(ctx, body, 12)
+    draw.rounded_rect(ctx, hx0 + 6, y0 - 8, hx1 - hx0 - 12, 6, 3)
+    draw.flat(ctx, draw.lighter(palette.WALL, 0.2), outline=2.2)
+    # Body: a jerry can with its top corners cut.
+    body = [(x0, y0 + 10), (x0 + 10, y0), (x0 + bw - 10, y0), (x0 + bw, y0 + 10),
+            (x0 + bw, y0 + bh), (x0, y0 + bh)]
+    draw.smooth_polygon(ctx, body, 9)
     draw.shaded(ctx, palette.RED)
     # Embossed cross: a dark X, and a light one over it a point up and to the left.
-    for (x0, y0, x1, y1), lw, colour, alpha in (
-            ((-30, -20, 30, 46), 8, draw.darker(palette.RED, 0.2), 0.9),
-            ((-29, -21, 29, 45), 3, draw.lighter(palette.RED, 0.35), 0.8)):
-        ctx.move_to(x0, y0)
-        ctx.line_to(x1, y1)
-        ctx.move_to(x1, y0)
-        ctx.line_to(x0, y1)
+    m = 9
+    for (ax, ay, cx, cy), lw, colour, alpha in (
+            ((x0 + m, y0 + m + 4, x0 + bw - m, y0 + bh - m), 6, draw.darker(palette.RED, 0.2), 0.9),
+            ((x0 + m + 1, y0 + m + 3, x0 + bw - m + 1, y0 + bh - m - 1), 2.5,
+             draw.lighter(palette.RED, 0.35), 0.8)):
+        ctx.move_to(ax, ay)
+        ctx.line_to(cx, cy)
+        ctx.move_to(cx, ay)
+        ctx.line_to(ax, cy)
         draw.stroke(ctx, lw, colour, alpha)
     # A fuel drop badge.
+    dx, dy = bx, by + 4
     ctx.new_path()
-    ctx.move_to(0, 2)
-    ctx.curve_to(14, 16, 12, 30, 0, 30)
-    ctx.curve_to(-12, 30, -14, 16, 0, 2)
+    ctx.move_to(dx, dy - 14)
+    ctx.curve_to(dx + 11, dy - 2, dx + 10, dy + 11, dx, dy + 11)
+    ctx.curve_to(dx - 10, dy + 11, dx - 11, dy - 2, dx, dy - 14)
     ctx.close_path()
     draw.shaded(ctx, DIESEL, outline=2.5)
 
@@ -863,7 +897,7 @@ def diesel_stream(ctx, w, h):
 # --- buttons ---------------------------------------------------------------------------------
 
 def _round_button(ctx, w, h, colour):
-    cx, cy, r = w / 2, h / 2, w / 2 - 3
+    cx, cy, r = w / 2, h / 2 + BUTTON_DROP, BUTTON_R
     draw.circle(ctx, cx, cy + 2, r)
     ctx.set_source_rgb(*draw.darker(colour, 0.45))
     ctx.fill()
@@ -874,54 +908,61 @@ def _round_button(ctx, w, h, colour):
     return cx, cy, r
 
 
-@picture("engine scene/btns/3.png", BUTTON, BUTTON, "engine start button: round and green with a "
-         "white play triangle", swap="engine start stop")
+def _key(ctx, cx, cy, colour):
+    """A chunky car key across the button, bow at the lower left, bit at the upper right."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(-math.pi / 4)
+    ctx.scale(0.8, 0.8)
+    # Blade with two teeth below it, one outline round them all.
+    blade = [(-8, -5), (22, -5), (26, 0), (22, 5), (19, 5), (19, 11), (13, 11), (13, 5), (9, 5),
+             (9, 9), (4, 9), (4, 5), (-8, 5)]
+    draw.smooth_polygon(ctx, blade, 1.5)
+    draw.shaded(ctx, colour, outline=2.5, gloss=False)
+    # The bow, with its ring hole.
+    draw.circle(ctx, -15, 0, 13)
+    draw.shaded(ctx, colour, outline=2.5)
+    draw.circle(ctx, -19, 0, 4)
+    draw.flat(ctx, draw.darker(START, 0.35), outline=2)
+    ctx.restore()
+
+
+START = draw.mix(palette.RED, palette.ORANGE, 0.45)
+
+
+@picture("engine scene/btns/3.png", BUTTON, BUTTON, "engine start button: round and orange-red "
+         "with a golden car key (no arrow, unlike the next button)", swap="engine start stop")
 def start_button(ctx, w, h):
-    cx, cy, r = _round_button(ctx, w, h, palette.GREEN)
-    draw.smooth_polygon(ctx, [(cx - 11, cy - 17), (cx + 19, cy), (cx - 11, cy + 17)], 4)
-    draw.flat(ctx, palette.WHITE, outline=2.5)
+    cx, cy, r = _round_button(ctx, w, h, START)
+    _key(ctx, cx + 2, cy - 1, palette.YELLOW)
 
 
 @picture("engine scene/btns/2.png", BUTTON, BUTTON, "engine stop button: round and red with a "
          "white square", swap="engine start stop")
 def stop_button(ctx, w, h):
     cx, cy, r = _round_button(ctx, w, h, palette.RED)
-    draw.rounded_rect(ctx, cx - 14, cy - 14, 28, 28, 5)
+    draw.rounded_rect(ctx, cx - 11, cy - 11, 22, 22, 4)
     draw.flat(ctx, palette.WHITE, outline=2.5)
 
 
-def _hand(ctx):
-    """A cartoon hand pointing along -y (cairo up), fingertip at the origin."""
-    skin = draw.rgb("#ffd3a8")
-    sleeve = palette.BLUE
-    # Cuff.
-    draw.rounded_rect(ctx, -24, 74, 48, 26, 8)
-    draw.shaded(ctx, sleeve)
-    # Palm with curled fingers.
-    draw.rounded_rect(ctx, -25, 30, 50, 50, 18)
-    draw.shaded(ctx, skin, gloss=False)
-    for k in (-12, 2, 15):
-        draw.ellipse(ctx, k + 1, 34, 8, 9)
-        draw.flat(ctx, draw.darker(skin, 0.05), outline=2.2)
-    # Thumb.
-    draw.ellipse(ctx, -24, 52, 9, 15)
-    draw.flat(ctx, skin, outline=2.5)
-    # Index finger.
-    draw.rounded_rect(ctx, -9, 0, 18, 46, 9)
-    draw.shaded(ctx, skin)
-    draw.ellipse(ctx, 0, 6, 5, 4)
-    ctx.set_source_rgba(1, 1, 1, 0.7)
-    ctx.fill()
+# The other stations' hint glove (workshop.hint_hand, 100 x 80, pointing left) and its
+# fingertip in that picture.
+GLOVE = (100, 80)
+GLOVE_TIP = (3, 28.5)
 
 
-@picture("engine scene/btns/1.png", *POINTER, "pointing hand beside the start button; the scene "
-         "turns it 180 degrees, so it is drawn pointing down in the right-hand part")
+@picture("engine scene/btns/1.png", *POINTER, "pointing hand beside the start button: the white "
+         "cartoon glove of the other stations; the scene turns it 180 degrees, so it is drawn "
+         "pointing down in the right-hand part")
 def start_pointer(ctx, w, h):
     # Fingertip at (+85, -21) from the centre in y-up terms: after the half turn it touches the
-    # start button from below.
+    # start button from below. The glove is mirrored so that its fist hangs towards the
+    # picture's wide left part (on screen: to the right of the finger, clear of the edge).
     ctx.translate(w / 2 + 85, h / 2 + 21)
-    ctx.rotate(math.pi)
-    _hand(ctx)
+    ctx.rotate(-math.pi / 2)
+    ctx.scale(1.0, -1.0)
+    ctx.translate(-GLOVE_TIP[0], -GLOVE_TIP[1])
+    workshop.hint_hand(ctx, *GLOVE)
 
 
 # --- previews --------------------------------------------------------------------------------
