@@ -29,6 +29,30 @@ def png_info(path):
     return w, h, colour in (4, 6)
 
 
+def straight_rgba(path):
+    """(w, h, rows of (r, g, b, a)) of a PNG as the generator writes it (RGBA, the Up filter on
+    every row), colours of clear texels included, which a premultiplying reader drops."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at, idat = 8, b""
+    while at < len(data):
+        n, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IHDR":
+            w, h = struct.unpack(">II", data[at + 8:at + 16])
+        elif kind == b"IDAT":
+            idat += data[at + 8:at + 8 + n]
+        at += 12 + n
+    raw = zlib.decompress(idat)
+    rows, above = [], bytes(w * 4)
+    for y in range(h):
+        line = raw[y * (w * 4 + 1):(y + 1) * (w * 4 + 1)]
+        assert line[0] == 2, "not the Up filter"
+        row = bytes((a + b) & 255 for a, b in zip(line[1:], above))
+        rows.append([tuple(row[x * 4:x * 4 + 4]) for x in range(w)])
+        above = row
+    return w, h, rows
+
+
 def rgba_rows(path):
     """Decoded 8-bit RGBA rows (as bytes) of a PNG written by the generator."""
     import cairo
@@ -165,6 +189,24 @@ class Pictures(unittest.TestCase):
                     middle = row[w // 2 * 4:w // 2 * 4 + 4]
                     for x in range(BAR_CORNER, w - BAR_CORNER):
                         self.assertEqual(row[x * 4:x * 4 + 4], middle, f"changes along the bar at ({x}, {y})")
+
+    def test_clear_texels_carry_their_neighbours_colour(self):
+        # The game skips its own edge fill for pictures with the mark, so a picture without it
+        # would show dark fringes, and a fill gone wrong would show its colour.
+        for e in self.manifest:
+            with self.subTest(path=e["path"]):
+                with open(os.path.join(ASSETS, e["path"]), "rb") as f:
+                    head = f.read(41)
+                self.assertEqual(head[33:41], b"\0\0\0\0blEd", "no edge-fill mark after the header")
+        # The paint dot is white to its rim: the clear texels round it are white too, beyond
+        # two texels black as written.
+        w, h, px = straight_rgba(os.path.join(ASSETS, "dot.png"))
+        rim = [px[y][x] for y in range(h) for x in range(w)
+               if px[y][x][3] == 0 and any(0 <= y + dy < h and 0 <= x + dx < w and px[y + dy][x + dx][3]
+                                           for dy in (-1, 0, 1) for dx in (-1, 0, 1))]
+        self.assertTrue(rim)
+        self.assertTrue(all(p[:3] == (255, 255, 255) for p in rim), "a clear texel by the dot is not white")
+        self.assertEqual(px[0][0], (0, 0, 0, 0), "the corner, far from the dot")
 
     def test_output_is_the_same_bytes_on_every_run(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:

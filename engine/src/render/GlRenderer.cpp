@@ -448,7 +448,7 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     // Render targets keep the colour of cleared texels: blend factors may show it. They are
     // drawn into, so they never share a page.
     const bool picture = !t->path().empty();
-    if (t->isFromFile()) bleedTransparent(px, t->width(), t->height());
+    if (t->isFromFile() && !t->edgesFilled()) bleedTransparent(px, t->width(), t->height());
     if (picture && !px.empty() && placeInAtlas(*t, px)) {
         t->releasePixels();
         return t->gpuHandle_;

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <cstdio>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -76,12 +78,28 @@ bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height
     return takeRgba(IMG_Load_RW(rw, 1), width, height, rgba);
 }
 
+namespace {
+// Our picture generator fills the colour of clear texels from their neighbours when it writes a
+// PNG, and says so with an empty private chunk right after the header.
+bool edgesFilledInFile(const std::string& full) {
+    constexpr unsigned char kMark[] = {0, 0, 0, 0, 'b', 'l', 'E', 'd'};
+    constexpr long kAt = 8 + 25;  // the signature, then the IHDR chunk
+    std::FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) return false;
+    unsigned char got[sizeof kMark] = {};
+    const bool read = std::fseek(f, kAt, SEEK_SET) == 0 && std::fread(got, 1, sizeof got, f) == sizeof got;
+    std::fclose(f);
+    return read && std::equal(std::begin(kMark), std::end(kMark), got);
+}
+}  // namespace
+
 std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
     if (!takeRgba(IMG_Load(full.c_str()), w, h, px)) return nullptr;
     auto t = std::make_unique<Texture>(path, w, h, std::move(px), false);
     t->fromFile_ = true;
+    t->edgesFilled_ = edgesFilledInFile(full);
     return t;
 }
 
@@ -105,10 +123,13 @@ void Texture::setGpuReleaser(void (*releaser)(unsigned)) { gpuReleaser = release
 const std::vector<std::uint8_t>& Texture::ensurePixels() {
     if (!pixels_.empty()) return pixels_;
     std::unique_ptr<Texture> again = placeholder_ ? nullptr : decodeTexture(path_, fullPath_);
-    if (again && again->width_ == width_ && again->height_ == height_)
+    if (again && again->width_ == width_ && again->height_ == height_) {
         pixels_ = std::move(again->pixels_);
-    else
+        edgesFilled_ = again->edgesFilled_;
+    } else {
         pixels_ = placeholderPixels(width_, height_);
+        edgesFilled_ = false;
+    }
     return pixels_;
 }
 

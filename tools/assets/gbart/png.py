@@ -31,13 +31,44 @@ def rgba(surface):
     return out
 
 
+def fill_edges(px):
+    """Clear texels take the average colour of their visible neighbours, two texels deep, so
+    that bilinear filtering at a picture's edges blends towards its own colour. The same
+    integer arithmetic as the game's renderer, which skips its own fill for pictures that carry
+    EDGES_FILLED."""
+    known = px[..., 3] != 0
+    if known.all():
+        return px
+    out = px.copy()
+    h, w = known.shape
+    for _ in range(2):
+        k = np.pad(known, 1).astype(np.int64)
+        c = np.pad(out[..., :3].astype(np.int64) * known[..., None], ((1, 1), (1, 1), (0, 0)))
+        n = np.zeros((h, w), dtype=np.int64)
+        total = np.zeros((h, w, 3), dtype=np.int64)
+        for dy in range(3):
+            for dx in range(3):
+                n += k[dy:dy + h, dx:dx + w]
+                total += c[dy:dy + h, dx:dx + w]
+        fill = ~known & (n > 0)
+        if not fill.any():
+            break
+        out[fill, :3] = (total[fill] // n[fill][:, None]).astype(np.uint8)
+        known = known | fill
+    return out
+
+
+# An empty private chunk right after the header: the clear texels' colours are filled.
+EDGES_FILLED = b"blEd"
+
+
 def encode(surface):
-    px = rgba(surface)
+    px = fill_edges(rgba(surface))
     h, w = px.shape[0], px.shape[1]
     rows = px.reshape(h, w * 4).astype(np.int16)
     # "Up" filter on every row: small numbers where pictures are smooth, so zlib does well.
     up = np.vstack([rows[:1], (rows[1:] - rows[:-1]) % 256]).astype(np.uint8)
     filtered = np.hstack([np.full((h, 1), 2, dtype=np.uint8), up])
     ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) +
+    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) + _chunk(EDGES_FILLED, b"") +
             _chunk(b"IDAT", zlib.compress(filtered.tobytes(), 9)) + _chunk(b"IEND", b""))

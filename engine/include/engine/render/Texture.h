@@ -44,6 +44,9 @@ public:
     void setPixels(std::vector<std::uint8_t> pixels) { pixels_ = std::move(pixels); }
     // Decoded from a picture file (not made in memory).
     bool isFromFile() const { return fromFile_; }
+    // The file's clear texels already carry their neighbours' colour (see the renderer's
+    // upload), as the game's own pictures do.
+    bool edgesFilled() const { return edgesFilled_; }
 
 private:
     friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&);
@@ -61,6 +64,7 @@ private:
     std::string path_;
     std::string fullPath_;
     bool fromFile_ = false;
+    bool edgesFilled_ = false;
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
