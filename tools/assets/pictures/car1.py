@@ -142,7 +142,7 @@ def body_fill(ctx, f, paint, box):
     ctx.new_path()
 
 
-SIDE_BOX = (6, 18, 790, 226)
+SIDE_BOX = (6, 8, 790, 226)
 
 
 def stripe_colour(paint):
@@ -189,9 +189,11 @@ def pin(ctx, f, x, y):
 # --- side view ---------------------------------------------------------------------------------
 
 # Outline of the side body, each corner with its own rounding: a soft, toy-like shape.
-BODY_PTS = [(12, 18, 8), (6, 40, 10), (6, 160, 22), (26, 188, 20), (196, 190, 26), (246, 228, 40),
-            (508, 228, 40), (594, 158, 30), (756, 146, 40), (790, 108, 30), (790, 36, 14),
-            (776, 18, 8)]
+# The sill is at y 8: at the scratch station's resting point the body sits on the lift's pads
+# (scene y 186); in the assembly the wheels, which reach y -16, hold it above the stand.
+BODY_PTS = [(12, 8, 8), (6, 36, 10), (6, 160, 22), (26, 188, 20), (196, 190, 26), (246, 228, 40),
+            (508, 228, 40), (594, 158, 30), (756, 146, 40), (790, 108, 30), (790, 32, 14),
+            (778, 8, 8)]
 
 
 DOOR_PTS = [(374, 50), (374, 216), (514, 216), (562, 158), (562, 50)]
