@@ -479,7 +479,16 @@ def _socket(ctx, path_fn):
 
 def _window_sockets(ctx):
     """Without its windows the bare van reads as a box: the sockets of the door window, the
-    driver's window and the windscreen show a van with a cabin."""
+    driver's window and the windscreen show a van with a cabin, the sliding door's seam where
+    the door goes, and the lamps' sockets the van's face and back."""
+    # The seam the door closes on, under the fitted door's outline.
+    _door_path(ctx)
+    draw.stroke(ctx, 2.5, alpha=0.55)
+    # Sockets of the headlight and the tail light, inside the lamps' outlines.
+    draw.ellipse(ctx, 686, Y(90), 21, 17)
+    draw.flat(ctx, INTERIOR, outline=2.5)
+    draw.rounded_rect(ctx, 8, Y(138), 18, 52, 7)
+    draw.flat(ctx, INTERIOR, outline=2.5)
     with _socket(ctx, _door_window):
         # The patient's room: a ceiling lamp over the top of a cupboard.
         draw.rounded_rect(ctx, 372, Y(156), 44, 7, 3.5)
