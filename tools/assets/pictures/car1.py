@@ -32,6 +32,7 @@ INTERIOR = rgb("#4b3f66")
 SEAT = rgb("#6b5a8c")
 STRIPE = palette.WHITE
 SKIRT = rgb("#3a3f5c")
+PRIMER = rgb("#bcc2cc")   # a new panel before its paint
 LAMP_RED = rgb("#ff4d5a")
 LAMP_WHITE = rgb("#fff4c2")
 
@@ -314,6 +315,9 @@ def side_body(ctx, f, paint, complete=False):
             ctx.restore()
             outline_outside(ctx, holes, opening, f.w(2.6))
         arch_rims(ctx, holes, lambda c: draw.smooth_polygon(c, f.poly(DOOR_PTS), f.s(9)), f.w(5))
+        # A door in grey primer, which the painted door replaces: the car is not left with a
+        # hole in its side, and the cabin still shows where the window goes.
+        front_door(ctx, f, PRIMER)
         socket(ctx, f, PART_POS[3], 21)
         socket(ctx, f, PART_POS[6], 9, (22, 50))
         pin(ctx, f, 578, 152)
@@ -579,7 +583,8 @@ def windscreen(ctx, f):
 # --- pictures: the side ------------------------------------------------------------------------
 
 @picture("cars/car 1/1.png", SIDE_W, SIDE_H,
-         "police car, side, bare body without door, windows, lamps, mirror and wheels")
+         "police car, side, bare body with a grey primer door, without windows, lamps, mirror "
+         "and wheels")
 def side_bare(ctx, w, h):
     side_body(ctx, Frame(h), POLICE)
 
