@@ -318,6 +318,7 @@ def side_body(ctx, f, paint, complete=False):
         # A door in grey primer, which the painted door replaces: the car is not left with a
         # hole in its side, and the cabin still shows where the window goes.
         front_door(ctx, f, PRIMER)
+        socket(ctx, f, PART_POS[8], 5, (30, 9))   # the handle's recess
         socket(ctx, f, PART_POS[3], 21)
         socket(ctx, f, PART_POS[6], 9, (22, 50))
         pin(ctx, f, 578, 152)
