@@ -104,6 +104,12 @@ TRAY_ICONS = [("cars/car 1/grid tyres/*.png", -17.305832, 164),
               ("bumpers/bumpers ?/grid*/*.png", -18.995956, 97)]
 FRAME_GLASS = (26, 140.6)
 
+# The scratch station: the lift's top at its raised centre, and the bare bodies that rest on
+# its pads with their sills, at their resting centres (car 4's truck stands on the slab, in
+# front of the pads).
+LIFT_TOP = ("stand/5.png", (459.71832, 155.99992))
+RESTING_ON_PADS = [("cars/car 1/1.png", (507.28152, 292)), ("cars/car 3/1.png", (480.23932, 268))]
+
 
 class Pictures(unittest.TestCase):
     @classmethod
@@ -207,6 +213,28 @@ class Pictures(unittest.TestCase):
         self.assertTrue(rim)
         self.assertTrue(all(p[:3] == (255, 255, 255) for p in rim), "a clear texel by the dot is not white")
         self.assertEqual(px[0][0], (0, 0, 0, 0), "the corner, far from the dot")
+
+    def test_scratch_station_cars_rest_on_the_lift_pads(self):
+        def solid(path):
+            w, h, data, stride = rgba_rows(os.path.join(ASSETS, path))
+            alpha_index = 3 if sys.byteorder == "little" else 0
+            return w, h, lambda x, y: data[y * stride + x * 4 + alpha_index] >= 128
+
+        path, (lx, ly) = LIFT_TOP
+        sw, sh, lift = solid(path)
+        top = min(y for y in range(sh) for x in range(sw) if lift(x, y))
+        pads = [x for x in range(sw) if lift(x, top + 2)]
+        pad_top = ly + sh / 2 - top
+        for path, (cx, cy) in RESTING_ON_PADS:
+            with self.subTest(path=path):
+                w, h, body = solid(path)
+                for px in pads:
+                    x = int(lx - sw / 2 + px + 0.5 - (cx - w / 2))
+                    lowest = max(y for y in range(h) if body(x, y))
+                    bottom = cy - h / 2 + h - (lowest + 1)
+                    # The body's outline may sit on the pad's, but no gap shows under it.
+                    self.assertLessEqual(bottom, pad_top + 1, f"floats over the pad at lift x {px}")
+                    self.assertGreaterEqual(bottom, pad_top - 4, f"sinks into the pad at lift x {px}")
 
     def test_output_is_the_same_bytes_on_every_run(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:

@@ -174,7 +174,8 @@ EFFECTS.append(Effect(
         "rotationStartVariance": 20.0,
         "rotationEnd": 0.0,
         "rotationEndVariance": 20.0,
-        **colour("start", (1.0, 0.93, 0.55, 1.0), (0.0, 0.05, 0.15, 0.0)),
+        # Near white, so the picture's own white-hot middle and orange body show.
+        **colour("start", (1.0, 1.0, 0.92, 1.0), (0.0, 0.06, 0.08, 0.0)),
         # Orange as it cools, ending in a dim glint.
         **colour("finish", (0.55, 0.12, 0.0, 0.0), (0.0, 0.05, 0.0, 0.0)),
         "blendFuncSource": BLEND[0],

@@ -32,6 +32,7 @@ INTERIOR = rgb("#4b3f66")
 SEAT = rgb("#6b5a8c")
 STRIPE = palette.WHITE
 SKIRT = rgb("#3a3f5c")
+PRIMER = rgb("#bcc2cc")   # a new panel before its paint
 LAMP_RED = rgb("#ff4d5a")
 LAMP_WHITE = rgb("#fff4c2")
 
@@ -142,7 +143,7 @@ def body_fill(ctx, f, paint, box):
     ctx.new_path()
 
 
-SIDE_BOX = (6, 18, 790, 226)
+SIDE_BOX = (6, 8, 790, 226)
 
 
 def stripe_colour(paint):
@@ -189,9 +190,11 @@ def pin(ctx, f, x, y):
 # --- side view ---------------------------------------------------------------------------------
 
 # Outline of the side body, each corner with its own rounding: a soft, toy-like shape.
-BODY_PTS = [(12, 18, 8), (6, 40, 10), (6, 160, 22), (26, 188, 20), (196, 190, 26), (246, 228, 40),
-            (508, 228, 40), (594, 158, 30), (756, 146, 40), (790, 108, 30), (790, 36, 14),
-            (776, 18, 8)]
+# The sill is at y 8: at the scratch station's resting point the body sits on the lift's pads
+# (scene y 186); in the assembly the wheels, which reach y -16, hold it above the stand.
+BODY_PTS = [(12, 8, 8), (6, 36, 10), (6, 160, 22), (26, 188, 20), (196, 190, 26), (246, 228, 40),
+            (508, 228, 40), (594, 158, 30), (756, 146, 40), (790, 108, 30), (790, 32, 14),
+            (778, 8, 8)]
 
 
 DOOR_PTS = [(374, 50), (374, 216), (514, 216), (562, 158), (562, 50)]
@@ -312,6 +315,10 @@ def side_body(ctx, f, paint, complete=False):
             ctx.restore()
             outline_outside(ctx, holes, opening, f.w(2.6))
         arch_rims(ctx, holes, lambda c: draw.smooth_polygon(c, f.poly(DOOR_PTS), f.s(9)), f.w(5))
+        # A door in grey primer, which the painted door replaces: the car is not left with a
+        # hole in its side, and the cabin still shows where the window goes.
+        front_door(ctx, f, PRIMER)
+        socket(ctx, f, PART_POS[8], 5, (30, 9))   # the handle's recess
         socket(ctx, f, PART_POS[3], 21)
         socket(ctx, f, PART_POS[6], 9, (22, 50))
         pin(ctx, f, 578, 152)
@@ -577,7 +584,8 @@ def windscreen(ctx, f):
 # --- pictures: the side ------------------------------------------------------------------------
 
 @picture("cars/car 1/1.png", SIDE_W, SIDE_H,
-         "police car, side, bare body without door, windows, lamps, mirror and wheels")
+         "police car, side, bare body with a grey primer door, without windows, lamps, mirror "
+         "and wheels")
 def side_bare(ctx, w, h):
     side_body(ctx, Frame(h), POLICE)
 

@@ -453,10 +453,69 @@ def whole_car(ctx, colour, wheels, cut, stripe_colour=STRIPE):
 # --- pictures -----------------------------------------------------------------------------------
 
 @picture("cars/car 3/1.png", W, BH, "ambulance side body, bare: white van with the cross badge, "
-         "the stripe's bends over the dark wheel wells (assembly station; the scratch station's car)")
+         "the stripe's bends over the dark wheel wells, empty window sockets (assembly station; the scratch station's car)")
 def side_body(ctx, w, h):
     body(ctx, WHITE, WHEELS_SIDE, cut=False)
     _stripe_ends(ctx, WHEELS_SIDE, STRIPE)
+    _window_sockets(ctx)
+
+
+@contextlib.contextmanager
+def _socket(ctx, path_fn):
+    """A window not fitted yet, as on the back and front: its dark socket, and what the with
+    block draws is the cabin seen through it. The socket has the glass's own shape, so the
+    fitted glass covers it exactly."""
+    path_fn(ctx)
+    ctx.set_source_rgb(*INTERIOR)
+    ctx.fill()
+    ctx.save()
+    path_fn(ctx)
+    ctx.clip()
+    ctx.new_path()
+    yield
+    ctx.restore()
+    path_fn(ctx)
+    draw.stroke(ctx, 2.5)
+
+
+def _window_sockets(ctx):
+    """Without its windows the bare van reads as a box: the sockets of the door window, the
+    driver's window and the windscreen show a van with a cabin, the sliding door's seam where
+    the door goes, and the lamps' sockets the van's face and back."""
+    # The seam the door closes on, under the fitted door's outline.
+    _door_path(ctx)
+    draw.stroke(ctx, 2.5, alpha=0.55)
+    # Sockets of the headlight and the tail light, inside the lamps' outlines.
+    draw.ellipse(ctx, 686, Y(90), 21, 17)
+    draw.flat(ctx, INTERIOR, outline=2.5)
+    draw.rounded_rect(ctx, 8, Y(138), 18, 52, 7)
+    draw.flat(ctx, INTERIOR, outline=2.5)
+    with _socket(ctx, _door_window):
+        # The patient's room: a ceiling lamp over the top of a cupboard.
+        draw.rounded_rect(ctx, 372, Y(156), 44, 7, 3.5)
+        draw.flat(ctx, draw.lighter(INTERIOR, 0.75), outline=2)
+        draw.rounded_rect(ctx, 340, Y(140), 110, 20, 6)
+        draw.flat(ctx, draw.lighter(INTERIOR, 0.35), outline=2)
+    with _socket(ctx, _cab_window):
+        # The driver's seat back and the steering wheel.
+        draw.smooth_polygon(ctx, [(x, Y(y)) for x, y in ((470, 108), (474, 152), (506, 154), (508, 108))], 10)
+        draw.flat(ctx, draw.lighter(INTERIOR, 0.25), outline=2)
+        ctx.new_sub_path()
+        ctx.arc(542, Y(128), 15, math.radians(150), math.radians(330))
+        draw.stroke(ctx, 5, draw.lighter(INTERIOR, 0.5))
+    # The windscreen's edge along the sloped front, inside the body's outline, as the glass is.
+    ctx.save()
+    _body_path(ctx)
+    ctx.clip()
+    _windscreen(ctx)
+    draw.flat(ctx, INTERIOR, outline=2.5)
+    ctx.restore()
+    ctx.save()
+    draw.polygon(ctx, [(x, Y(y)) for x, y in ((562, 174), (640, 122), (620, 110), (552, 160))])
+    ctx.clip()
+    _body_path(ctx)
+    draw.stroke(ctx, 3.5)
+    ctx.restore()
 
 
 def _part_picture(n):

@@ -53,6 +53,7 @@ STEEL = palette.STEEL
 METAL = palette.METAL
 DARK = rgb("#4a4458")      # wheel wells and openings
 HOLE = rgb("#6b6478")
+PRIMER = rgb("#bcc2cc")    # a new panel before its paint
 
 
 # --- the truck frame ------------------------------------------------------------------------
@@ -309,11 +310,29 @@ def filled_box(ctx, x0, y0, x1, y1, r, colour):
 
 
 def _openings(ctx, colour):
-    """Where the door and the side window go, before they are fitted."""
-    for n, r in ((2, 10), (3, 10)):
-        x0, y0, x1, y1 = BOXES[n]
-        rr(ctx, x0, y0, x1, y1, r)
-        opening(ctx, y1, y0)
+    """Where the door and the side window go, before they are fitted: a door in grey primer,
+    which the painted door then replaces, and the window's socket with the cab inside. Both
+    have their part's outline, so the part covers them exactly."""
+    door(ctx, PRIMER)
+    x0, y0, x1, y1 = BOXES[3]
+    rr(ctx, x0, y0, x1, y1, 10)
+    opening(ctx, y1, y0)
+    ctx.save()
+    rr(ctx, x0, y0, x1, y1, 10)
+    ctx.clip()
+    ctx.new_path()
+    # The driver's seat back with its headrest, and the steering wheel.
+    seat = draw.lighter(HOLE, 0.3)
+    rr(ctx, x0 + 20, y0 - 6, x0 + 50, y1 - 14, 9)
+    draw.flat(ctx, seat, outline=2)
+    rr(ctx, x0 + 25, y1 - 12, x0 + 45, y1 - 3, 4)
+    draw.flat(ctx, seat, outline=2)
+    ctx.new_sub_path()
+    ctx.arc(x1 - 16, -(y0 + 10), 14, math.radians(190), math.radians(340))
+    draw.stroke(ctx, 5, draw.lighter(HOLE, 0.45))
+    ctx.restore()
+    rr(ctx, x0, y0, x1, y1, 10)
+    draw.stroke(ctx, 2.5)
 
 
 def opening(ctx, top, bottom):
@@ -496,7 +515,7 @@ def full_truck(ctx, colour, arches, well):
 # --- pictures -------------------------------------------------------------------------------
 
 @picture("cars/car 4/1.png", W, SIDE_H, "tow truck side body, bare: amber cab, deck with crane "
-         "and boom, open door and window holes, dark wheel wells (also the scratch station's car)")
+         "and boom, a grey primer door and an open window, dark wheel wells (also the scratch station's car)")
 def side_body(ctx, w, h):
     frame(ctx, h, 0, 0, SIDE_DY)
     truck_body(ctx, BODY, truck_wheels("side"), well=True, bare=True)
