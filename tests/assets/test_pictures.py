@@ -53,11 +53,12 @@ def alpha_columns_and_rows(path):
     return w, h, cols, rows
 
 
-# The tyre, bumper and roof-light designs, their pictures before the choice and their icons.
+# The tyre, bumper and roof-light designs, their pictures before the choice and their icons;
+# the car selection's title and car buttons.
 DESIGNS = ["cars/car ?/tyres/*.png", "cars/car 1/grid tyres/*.png", "cars/car 1/back 1/back bumpers/*.png",
            "cars/car 1/back 1/grid bumpers/*.png", "cars/car 1/back 1/[57].png",
            "cars/car 1/front/roters/[0-9]*.png", "cars/car 1/front/roters/grid/[0-9]*.png", "bumpers/*",
-           "cars/car ?/front/2.png"]
+           "cars/car ?/front/2.png", "Select-Your-Car-copy.png", "seclection/cars/*.png"]
 
 # The assembly trays: icons, the tray's left edge on the frame (the icons are centred 38.4
 # right of it) and the tallest icon the tray's scroll range leaves room for. The frame's left

@@ -205,13 +205,13 @@ def roof_ladder(ctx, x0, x1, yb, yt):
         draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
 
 
-def side_body(ctx, colour, finished, h=SIDE_H):
+def side_body(ctx, colour, finished, h=SIDE_H, geo=None):
     """The side view. `finished` draws it as the paint station shows it: every side part in
     place and the wheel arches open; otherwise the assembly's bare body with a socket for each
     part."""
     body = colour
     dark = draw.darker(body, 0.3)
-    geo = PAINT if finished else ASSEMBLY
+    geo = geo or (PAINT if finished else ASSEMBLY)
     # The roof ladder's rails, closer together on the assembly's lower box.
     rails = (geo.box + 8, geo.box + 26) if finished else (geo.box + 6, geo.box + 20)
 
@@ -229,8 +229,8 @@ def side_body(ctx, colour, finished, h=SIDE_H):
         band(ctx, h, SIDE_W, palette.WHITE if colour != palette.PAINTS[9] else FIRE)
         # Panel joint between cab and box.
         line(ctx, [(CAB_END - 2, up(h, geo.box)), (CAB_END - 2, up(h, geo.bottom))], 2.4)
-        # Door seams of the cab.
-        for x0, x1 in ((104, 252), (262, 440)):
+        # Door seams of the cab; the bare shell (also the scratch station's) is left plain.
+        for x0, x1 in ((104, 252), (262, 440)) if finished else ():
             seam = up(h, geo.cab - 7)
             draw.soft_polygon(ctx, [(x0, seam, 12), (x1, seam, 12), (x1, up(h, 26), 8), (x0, up(h, 26), 8)])
             ctx.set_source_rgba(*INK, 0.55)
@@ -311,7 +311,7 @@ def side_body(ctx, colour, finished, h=SIDE_H):
         ctx.restore()
         for n, ((x, y), _, _, _) in SIDE_PARTS.items():
             if n != 2:  # the sticker takes the badge's place in the paint station
-                PART_DRAW[n](ctx, x, up(h, y), colour, PAINT)
+                PART_DRAW[n](ctx, x, up(h, y), colour, geo)
     else:
         # Dark wheel wells, the fitted wheels cover most of them.
         ctx.save()
@@ -337,13 +337,6 @@ def sockets(ctx, body, h, g=ASSEMBLY):
     (x, y) = SIDE_PARTS[6][0]
     draw.circle(ctx, x, up(h, y) + g.reel[0], 15)
     inset(ctx, well)
-    (x, y) = SIDE_PARTS[2][0]
-    draw.circle(ctx, x, up(h, y), 30)
-    ctx.set_source_rgba(*INK, 0.35)
-    ctx.set_line_width(2.0)
-    ctx.set_dash([6, 6])
-    ctx.stroke()
-    ctx.set_dash([])
     (x, y) = SIDE_PARTS[4][0]
     for yy in (y - 58, y + 58):
         draw.rounded_rect(ctx, x - 20, up(h, yy) - 4, 40, 8, 4)
@@ -785,30 +778,33 @@ BUTTON_K = 0.3
 
 @picture("seclection/cars/2.png", BUTTON_W, BUTTON_H, "car selection button: the red fire engine")
 def button(ctx, w, h):
+    # The longest car of the four. Its wheels stand on the show pad's middle (the picture's
+    # foot + 4) and, with the assembly's lower cab, its roof is where the crane's claws close,
+    # 25 points right of the middle; the beacon stands at the front of the roof, clear of them.
     k = BUTTON_K
     ox = (w - SIDE_W * k) / 2
-    oy = h - 22 - PAINT_H * k
-    draw.soft_shadow(ctx, w / 2, h - 8, w * 0.46, 7, alpha=0.3)
+    oy = h - 4 - (PAINT_H - PAINT_WHEELS[1][1] + designs.TYRE_RADIUS) * k
+    draw.soft_shadow(ctx, w / 2, h - 6, w * 0.46, 4, alpha=0.35)
     ctx.save()
+    ctx.translate(w, 0)
+    ctx.scale(-1, 1)
     ctx.translate(ox, oy)
     ctx.scale(k, k)
     for (x, y) in PAINT_WHEELS:
+        # Dark wells, so that the ground does not show round the wheels.
+        draw.circle(ctx, x, up(PAINT_H, y), ARCH_R + 2)
+        ctx.set_source_rgb(*draw.darker(palette.RUBBER, 0.2))
+        ctx.fill()
         designs.tyre(ctx, x, up(PAINT_H, y), designs.TYRE_RADIUS, 6)
     # The body opens its arches by clearing, so it is drawn apart and laid over the wheels.
     ctx.push_group()
-    side_body(ctx, FIRE, finished=True, h=PAINT_H)
+    side_body(ctx, FIRE, finished=True, h=PAINT_H, geo=ASSEMBLY)
     ctx.pop_group_to_source()
     ctx.paint()
-    # A red beacon on the cab roof, as the finale's roof light sits.
-    x, y = PAINT_ROOF
-    designs.roof_light(ctx, x, up(PAINT_H, y) - 4, 120, 48, 1)
+    designs.roof_light(ctx, 92, up(PAINT_H, ASSEMBLY.cab + 10) - 4, 116, 46, 1)
+    side_outline(ctx, PAINT_H, ASSEMBLY)
     ctx.restore()
     # A firmer silhouette line, so that the small car reads at a glance.
-    ctx.save()
-    ctx.translate(ox, oy)
-    ctx.scale(k, k)
-    side_outline(ctx, PAINT_H)
-    ctx.restore()
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(2.4)
     ctx.stroke()
