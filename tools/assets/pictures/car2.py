@@ -3,13 +3,16 @@ parts, its front bumpers, the scratch station car, the selection button, the pai
 car in its ten colours, and its stickers.
 
 Sizes others rely on:
-- The side body "cars/car 2/1.png" is 760 x 184 (the cab faces left, roof at y 180). The game
+- The side body "cars/car 2/1.png" is 760 x 184 (the cab faces left, roof at y 180: the game
+  fits its side parts at places made for a cab on the left, the headlight at x 37 and the rear
+  ladder at x 688, so the bare body keeps facing that way). The game
   fits the wheels (radius 58) at y 42 and 30, lower than on car 1, so the picture is short: at
   its place (458.03, 274) its bottom is at scene y 182 and the wheels' bottoms at 166 and 154,
   behind the lift's slab (y 148 .. 176) like car 4's. The scratch station puts it at
   (503.90, 268): its sill (y 10) then rests on the lift's pads at scene y 186.
 - The paint station car "carr/2.png" and the painted cars "colors car/car2/%d.png" are
-  760 x 230 with a taller cab (roof at y 196, the roof light's place at y 206 above it), so that
+  760 x 230 with a taller cab (roof at y 196, the roof light's place at y 206 above it) facing
+  right, the way the car drives in the finale and is carried off in the selection, so that
   at (439.44, 308) the wheels rest on the stand. Their wheel arches are cut out, because the
   paint station and the finale put the wheels behind the car. `Side` holds both heights.
 - Back body 458 x 236 (roof top y 218) and front body 472 x 192 (roof top y 166), as car 1's,
