@@ -98,6 +98,7 @@ bool SelectionScene::init() {
     arrowButtonRight =
         kit::addButton(arrowMenu, kArrow, {890.63995f, 520.3299f}, "arrowButtonRight", nextBack);
     arrowButtonLeft = kit::addButton(arrowMenu, kArrow, {70.19997f, 520.3299f}, "arrowButtonLeft", nextBack);
+    arrowButtonLeft->setFlippedX(true);  // one arrow picture, pointing right
 
     Menu& carMenu = *kit::addMenu(*this, 10, "carMenu");
     auto pick = [this](ImageButton* sender) { menucarSelection(sender); };

@@ -77,11 +77,12 @@ def alpha_columns_and_rows(path):
     return w, h, cols, rows
 
 
-# The tyre, bumper and roof-light designs, their pictures before the choice and their icons.
+# The tyre, bumper and roof-light designs, their pictures before the choice and their icons;
+# the car selection's title and car buttons.
 DESIGNS = ["cars/car ?/tyres/*.png", "cars/car 1/grid tyres/*.png", "cars/car 1/back 1/back bumpers/*.png",
            "cars/car 1/back 1/grid bumpers/*.png", "cars/car 1/back 1/[57].png",
            "cars/car 1/front/roters/[0-9]*.png", "cars/car 1/front/roters/grid/[0-9]*.png", "bumpers/*",
-           "cars/car ?/front/2.png"]
+           "cars/car ?/front/2.png", "Select-Your-Car-copy.png", "seclection/cars/*.png"]
 
 # More pictures that hold all their drawing: the robot's arms, which the menu turns about a
 # pivot near their edge (a joint cut by the edge shows flat), and the loading bar's frame.
@@ -109,6 +110,12 @@ FRAME_GLASS = (26, 140.6)
 # front of the pads).
 LIFT_TOP = ("stand/5.png", (459.71832, 155.99992))
 RESTING_ON_PADS = [("cars/car 1/1.png", (507.28152, 292)), ("cars/car 3/1.png", (480.23932, 268))]
+
+# The car selection (scene y up): each car button's centre and the crane's stop under it. The
+# crane (440 x 484) holds its hook (100 x 136, scale 0.9) at (302.53534, 288).
+SELECTION_CARS = {1: ((833.2394, 236.00006), (708.1689, 266)), 2: ((559.4365, 252), (501.97174, 266)),
+                  3: ((327.8872, 223.99998), (239.99995, 262)), 4: ((106.47879, 234), (49.014053, 262))}
+CRANE_HOOK, HOOK_SCALE = (302.53534 - 220, 288 - 242), 0.9
 
 
 class Pictures(unittest.TestCase):
@@ -235,6 +242,24 @@ class Pictures(unittest.TestCase):
                     # The body's outline may sit on the pad's, but no gap shows under it.
                     self.assertLessEqual(bottom, pad_top + 1, f"floats over the pad at lift x {px}")
                     self.assertGreaterEqual(bottom, pad_top - 4, f"sinks into the pad at lift x {px}")
+
+    def test_the_crane_claws_close_round_each_cars_roof(self):
+        hw, hh, _, hook_rows = alpha_columns_and_rows(os.path.join(ASSETS, "seclection/crane/2.png"))
+        tips_above_foot = (hh - 1 - max(y for y, r in enumerate(hook_rows) if r)) * HOOK_SCALE
+        for k, ((cx, cy), (sx, sy)) in SELECTION_CARS.items():
+            with self.subTest(car=k):
+                w, h, data, stride = rgba_rows(os.path.join(ASSETS, f"seclection/cars/{k}.png"))
+                alpha = 3 if sys.byteorder == "little" else 0
+                hook_x = sx + CRANE_HOOK[0] - (cx - w / 2)
+                tips = sy + CRANE_HOOK[1] - hh * HOOK_SCALE / 2 + tips_above_foot
+                for dx in (-8, 0, 8):   # between the closed claws
+                    x = int(hook_x + dx)
+                    top = next(y for y in range(h) if data[y * stride + x * 4 + alpha] > 128)
+                    roof = cy - h / 2 + h - top
+                    # Below the tips the claws only hang in the air; far above them they close
+                    # over the car's side.
+                    self.assertGreaterEqual(roof, tips, "the claws close under the roof")
+                    self.assertLessEqual(roof, tips + 24, "the claws close over the car's side")
 
     def test_output_is_the_same_bytes_on_every_run(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:

@@ -90,6 +90,8 @@ TEST_F(SelectionSceneTest, NodesSitWhereTheSceneryNeedsThem) {
         EXPECT_EQ(m->getPosition(), gb::Vec2(0, 0)) << menu;
     }
     EXPECT_TRUE(selection()->train->isFlippedX());
+    EXPECT_TRUE(selection()->arrowButtonLeft->isFlippedX());
+    EXPECT_FALSE(selection()->arrowButtonRight->isFlippedX());
     EXPECT_EQ(selection()->craneHook->getScale(), 0.9f);
     std::vector<std::string> order;
     for (const auto& c : gb::Driver::findNode("carMenu")->getChildren()) order.push_back(c->getName());

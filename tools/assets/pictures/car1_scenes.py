@@ -49,14 +49,21 @@ for _n in range(1, 11):
 
 @picture("seclection/cars/1.png", 250, 124, "car selection button: the police car with its roof light")
 def selection_button(ctx, w, h):
-    k = 0.305
-    f = Frame(h, 3.0 / k, 24.0 / k, k, lk=0.75)
-    draw.soft_shadow(ctx, w / 2, h - 7, w * 0.46, 7, alpha=0.3)
-    # The roof light first: the roof's outline then closes its foot.
-    designs.roof_light(ctx, *f.p(375, 226 + 22), 150 * k, 54 * k, 1)
+    # As tall as before, so that its roof is where the crane's claws close, but drawn a little
+    # shorter than the fire engine; its wheels stand on the show pad (the picture's foot + 4).
+    k, kx, foot = 0.305, 0.88, 16.0
+    f = Frame(h, 3.0 / k, (foot - (42 - car1.TYRE_R) * k) / k, k, lk=0.75)
+    draw.soft_shadow(ctx, w * 0.47, h - foot - 1, w * 0.42, 6, alpha=0.35)
+    ctx.save()
+    ctx.translate(6, 0)
+    ctx.scale(kx, 1)
+    # The roof light first: the roof's outline then closes its foot. It sits towards the front,
+    # clear of the crane's claws, which close round the roof behind it.
+    designs.roof_light(ctx, *f.p(470, 226 + 20), 130 * k, 50 * k, 1)
     car1.side_body(ctx, f, car1.POLICE, complete=True)
     for x, y in car1.WHEELS:
         designs.tyre(ctx, *f.p(x, y), car1.TYRE_R * k, 1)
+    ctx.restore()
 
 
 # --- previews ----------------------------------------------------------------------------------

@@ -3,13 +3,16 @@ parts, its front bumpers, the scratch station car, the selection button, the pai
 car in its ten colours, and its stickers.
 
 Sizes others rely on:
-- The side body "cars/car 2/1.png" is 760 x 184 (the cab faces left, roof at y 180). The game
+- The side body "cars/car 2/1.png" is 760 x 184 (the cab faces left, roof at y 180: the game
+  fits its side parts at places made for a cab on the left, the headlight at x 37 and the rear
+  ladder at x 688, so the bare body keeps facing that way). The game
   fits the wheels (radius 58) at y 42 and 30, lower than on car 1, so the picture is short: at
   its place (458.03, 274) its bottom is at scene y 182 and the wheels' bottoms at 166 and 154,
   behind the lift's slab (y 148 .. 176) like car 4's. The scratch station puts it at
   (503.90, 268): its sill (y 10) then rests on the lift's pads at scene y 186.
 - The paint station car "carr/2.png" and the painted cars "colors car/car2/%d.png" are
-  760 x 230 with a taller cab (roof at y 196, the roof light's place at y 206 above it), so that
+  760 x 230 with a taller cab (roof at y 196, the roof light's place at y 206 above it) facing
+  right, the way the car drives in the finale and is carried off in the selection, so that
   at (439.44, 308) the wheels rest on the stand. Their wheel arches are cut out, because the
   paint station and the finale put the wheels behind the car. `Side` holds both heights.
 - Back body 458 x 236 (roof top y 218) and front body 472 x 192 (roof top y 166), as car 1's,
@@ -24,6 +27,7 @@ here take them as given and turn them into cairo's y-down with `draw.up`.
 """
 
 import contextlib
+import dataclasses
 import math
 from dataclasses import dataclass
 
@@ -87,10 +91,13 @@ class Side:
     door: tuple               # door window: the same
     reel: tuple               # hose reel: dy, radius
     shutter: tuple            # locker shutters: top, height
+    cab_end: float = 452      # where the cab meets the box, from the front
 
 
+# The paint station's car is drawn facing right (see side_body), its cab reaching further back
+# so that the finale's roof light, fitted at x 313.5, stands on the cab roof.
 PAINT = Side(cab=196, box=164, bottom=14, crew=(0, 92, 46), door=(0, 112, 56), reel=(0, 34),
-             shutter=(154, 52))
+             shutter=(154, 52), cab_end=512)
 ASSEMBLY = Side(cab=180, box=156, bottom=10, crew=(8, 92, 36), door=(4, 112, 40), reel=(9, 30),
                 shutter=(148, 46))
 
@@ -108,16 +115,16 @@ def side_outline(ctx, h=SIDE_H, g=PAINT):
         (6, up(h, g.bottom + 4), 8),
         (4, up(h, 150), 10),
         (16, up(h, g.cab), 40),
-        (CAB_END, up(h, g.cab), 10),
-        (CAB_END, up(h, g.box), 6),
+        (g.cab_end, up(h, g.cab), 10),
+        (g.cab_end, up(h, g.box), 6),
         (754, up(h, g.box), 12),
         (754, up(h, g.bottom), 10),
         (40, up(h, g.bottom), 10),
     ])
 
 
-def arches(ctx, h=SIDE_H):
-    for (x, y) in (PAINT_WHEELS[0], PAINT_WHEELS[1]):
+def arches(ctx, h=SIDE_H, wheels=PAINT_WHEELS):
+    for (x, y) in wheels:
         draw.circle(ctx, x, up(h, y), ARCH_R)
 
 
@@ -205,18 +212,31 @@ def roof_ladder(ctx, x0, x1, yb, yt):
         draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
 
 
-def side_body(ctx, colour, finished, h=SIDE_H):
+def side_body(ctx, colour, finished, h=SIDE_H, geo=None):
     """The side view. `finished` draws it as the paint station shows it: every side part in
     place and the wheel arches open; otherwise the assembly's bare body with a socket for each
-    part."""
+    part.
+
+    Finished, it faces right, the way it drives in the finale: drawn front-left as the bare body
+    is and mirrored, with the arches where the game puts the wheels (PAINT_WHEELS), i.e. at
+    their mirrored places here, so the front arch is under the front door and the features
+    there give way to it."""
     body = colour
     dark = draw.darker(body, 0.3)
-    geo = PAINT if finished else ASSEMBLY
+    geo = geo or (PAINT if finished else ASSEMBLY)
+    right = finished
+    wheels = [(SIDE_W - x, y) for x, y in PAINT_WHEELS] if right else list(PAINT_WHEELS)
+    end = geo.cab_end
+    box0 = end + 14              # the box's features start behind the cab
+    if right:
+        ctx.save()
+        ctx.translate(SIDE_W, 0)
+        ctx.scale(-1, 1)
     # The roof ladder's rails, closer together on the assembly's lower box.
     rails = (geo.box + 8, geo.box + 26) if finished else (geo.box + 6, geo.box + 20)
 
     # Ladder on the box roof and its posts, behind the body.
-    for x in (480, 730):
+    for x in (box0 + 14, 730):
         draw.rounded_rect(ctx, x - 4, up(h, rails[0] + 6), 8, 16, 3)
         draw.shaded(ctx, draw.darker(TRIM, 0.25), outline=2.0, gloss=False)
     # Main body.
@@ -228,25 +248,42 @@ def side_body(ctx, colour, finished, h=SIDE_H):
         # White band along the whole truck with a thin chrome line under it.
         band(ctx, h, SIDE_W, palette.WHITE if colour != palette.PAINTS[9] else FIRE)
         # Panel joint between cab and box.
-        line(ctx, [(CAB_END - 2, up(h, geo.box)), (CAB_END - 2, up(h, geo.bottom))], 2.4)
-        # Door seams of the cab.
-        for x0, x1 in ((104, 252), (262, 440)):
-            seam = up(h, geo.cab - 7)
-            draw.soft_polygon(ctx, [(x0, seam, 12), (x1, seam, 12), (x1, up(h, 26), 8), (x0, up(h, 26), 8)])
-            ctx.set_source_rgba(*INK, 0.55)
-            ctx.set_line_width(2.0)
-            ctx.stroke()
+        line(ctx, [(end - 2, up(h, geo.box)), (end - 2, up(h, geo.bottom))], 2.4)
+        # Door seams of the cab; the bare shell (also the scratch station's) is left plain. Facing
+        # right, the front door stands over the front wheel's arch.
+        if finished:
+            ctx.save()
+            ctx.rectangle(-10, -10, SIDE_W + 20, h + 20)
+            for (x, y) in wheels:
+                ctx.new_sub_path()
+                ctx.arc_negative(x, up(h, y), ARCH_R + 9, 2 * math.pi, 0)
+            ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+            ctx.clip()
+            ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+            for x0, x1 in ((104, 252), (262, end - 16)):
+                seam = up(h, geo.cab - 7)
+                draw.soft_polygon(ctx, [(x0, seam, 12), (x1, seam, 12), (x1, up(h, 26), 8), (x0, up(h, 26), 8)])
+                ctx.set_source_rgba(*INK, 0.55)
+                ctx.set_line_width(2.0)
+                ctx.stroke()
+            ctx.restore()
         # Door handles.
         for x in (230, 424):
             draw.rounded_rect(ctx, x - 12, up(h, 112) - 4, 24, 8, 4)
             draw.shaded(ctx, TRIM, outline=1.8, gloss=False)
         # Locker shutters of the box, above and behind the back wheel.
-        shutter(ctx, body, 470, up(h, geo.shutter[0]), 182, geo.shutter[1], 8, 5)
-        draw.rounded_rect(ctx, 548, up(h, geo.shutter[0] - 20) - 4, 28, 8, 4)
+        # Facing right the back wheel is further back: the shutter ends before its arch, the
+        # lockers sit either side of it.
+        sw = 182 - (box0 - 470) - (56 if right else 0)
+        shutter(ctx, body, box0, up(h, geo.shutter[0]), sw, geo.shutter[1], 8, 5)
+        draw.rounded_rect(ctx, box0 + sw / 2 - 14, up(h, geo.shutter[0] - 20) - 4, 28, 8, 4)
         draw.shaded(ctx, TRIM, outline=1.8, gloss=False)
-        draw.rounded_rect(ctx, 468, up(h, 52), 30, 34, 6)
+        draw.rounded_rect(ctx, box0 - 2, up(h, 52), 30, 34, 6)
         inset(ctx, draw.darker(body, 0.12))
-        draw.rounded_rect(ctx, 650, up(h, 52), 92, 34, 6)
+        if right:
+            draw.rounded_rect(ctx, 724, up(h, 52), 24, 34, 6)
+        else:
+            draw.rounded_rect(ctx, 650, up(h, 52), 92, 34, 6)
         inset(ctx, draw.darker(body, 0.12))
         # Soft light from the top left on the cab, and a gloss streak along its roof.
         g = cairo.RadialGradient(90, up(h, 170), 0, 90, up(h, 170), 260)
@@ -254,14 +291,14 @@ def side_body(ctx, colour, finished, h=SIDE_H):
         g.add_color_stop_rgba(1, 1, 1, 1, 0)
         ctx.set_source(g)
         ctx.paint()
-        streak(ctx, 40, up(h, geo.cab - 6), 380, 7, 0.4)
-        streak(ctx, 470, up(h, geo.box - 5), 270, 6, 0.3)
+        streak(ctx, 40, up(h, geo.cab - 6), end - 72, 7, 0.4)
+        streak(ctx, box0, up(h, geo.box - 5), 740 - box0, 6, 0.3)
 
     # Fender lips around both wheel arches, a shade darker than the body.
     ctx.save()
     side_outline(ctx, h, geo)
     ctx.clip()
-    for (x, y) in PAINT_WHEELS:
+    for (x, y) in wheels:
         draw.circle(ctx, x, up(h, y), ARCH_R + 4)
         ctx.set_source_rgb(*draw.darker(body, 0.22))
         ctx.set_line_width(9)
@@ -284,7 +321,10 @@ def side_body(ctx, colour, finished, h=SIDE_H):
     # Front bumper and step plates.
     draw.rounded_rect(ctx, 0, up(h, 40), 52, 24, 10)
     draw.shaded(ctx, TRIM, outline=2.4)
-    draw.rounded_rect(ctx, 180, up(h, 26), 246, 10, 5)
+    if right:
+        draw.rounded_rect(ctx, 272, up(h, 26), end - 300, 10, 5)
+    else:
+        draw.rounded_rect(ctx, 180, up(h, 26), 246, 10, 5)
     draw.shaded(ctx, TRIM, outline=2.0, gloss=False)
     # Rear lamp and rear bumper end.
     draw.rounded_rect(ctx, 744, up(h, 112), 14, 36, 5)
@@ -292,26 +332,27 @@ def side_body(ctx, colour, finished, h=SIDE_H):
     draw.rounded_rect(ctx, 716, up(h, 30), 44, 20, 8)
     draw.shaded(ctx, TRIM, outline=2.2)
     # Ladder on the box roof.
-    roof_ladder(ctx, 466, 748, up(h, rails[0]), up(h, rails[1]))
+    roof_ladder(ctx, box0, 748, up(h, rails[0]), up(h, rails[1]))
 
     if finished:
         # Open the arches so that the wheels behind show, then outline their edges.
         ctx.save()
         ctx.set_operator(cairo.OPERATOR_CLEAR)
-        arches(ctx, h)
+        arches(ctx, h, wheels)
         ctx.fill()
         ctx.restore()
         ctx.save()
         side_outline(ctx, h, geo)
         ctx.clip()
-        arches(ctx, h)
+        arches(ctx, h, wheels)
         ctx.set_source_rgb(*INK)
         ctx.set_line_width(draw.OUTLINE)
         ctx.stroke()
         ctx.restore()
         for n, ((x, y), _, _, _) in SIDE_PARTS.items():
             if n != 2:  # the sticker takes the badge's place in the paint station
-                PART_DRAW[n](ctx, x, up(h, y), colour, PAINT)
+                PART_DRAW[n](ctx, x, up(h, y), colour, geo)
+        ctx.restore()
     else:
         # Dark wheel wells, the fitted wheels cover most of them.
         ctx.save()
@@ -337,13 +378,6 @@ def sockets(ctx, body, h, g=ASSEMBLY):
     (x, y) = SIDE_PARTS[6][0]
     draw.circle(ctx, x, up(h, y) + g.reel[0], 15)
     inset(ctx, well)
-    (x, y) = SIDE_PARTS[2][0]
-    draw.circle(ctx, x, up(h, y), 30)
-    ctx.set_source_rgba(*INK, 0.35)
-    ctx.set_line_width(2.0)
-    ctx.set_dash([6, 6])
-    ctx.stroke()
-    ctx.set_dash([])
     (x, y) = SIDE_PARTS[4][0]
     for yy in (y - 58, y + 58):
         draw.rounded_rect(ctx, x - 20, up(h, yy) - 4, 40, 8, 4)
@@ -785,30 +819,35 @@ BUTTON_K = 0.3
 
 @picture("seclection/cars/2.png", BUTTON_W, BUTTON_H, "car selection button: the red fire engine")
 def button(ctx, w, h):
+    # The longest car of the four, facing right as the paint station's car does. Its wheels
+    # stand on the show pad's middle (the picture's foot + 4) and, with the assembly's lower
+    # cab, its roof is where the crane's claws close, 25 points right of the middle; the beacon
+    # stands at the front of the roof, clear of them.
     k = BUTTON_K
+    geo = dataclasses.replace(ASSEMBLY, cab_end=PAINT.cab_end)
     ox = (w - SIDE_W * k) / 2
-    oy = h - 22 - PAINT_H * k
-    draw.soft_shadow(ctx, w / 2, h - 8, w * 0.46, 7, alpha=0.3)
+    oy = h - 4 - (PAINT_H - PAINT_WHEELS[1][1] + designs.TYRE_RADIUS) * k
+    draw.soft_shadow(ctx, w / 2, h - 6, w * 0.46, 4, alpha=0.35)
     ctx.save()
     ctx.translate(ox, oy)
     ctx.scale(k, k)
     for (x, y) in PAINT_WHEELS:
+        # Dark wells, so that the ground does not show round the wheels.
+        draw.circle(ctx, x, up(PAINT_H, y), ARCH_R + 2)
+        ctx.set_source_rgb(*draw.darker(palette.RUBBER, 0.2))
+        ctx.fill()
         designs.tyre(ctx, x, up(PAINT_H, y), designs.TYRE_RADIUS, 6)
     # The body opens its arches by clearing, so it is drawn apart and laid over the wheels.
     ctx.push_group()
-    side_body(ctx, FIRE, finished=True, h=PAINT_H)
+    side_body(ctx, FIRE, finished=True, h=PAINT_H, geo=geo)
     ctx.pop_group_to_source()
     ctx.paint()
-    # A red beacon on the cab roof, as the finale's roof light sits.
-    x, y = PAINT_ROOF
-    designs.roof_light(ctx, x, up(PAINT_H, y) - 4, 120, 48, 1)
+    designs.roof_light(ctx, SIDE_W - 92, up(PAINT_H, geo.cab + 10) - 4, 116, 46, 1)
+    ctx.translate(SIDE_W, 0)
+    ctx.scale(-1, 1)
+    side_outline(ctx, PAINT_H, geo)
     ctx.restore()
     # A firmer silhouette line, so that the small car reads at a glance.
-    ctx.save()
-    ctx.translate(ox, oy)
-    ctx.scale(k, k)
-    side_outline(ctx, PAINT_H)
-    ctx.restore()
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(2.4)
     ctx.stroke()

@@ -599,7 +599,7 @@ for _n in range(1, 11):
 
 # --- the car selection button ---------------------------------------------------------------
 
-SEL_W, SEL_H, SEL_K = 240, 92, 0.315
+SEL_W, SEL_H, SEL_K, SEL_KY = 240, 92, 0.315, 0.35
 
 
 @picture("seclection/cars/3.png", SEL_W, SEL_H, "car selection button: the white ambulance with "
@@ -607,11 +607,15 @@ SEL_W, SEL_H, SEL_K = 240, 92, 0.315
 def selection_button(ctx, w, h):
     k = SEL_K
     ox = (w - W * k) / 2.0
-    oy = h - 12 - Y(38 - TYRE_R) * k   # wheel bottoms 12 above the picture's foot
-    draw.soft_shadow(ctx, w / 2.0, h - 10, W * k * 0.52, 7, alpha=0.3)
+    # Drawn a little taller than long, so that with its wheels on the show pad (8 above the
+    # picture's foot) its roof is where the crane's claws close, just left of the middle; the
+    # roof light stands towards the front, clear of them.
+    ky = SEL_KY
+    oy = h - 8 - Y(38 - TYRE_R) * ky
+    draw.soft_shadow(ctx, w / 2.0, h - 7, W * k * 0.52, 6, alpha=0.35)
     ctx.save()
     ctx.translate(ox, oy)
-    ctx.scale(k, k)
+    ctx.scale(k, ky)
     # A bolder silhouette, so the small car keeps a clear outline.
     _body_path(ctx)
     ctx.set_source_rgb(*INK)
@@ -623,7 +627,7 @@ def selection_button(ctx, w, h):
         ctx.fill()
         designs.tyre(ctx, x, Y(y), TYRE_R, 1)
     whole_car(ctx, WHITE, WHEELS_PAINT, cut=True)
-    designs.roof_light(ctx, PAINT_ROOF_LIGHT[0], Y(PAINT_ROOF_LIGHT[1]), 140, 56, 1)
+    designs.roof_light(ctx, 546, Y(PAINT_ROOF_LIGHT[1] - 6), 132, 42, 1)
     ctx.restore()
 
 

@@ -13,7 +13,7 @@ from gbart.previews import backdrop, try_load
 from gbart.registry import picture, preview
 
 from pictures import car4, car4_views
-from pictures.car4 import PAINT_SCALES, ROOF_LIGHT, STICKER, WHEELS_PAINT, WHEELS_SIDE, put
+from pictures.car4 import PAINT_SCALES, ROOF_LIGHT, STICKER, WHEELS_PAINT, WHEELS_SIDE, W, put
 
 STICKER_SIZE = 72
 
@@ -58,27 +58,30 @@ for _n in range(1, 11):
 # --- the car selection button -----------------------------------------------------------------
 
 BUTTON_W, BUTTON_H = 212, 86
-BUTTON_KX, BUTTON_KY = 0.276, 0.37
+BUTTON_KX, BUTTON_KY = 0.25, 0.37
+BUTTON_X = 20      # clear of the screen's left edge, which is the picture's
+BUTTON_FOOT = 7    # the wheels' bottoms on the show pad's middle
 BUTTON_TYRE = 56
+BUTTON_BEACON = 308  # at the back of the cab roof: the crane's claws close round its front
 
 
 @picture("seclection/cars/4.png", BUTTON_W, BUTTON_H, "car selection button: the amber tow truck "
          "with its crane, hook and an amber beacon")
 def selection_button(ctx, w, h):
-    draw.soft_shadow(ctx, w / 2.0, h - 5, w * 0.46, 5, 0.25)
+    draw.soft_shadow(ctx, BUTTON_X + W * BUTTON_KX / 2, h - BUTTON_FOOT + 1, W * BUTTON_KX * 0.52, 5, 0.3)
     ctx.save()
-    ctx.translate(2, h - 3 - 10 * BUTTON_KY)
+    ctx.translate(BUTTON_X, h - BUTTON_FOOT - 10 * BUTTON_KY)
     ctx.scale(BUTTON_KX, BUTTON_KY)
     # Truck frame points are (x, -y) from here, with the wheels' bottoms on the button's floor.
     for x, y in WHEELS_PAINT:
         designs.tyre(ctx, x, -y, BUTTON_TYRE, 2)
     car4.full_truck(ctx, car4.BODY, WHEELS_PAINT, well=False)
     # An amber beacon on the cab, as tow trucks have.
-    cx, cy = ROOF_LIGHT
-    car4.rr(ctx, cx - 34, 166, cx + 34, 176, 4)
+    cx = BUTTON_BEACON
+    car4.rr(ctx, cx - 26, 166, cx + 26, 176, 4)
     draw.shaded(ctx, car4.STEEL, gloss=False)
     ctx.new_sub_path()
-    ctx.arc(cx, -176, 24, math.pi, 2 * math.pi)
+    ctx.arc(cx, -176, 20, math.pi, 2 * math.pi)
     ctx.close_path()
     draw.shaded(ctx, palette.ORANGE)
     ctx.restore()

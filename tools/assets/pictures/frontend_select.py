@@ -3,8 +3,10 @@
 The crane "seclection/crane/crane.png" is 440 x 484 (y up): its wheels turn at (101, 18) and
 (302.5, 18) (the tyre picture is 72 x 72, so the wheels roll on screen y 4), and its hook hangs
 at (302.5, 288) at scale 0.9, which lands 82.5 points right of the crane's stop point and at
-screen y 310; its claws reach down to screen y 262, onto the roofs of the four cars. The
-cable in the crane picture ends on the hook's ring. "seclection/bg.png" is the scenery in front
+screen y 310. Closed, its claws hook in under the edges of the car's roof (see ROOF_GRIP): the
+car buttons keep their roofs there and their roof lights clear of the claws, and the car, carried
+off as far and as fast as the crane, hangs from them. The cable in the crane picture ends on
+the hook's ring. "seclection/bg.png" is the scenery in front
 of the sky: transparent above its hills, so the sky and the pictures drifting across it show
 through.
 """
@@ -22,13 +24,17 @@ from pictures.frontend import (bush, button_disc, cloud, enter, flower, hill, mi
 
 CRANE_W, CRANE_H = 440, 484
 HOOK = (100, 136)
+# Where the closed claws grip (hook picture y up): each car button has its roof about there when
+# the crane stops over it, and carries no roof light between the claws. The hook's foot is at
+# scene y 250.8 over cars 1 and 2 (the crane stops at y 266) and 246.8 over cars 3 and 4.
+ROOF_GRIP = 8
 TYRE = 72
 CRANE_YELLOW = draw.rgb("#ffc23d")
 WATER = draw.rgb("#4cc3f0")
 
 # Where the four car buttons stand (centre, and the bottom of the current pictures).
 CARS = {1: (833.2394, 236.00006, 250, 124), 2: (559.4365, 252, 240, 100),
-        3: (327.8872, 223.99998, 240, 92), 4: (106.47879, 234, 212, 74)}
+        3: (327.8872, 223.99998, 240, 92), 4: (106.47879, 234, 212, 86)}
 
 
 # --- sky and scenery --------------------------------------------------------------------------
@@ -52,10 +58,17 @@ def select_sky(ctx, w, h):
         ctx.paint_with_alpha(a)
 
 
-def _viaduct(ctx, w, h, deck):
-    """A stone railway bridge across the lake; `deck` is the y-up top of the rails."""
+# The boat sails with its waterline at scene y 312 (boat.png at y 366), so the bridge stands
+# farther out on the lake, its feet in the water at BRIDGE_FOOT: the boat passes in front of it.
+BRIDGE_FOOT = 326
+
+
+def _viaduct(ctx, w, h, deck, foot=BRIDGE_FOOT):
+    """A low stone railway bridge across the lake; `deck` is the y-up top of the rails, `foot`
+    where its piers meet the water. Leaves the piers and arches as the current path."""
     top = up(h, deck - 6)
-    ctx.rectangle(-4, top, w + 8, 20)
+    slab = 12
+    ctx.rectangle(-4, top, w + 8, slab)
     draw.shaded(ctx, draw.rgb("#e79a6a"), outline=3, gloss=False, shade=0.2)
     # rails and sleepers
     for x in range(0, w, 16):
@@ -68,21 +81,19 @@ def _viaduct(ctx, w, h, deck):
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(1.5)
     ctx.stroke()
-    # arches
-    span, pier = 120, 26
+    # the piers and arches under the slab, with the lake showing through the arches
+    span, pier = 120, 24
+    below, bottom = top + slab, up(h, foot)
+    rise = bottom - below - 4
+    ctx.new_path()
+    ctx.rectangle(-4, below, w + 8, bottom - below)
     for x0 in range(-60, w + 60, span):
-        ctx.new_path()
-        ctx.move_to(x0 + pier / 2, top + 20)
-        ctx.line_to(x0 + pier / 2, up(h, 268))
-        ctx.line_to(x0 + span - pier / 2, up(h, 268))
-        ctx.line_to(x0 + span - pier / 2, top + 20)
-        ctx.close_path()
-    for x0 in range(-60, w + 60, span):
+        half = span / 2 - pier / 2
+        cx = x0 + span / 2
         ctx.new_sub_path()
-        ctx.move_to(x0 + span - pier / 2, top + 20)
-        ctx.line_to(x0 + span - pier / 2, up(h, 300))
-        ctx.arc_negative(x0 + span / 2, up(h, 300), span / 2 - pier / 2, 0, math.pi)
-        ctx.line_to(x0 + pier / 2, top + 20)
+        ctx.move_to(cx - half, bottom)
+        ctx.curve_to(cx - half, bottom - rise * 0.8, cx - half * 0.6, bottom - rise, cx, bottom - rise)
+        ctx.curve_to(cx + half * 0.6, bottom - rise, cx + half, bottom - rise * 0.8, cx + half, bottom)
         ctx.close_path()
 
 
@@ -145,10 +156,10 @@ def select_bg(ctx, w, h):
     ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
     draw.shaded(ctx, draw.rgb("#f2b27f"), outline=3, gloss=False, shade=0.15)
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
-    # reflections under the arches
-    for x0 in range(0, w + 60, 120):
-        ctx.move_to(x0 - 20, up(h, 280))
-        ctx.line_to(x0 + 20, up(h, 280))
+    # the piers' reflections in the water at their feet
+    for x0 in range(-60, w + 60, 120):
+        ctx.move_to(x0 - 14, up(h, BRIDGE_FOOT - 6))
+        ctx.line_to(x0 + 14, up(h, BRIDGE_FOOT - 6))
     ctx.set_source_rgba(1, 1, 1, 0.5)
     ctx.set_line_width(3)
     ctx.stroke()
@@ -468,10 +479,21 @@ def sky_plane(ctx, w, h):
 
 @picture("Select-Your-Car-copy.png", 620, 150, "car selection: the title asking for a car")
 def select_title(ctx, w, h):
-    title_text(ctx, "Select Your Car", w / 2, h / 2, 78,
+    text, outline = "Select Your Car", 6
+    # The largest size whose lettering, outline and drop shadow stay inside the picture.
+    size = 78
+    while size > 40:
+        ctx.save()
+        draw.font(ctx, size)
+        ink = ctx.text_extents(text)
+        ctx.restore()
+        if ink[2] + 3.5 * outline + 8 <= w and ink[3] + 3.5 * outline + 2 * 4 <= h:
+            break
+        size -= 1
+    title_text(ctx, text, w / 2, h / 2, size,
                [palette.YELLOW, palette.ORANGE, palette.YELLOW, palette.ORANGE, palette.YELLOW,
                 palette.ORANGE],
-               outline=6, spacing=-1, wave=4)
+               outline=outline, spacing=-1, wave=4)
 
 
 @picture("carwash/selection scene/button-right.png", 104, 104, "car selection: the round arrow button")
@@ -663,13 +685,13 @@ def _hook(ctx, w, h, closed):
     ctx.stroke()
     draw.rounded_rect(ctx, cx - 5, Y(114), 10, 40, 4)
     draw.shaded(ctx, palette.STEEL, outline=2.5, gloss=False)
-    # two claws
+    # two claws; closed, they hook in under the edges of a roof whose top is at about Y(ROOF_GRIP)
     for side in (-1, 1):
         ctx.new_path()
         if closed:
-            pts = [(cx + side * 14, Y(60)), (cx + side * 34, Y(42)), (cx + side * 30, Y(18)), (cx + side * 7, Y(13))]
+            pts = [(cx + side * 14, Y(60)), (cx + side * 42, Y(46)), (cx + side * 36, Y(2)), (cx + side * 18, Y(5))]
         else:
-            pts = [(cx + side * 14, Y(60)), (cx + side * 38, Y(44)), (cx + side * 40, Y(20)), (cx + side * 30, Y(11))]
+            pts = [(cx + side * 14, Y(60)), (cx + side * 38, Y(50)), (cx + side * 44, Y(26)), (cx + side * 38, Y(12))]
         ctx.move_to(*pts[0])
         ctx.curve_to(*pts[1], *pts[2], *pts[3])
         ctx.set_source_rgb(*INK)
