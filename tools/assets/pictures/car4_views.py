@@ -81,9 +81,13 @@ BACK_WIN = [(116, 160), (136, 212), (324, 212), (344, 160)]
 
 
 def back_body(ctx, colour):
-    # Tyres peeking out under the tailgate.
-    _tyre_block(ctx, 26, 112, -6, 40)
-    _tyre_block(ctx, 346, 432, -6, 40)
+    # Tyres standing on the stand under the tailgate's corners, the dark underside between
+    # them; the bumper runs across it, clear of the stand.
+    rr(ctx, 60, 0, 398, 52, 8)
+    draw.flat(ctx, draw.darker(DARK, 0.2), outline=2.5)
+    draw.rod(ctx, [(64, -28), (394, -28)], 10, 5, STEEL)
+    _tyre_block(ctx, 12, 94, -6, 62)
+    _tyre_block(ctx, 364, 446, -6, 62)
     # Cab's back wall with its roof, behind the deck.
     rr(ctx, 92, 120, 366, 222, 26)
     paint_fill(ctx, colour)
@@ -97,10 +101,10 @@ def back_body(ctx, colour):
     rr(ctx, 170, 136, 290, 162, 8)
     draw.shaded(ctx, STEEL)
     # Tailgate and deck sides.
-    rr(ctx, 4, 22, 454, 150, 18)
+    rr(ctx, 4, 44, 454, 150, 18)
     paint_fill(ctx, colour)
     ctx.save()
-    rr(ctx, 4, 22, 454, 150, 18)
+    rr(ctx, 4, 44, 454, 150, 18)
     ctx.clip()
     ctx.new_path()
     ctx.rectangle(0, -100, BACK_W, 14)
@@ -109,7 +113,7 @@ def back_body(ctx, colour):
     ctx.restore()
     rr(ctx, 0, 142, 458, 154, 6)
     draw.shaded(ctx, STEEL, outline=2.5, gloss=False)
-    _chevrons(ctx, 24, 30, 434, 74, 10)
+    _chevrons(ctx, 24, 52, 434, 90, 10)
     # Boom end, foreshortened, with its pulley; the hook hangs from it, clear of the wiper.
     poly(ctx, [(206, 150), (254, 150), (246, 108), (214, 108)], 6)
     draw.shaded(ctx, METAL)
