@@ -13,8 +13,9 @@ Sizes (all positions y-up in the picture's own coordinates, as the game places c
 - Back bumpers 372 x 100 with the bar in the top 36 rows: at (231.55, -2) on the back body
   the bar runs over the sill at y 15 .. 45, clear above the stand's deck (drawn over the body
   up to y ~8), so the car stands on its tyres, not on the bumper. Every car shares them.
-  Front bumpers 400 x 74: at (243.38, -22) the bar's top (y 12) reaches over the lower body
-  and its lip down to the lift. Before the choice the front bumper is design 1, as on every car.
+  Front bumpers 400 x 74: at (243.38, -22) the bar's top (y 12) reaches over the lower body;
+  under the bar (rows 3 .. 40) they bring the tyres and the underside down to the stand, since
+  the lifted body has none (gbart.designs.tyres_under_front_bumper). Before the choice the front bumper is design 1, as on every car.
   Tyres 120 x 120 (see gbart.designs).
 - Tray icons: tyres 207 x 96, bumpers 210 x 90, roof lights 210 x 80, the 80-wide card at
   their right (gbart.designs.tray_card); the bumpers' cards show the bumper on a small car.
@@ -49,6 +50,7 @@ ROOF_TOP, ROOF_LAMP = 8, 50  # the lamp fills rows 8 .. 58 of the roof light pic
 BACK_BUMPER = (372, 100)
 BACK_BAR = 36  # rows of the back bumper picture that the bar fills, from the top
 FRONT_BUMPER = (400, 74)
+FRONT_BAR = 40  # rows of the front bumper picture that the bar and its lip fill, from the top
 TYRE_ICON_W = designs.tray_icon_width("tyres")
 PART_ICON_W = designs.tray_icon_width("parts")
 BUMPER_ICON_H = 90
@@ -674,6 +676,13 @@ def police_front(ctx, x, y, w, h):
     designs.mini_car(ctx, x, y, w, h, POLICE, "front", stripe=STRIPE, nose=star)
 
 
+def _front_bumper_picture(n):
+    def fn(ctx, w, h):
+        designs.tyres_under_front_bumper(ctx, w, h, FRONT_BAR - 10, 58, 6)
+        designs.bumper(ctx, 3, 3, w - 6, FRONT_BAR - 6, n, "front", lip=3)
+    return fn
+
+
 def _bumper_icon(n, view):
     car = any_car_back if view == "back" else police_front
 
@@ -720,10 +729,10 @@ def front_bare(ctx, w, h):
 
 # Before the choice the car wears design 1, as cars 3 and 4 do, whose first pick is their default.
 picture("cars/car 1/front/2.png", *FRONT_BUMPER, "police car front bumper before the choice: design 1",
-        swap="car 1 front bumper")(_bumper_picture(1, "front", FRONT_BUMPER))
+        swap="car 1 front bumper")(_front_bumper_picture(1))
 designs_with_icons("bumpers/bumpers 1/{}.png", "bumpers/bumpers 1/grid/{}.png",
                    FRONT_BUMPER, (PART_ICON_W, BUMPER_ICON_H), "front bumper", "car 1 front bumper",
-                   lambda n: _bumper_picture(n, "front", FRONT_BUMPER), lambda n: _bumper_icon(n, "front"))
+                   _front_bumper_picture, lambda n: _bumper_icon(n, "front"))
 
 
 @picture("cars/car 1/front/6.png", 250, 54, "police car windscreen")

@@ -20,8 +20,8 @@ Sizes others rely on:
   since those views carry car 1's parts at car 1's places. The back's box ends at y 44, over
   its tyres at the corners, so the shared back bumper runs over the tyres' tops, off the stand. The front body has no wheels: its
   bumper is fitted behind it (z -4) and fills the space under the lifted body.
-- Front bumpers "bumpers/bumpers 3/%d.png" 470 x 84, the bar under 4 clear rows and the lip
-  reaching the stand under the lifted body; tray icons 210 x 90 (the card at their right, the
+- Front bumpers "bumpers/bumpers 3/%d.png" 470 x 84, the bar (40 high) under 4 clear rows, and
+  under it the tyres and the underside reaching the stand under the lifted body; tray icons 210 x 90 (the card at their right, the
   bumper on a small ambulance); wheels 120 x 120 (car 1's size, group "tyres 1-3"); stickers
   84 x 84; selection button 240 x 92.
 """
@@ -558,12 +558,14 @@ def selection_button(ctx, w, h):
 # --- the front bumpers --------------------------------------------------------------------------
 
 FB_W, FB_H = 470, 84
-FB_PAD = 4   # clear rows over the bar; its lip reaches as far further down, onto the lift
+FB_PAD = 4   # clear rows over the bar; its lip reaches as far further down
+FB_BAR = 40  # the bar's height; under it the tyres and the underside reach the stand
 
 
 for _n in range(1, 11):
     def _front_bumper(ctx, w, h, n=_n):
-        designs.bumper(ctx, 3, 3 + FB_PAD, w - 6, h - 6 - 2 * FB_PAD, n, "front", lip=FB_PAD)
+        designs.tyres_under_front_bumper(ctx, w, h, 3 + FB_PAD + FB_BAR - 7, 60, 14)
+        designs.bumper(ctx, 3, 3 + FB_PAD, w - 6, FB_BAR, n, "front", lip=FB_PAD)
 
     picture(f"bumpers/bumpers 3/{_n}.png", FB_W, FB_H, f"ambulance front bumper, design {_n}",
             swap="bumpers 3")(_front_bumper)

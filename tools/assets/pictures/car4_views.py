@@ -8,8 +8,10 @@ window, the tailgate's top corners hold the tail lights and the crane's hook han
 The front body (472 x 210) is centred on x 236.6, where the windscreen (236.62, 132) and the
 bumper (236.62, -28) are fitted; the headlights sit on the fenders at (54.08, 42) and
 (417.46, 40), and the roof light (car 1's) stands on the roof at (243.38, 178).
-The front bumpers are 440 x 72 with the bar and its lip in the top 56 rows: fitted, the bar's
-top reaches 3 points over the fenders' lower edge and the lip goes on behind the stand. Their
+The front bumpers are 440 x 72 with the bar and its lip in the top 30 rows: fitted, the bar's
+top reaches 3 points over the fenders' lower edge; under it they bring the tyres (under the
+fenders, x 22 .. 88 and 384 .. 450 of the body) and the underside down to the stand, since the
+lifted body's own tyres stay behind the bar. Their
 two tow eyes are the only bolts, design 1's included. Tray icons 210 x 90, the bumper on a
 small tow truck in the card at their right.
 """
@@ -32,7 +34,7 @@ FRONT_FIT = {19: (236.61969, -28), 20: (417.46478, 39.999985), 21: (54.084473, 4
 FRONT_ROOF_LIGHT = (243.38019, 178)
 
 BUMPER_W, BUMPER_H = 440, 72
-BUMPER_BOX = 56            # the bar and its lip fill the top 56 rows, the rest is clear
+BUMPER_BOX = 30            # the bar and its lip fill the top 30 rows; the tyres stand under it
 ICON_W, ICON_H = designs.tray_icon_width("parts"), 90
 LAMP_W, LAMP_H = 80, 68
 SCREEN_W, SCREEN_H = 236, 60
@@ -257,6 +259,7 @@ picture("cars/car 4/front/5.png", SCREEN_W, SCREEN_H, "tow truck windscreen, two
 def _bumper(n):
     def fn(ctx, w, h):
         # The bar's top reaches over the fenders' lower edge; the lip goes on behind the lift.
+        designs.tyres_under_front_bumper(ctx, w, h, BUMPER_BOX - 9, 66, 6)
         designs.bumper(ctx, 3, 3, w - 6, BUMPER_BOX, n, "front", bolts=False)
         # Tow eyes: the tow truck's own touch on every design, and design 1's bolts.
         ey = 3 + BUMPER_BOX * 0.43
