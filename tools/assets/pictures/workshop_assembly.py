@@ -94,24 +94,13 @@ def tray_frame(ctx, w, h):
     g.add_color_stop_rgb(0, *draw.lighter(blue, 0.62))
     g.add_color_stop_rgb(1, *draw.lighter(blue, 0.35))
     draw.rounded_rect(ctx, GLASS_X, top, w, bottom - top, 20)
+    # Plain glass, lit from the left: shine bands across it would read as lines drawn through
+    # the cards.
     ctx.set_source(g)
     ctx.fill_preserve()
     ctx.set_source_rgba(*INK, 0.55)
     ctx.set_line_width(2.5)
     ctx.stroke()
-    # Soft shine stripes on the glass.
-    ctx.save()
-    draw.rounded_rect(ctx, GLASS_X, top, w, bottom - top, 20)
-    ctx.clip()
-    ctx.set_source_rgba(1, 1, 1, 0.28)
-    for y0 in range(60, h, 220):
-        ctx.move_to(GLASS_X, y0 + 70)
-        ctx.line_to(w, y0)
-        ctx.line_to(w, y0 + 26)
-        ctx.line_to(GLASS_X, y0 + 96)
-        ctx.close_path()
-        ctx.fill()
-    ctx.restore()
     # Chrome rail on the left, clear of the cards; at its ends, the arrows that say the column
     # scrolls.
     draw.rounded_rect(ctx, 2, 40, 22, h - 80, 11)
