@@ -146,7 +146,7 @@ def body_fill(ctx, f, paint, box):
     ctx.new_path()
 
 
-SIDE_BOX = (6, 18, 790, 226)
+SIDE_BOX = (6, 18, 766, 226)
 
 
 def stripe_colour(paint):
@@ -192,10 +192,12 @@ def pin(ctx, f, x, y):
 
 # --- side view ---------------------------------------------------------------------------------
 
-# Outline of the side body, each corner with its own rounding: a soft, toy-like shape.
+# Outline of the side body, each corner with its own rounding: a soft, toy-like shape. The nose
+# stops at x 766 with its bumper end at 768, so that in the paint station (x 1 further on, the
+# picture at 439.44) it ends at screen x 812, clear of the colour list's frame (from 819).
 BODY_PTS = [(12, 18, 8), (6, 40, 10), (6, 160, 22), (26, 188, 20), (196, 190, 26), (246, 228, 40),
-            (508, 228, 40), (594, 158, 30), (756, 146, 40), (790, 108, 30), (790, 36, 14),
-            (776, 18, 8)]
+            (508, 228, 40), (594, 158, 30), (736, 146, 40), (766, 108, 28), (766, 36, 14),
+            (752, 18, 8)]
 
 
 DOOR_PTS = [(374, 50), (374, 216), (514, 216), (562, 158), (562, 50)]
@@ -285,7 +287,7 @@ def side_body(ctx, f, paint, complete=False):
     ctx.restore()
     handle(ctx, *f.p(232, 138), f.k, f.lk)
     # Bumper ends and a small grille stripe at the nose.
-    for x, y, w, h in ((0, 62, 24, 40), (770, 64, 22, 42)):
+    for x, y, w, h in ((0, 62, 24, 40), (746, 64, 22, 42)):
         bx, by = f.p(x, y)
         draw.rounded_rect(ctx, bx, by, f.s(w), f.s(h), f.s(10))
         draw.shaded(ctx, palette.GREY, outline=f.w(2.5), gloss=False)
