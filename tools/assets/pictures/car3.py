@@ -405,11 +405,12 @@ def part_stripe(ctx, colour=None):
 
 
 def part_headlight(ctx, colour=None):
-    """Step 6: the big round headlight, the ambulance's friendly eye."""
-    cx, cy = 686, Y(90)
-    draw.ellipse(ctx, cx, cy, 25, 21)
+    """Step 6: the big round headlight, the ambulance's friendly eye, inside the nose's outline
+    so that it sits in the nose and does not poke over the hood."""
+    cx, cy = 684, Y(86)
+    draw.ellipse(ctx, cx, cy, 22, 19)
     draw.shaded(ctx, palette.CHROME, outline=3)
-    draw.ellipse(ctx, cx + 1, cy, 17, 14)
+    draw.ellipse(ctx, cx + 1, cy, 15, 12.5)
     draw.radial(ctx, draw.lighter(palette.YELLOW, 0.35), outline=2)
     draw.ellipse(ctx, cx - 5, cy - 5, 6, 4)
     ctx.set_source_rgba(1, 1, 1, 0.9)
@@ -420,12 +421,12 @@ def part_headlight(ctx, colour=None):
 
 
 def part_taillight(ctx, colour=None):
-    """Step 7: the tall tail light at the back corner."""
-    draw.rounded_rect(ctx, 4, Y(142), 26, 60, 9)
+    """Step 7: the tall tail light at the back corner, inside the body's rear edge (x 6)."""
+    draw.rounded_rect(ctx, 8, Y(142), 23, 60, 9)
     draw.shaded(ctx, palette.CHROME, outline=3, gloss=False)
-    draw.rounded_rect(ctx, 8, Y(137), 18, 30, 6)
+    draw.rounded_rect(ctx, 11.5, Y(137), 16, 30, 6)
     draw.shaded(ctx, palette.RED, outline=2)
-    draw.rounded_rect(ctx, 8, Y(104), 18, 16, 5)
+    draw.rounded_rect(ctx, 11.5, Y(104), 16, 16, 5)
     draw.shaded(ctx, palette.ORANGE, outline=2)
 
 
