@@ -252,8 +252,10 @@ void ColorScene::buildPicker() {
     const Size p = pickerPanel->getContentSize();
     const Vec2 first{winSize.width * 0.04f, winSize.height * 0.1f};
 
+    // The gaps leave whole bottles (three) and thumbnails (four) in view at rest, none cut by the
+    // frame's cap; the contents reach past the tenth.
     colours_ = Tray::build(
-        *pickerPanel, {{p.width + 50, p.height - 150}, {p.width, p.height * 2.3f}, kColourListAt, 30, true},
+        *pickerPanel, {{p.width + 50, p.height - 150}, {p.width, p.height * 2.6f}, kColourListAt, 64, true},
         "color bottle/%d.png", "colourList", first, "colourBottles");
     colourList = colours_.view;
     colourBottles = colours_.items;
@@ -263,7 +265,7 @@ void ColorScene::buildPicker() {
 
     stickers_ = Tray::build(
         *pickerPanel,
-        {{p.width + 50, p.height - 130}, {p.width - 100, p.height * 1.7f}, kStickerListAt, 40, true},
+        {{p.width + 50, p.height - 130}, {p.width - 100, p.height * 1.95f}, kStickerListAt, 56, true},
         "grid stickers/%d.png", "stickerList", first, "stickerThumbs");
     stickerList = stickers_.view;
     stickerThumbs = stickers_.items;

@@ -272,7 +272,7 @@ TEST_F(ColorSceneTest, EachCarStandsAsBuiltWithTheMachinesWaitingOffScreen) {
     EXPECT_TRUE(s->isBackKeyEnabled());
 }
 
-// Bottles stand by their corner from (38.4, 64) of the list, 30 apart; stickers 40 apart.
+// Bottles stand by their corner from (38.4, 64) of the list, 64 apart; stickers 56 apart.
 TEST_F(ColorSceneTest, TheListsHoldTenBottlesAndTenStickersInColumns) {
     enter();
     ColorScene* s = station();
@@ -294,16 +294,16 @@ TEST_F(ColorSceneTest, TheListsHoldTenBottlesAndTenStickersInColumns) {
          "color bottle/",
          {10.446701f, 80.38031f},
          {p.width + 50, p.height - 150},
-         {p.width, p.height * 2.3f},
-         128 + 30},
+         {p.width, p.height * 2.6f},
+         128 + 64},
         {s->stickerList,
          s->stickerThumbs,
          "stickerThumbs",
          "grid stickers/",
          {-17.306015f, 82.380325f},
          {p.width + 50, p.height - 130},
-         {p.width - 100, p.height * 1.7f},
-         86 + 40},
+         {p.width - 100, p.height * 1.95f},
+         86 + 56},
     };
     for (const List& l : lists) {
         SCOPED_TRACE(l.name);

@@ -337,6 +337,26 @@ def tyre_within(ctx, cx, cy, r, n):
 
 # --- bumpers -------------------------------------------------------------------------------
 
+def tyres_under_front_bumper(ctx, w, h, top, tyre_w, inset):
+    """What a front bumper picture shows under its bar: once the bumper is on, the game lifts the
+    front body over it, so the bumper reaches down to the stand and brings the tyres standing
+    there, seen head on at its ends, and the dark underside between them. `top` is the row
+    where they begin (under the bar, which is drawn over them)."""
+    bottom = h - 3
+    draw.rounded_rect(ctx, inset + tyre_w * 0.5, top + 6, w - 2 * inset - tyre_w, bottom - top - 6, 8)
+    draw.flat(ctx, draw.darker(palette.RUBBER, 0.25), outline=2.5)
+    for x in (inset, w - inset - tyre_w):
+        draw.rounded_rect(ctx, x, top, tyre_w, bottom - top, 12)
+        draw.shaded(ctx, palette.RUBBER, outline=draw.OUTLINE, gloss=False)
+        ctx.set_source_rgb(*draw.darker(palette.RUBBER, 0.4))
+        ctx.set_line_width(2.5)
+        for i in range(1, 4):
+            ty = top + (bottom - top) * i / 4.0
+            ctx.move_to(x + 7, ty)
+            ctx.line_to(x + tyre_w - 7, ty)
+        ctx.stroke()
+
+
 def bumper(ctx, x, y, w, h, n, view, lip=0.0, bolts=True):
     """A bumper in the box (x, y, w, h), design n; view is "front", "back" or "side".
 

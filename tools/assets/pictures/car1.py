@@ -4,15 +4,18 @@ Sizes (all positions y-up in the picture's own coordinates, as the game places c
 - Side body "cars/car 1/1.png" 792 x 228 (also the scratch station's car). Wheels at
   (143.66, 42) and (606.76, 42) with radius 58; at its place (441.13, 300) the wheel bottoms and
   the back and front bodies' bottoms all rest on scene y 170, the top of the stand.
-- Back body 458 x 236, roof top at y 218, its tyres showing at the corners; front body
+- Back body 458 x 236, roof top at y 218; its tyres stand on the stand at the corners and show
+  under the lower body (which ends at y 44), the dark underside between them; front body
   487 x 192, roof top at y 166, no tyres: the game lifts it 62 points once the bumper is on, so
   its lower body reaches down to y 2 and the bumper fills the space under it.
 - Roof lights 170 x 90: the lamp fills rows 8 .. 58, its foot 13 below the centre, so that at
   (229.86, 230) on the back and (243.38, 178) on the front it stands on the roof.
-- Back bumpers 372 x 100 with the bar in the top 54 rows: at (231.55, -2) on the back body
-  the bar covers its sill (y -2 .. 48) above the stand's deck, which is drawn over the body.
-  Front bumpers 400 x 74: at (243.38, -22) the bar's top (y 12) reaches over the lower body
-  and its lip down to the lift. Before the choice the front bumper is design 1, as on every car.
+- Back bumpers 372 x 100 with the bar in the top 36 rows: at (231.55, -2) on the back body
+  the bar runs over the sill at y 15 .. 45, clear above the stand's deck (drawn over the body
+  up to y ~8), so the car stands on its tyres, not on the bumper. Every car shares them.
+  Front bumpers 400 x 74: at (243.38, -22) the bar's top (y 12) reaches over the lower body;
+  under the bar (rows 3 .. 40) they bring the tyres and the underside down to the stand, since
+  the lifted body has none (gbart.designs.tyres_under_front_bumper). Before the choice the front bumper is design 1, as on every car.
   Tyres 120 x 120 (see gbart.designs).
 - Tray icons: tyres 207 x 96, bumpers 210 x 90, roof lights 210 x 80, the 80-wide card at
   their right (gbart.designs.tray_card); the bumpers' cards show the bumper on a small car.
@@ -46,8 +49,9 @@ FRONT_W, FRONT_H = 487, 192
 ROOF_W, ROOF_H = 170, 90
 ROOF_TOP, ROOF_LAMP = 8, 50  # the lamp fills rows 8 .. 58 of the roof light picture
 BACK_BUMPER = (372, 100)
-BACK_BAR = 54  # rows of the back bumper picture that the bar fills, from the top
+BACK_BAR = 36  # rows of the back bumper picture that the bar fills, from the top
 FRONT_BUMPER = (400, 74)
+FRONT_BAR = 40  # rows of the front bumper picture that the bar and its lip fill, from the top
 TYRE_ICON_W = designs.tray_icon_width("tyres")
 PART_ICON_W = designs.tray_icon_width("parts")
 BUMPER_ICON_H = 90
@@ -143,7 +147,7 @@ def body_fill(ctx, f, paint, box):
     ctx.new_path()
 
 
-SIDE_BOX = (6, 8, 790, 226)
+SIDE_BOX = (6, 8, 766, 226)
 
 
 def stripe_colour(paint):
@@ -191,10 +195,12 @@ def pin(ctx, f, x, y):
 
 # Outline of the side body, each corner with its own rounding: a soft, toy-like shape.
 # The sill is at y 8: at the scratch station's resting point the body sits on the lift's pads
-# (scene y 186); in the assembly the wheels, which reach y -16, hold it above the stand.
+# (scene y 186); in the assembly the wheels, which reach y -16, hold it above the stand. The
+# nose stops at x 766 with its bumper end at 768, so that in the paint station (x 1 further on,
+# the picture at 439.44) it ends at screen x 812, clear of the colour list's frame (from 819).
 BODY_PTS = [(12, 8, 8), (6, 36, 10), (6, 160, 22), (26, 188, 20), (196, 190, 26), (246, 228, 40),
-            (508, 228, 40), (594, 158, 30), (756, 146, 40), (790, 108, 30), (790, 32, 14),
-            (778, 8, 8)]
+            (508, 228, 40), (594, 158, 30), (736, 146, 40), (766, 108, 28), (766, 32, 14),
+            (752, 8, 8)]
 
 
 DOOR_PTS = [(374, 50), (374, 216), (514, 216), (562, 158), (562, 50)]
@@ -284,7 +290,7 @@ def side_body(ctx, f, paint, complete=False):
     ctx.restore()
     handle(ctx, *f.p(232, 138), f.k, f.lk)
     # Bumper ends and a small grille stripe at the nose.
-    for x, y, w, h in ((0, 62, 24, 40), (770, 64, 22, 42)):
+    for x, y, w, h in ((0, 62, 24, 40), (746, 64, 22, 42)):
         bx, by = f.p(x, y)
         draw.rounded_rect(ctx, bx, by, f.s(w), f.s(h), f.s(10))
         draw.shaded(ctx, palette.GREY, outline=f.w(2.5), gloss=False)
@@ -461,23 +467,32 @@ def empty_window(ctx, f, pts, seat_xs, seat_top, seat_w):
     stroke(ctx, f.w(2.6))
 
 
+def underside(ctx, f, x0, x1, top):
+    """The dark underside between the back or front view's tyres, with its axle, seen under
+    the lower body down to the stand."""
+    draw.rounded_rect(ctx, *f.p(x0, top), f.s(x1 - x0), f.s(top), f.s(8))
+    draw.flat(ctx, draw.darker(SKIRT, 0.3), outline=f.w(2.5))
+    draw.rod(ctx, [f.p(x0 + 4, 28), f.p(x1 - 4, 28)], f.w(10), f.w(5), palette.STEEL)
+
+
 def back_body(ctx, f, paint, complete=False):
-    cabin(ctx, f, paint, (10, 388), 48, [(52, 150), (94, 218), (364, 218), (406, 150)])
-    with lower_body(ctx, f, paint, 6, 158, 446, 134, 36):
-        ctx.rectangle(*f.p(0, 48), f.s(BACK_W), f.s(30))
+    underside(ctx, f, 50, 408, 56)
+    cabin(ctx, f, paint, (4, 394), 66, [(52, 150), (94, 218), (364, 218), (406, 150)])
+    with lower_body(ctx, f, paint, 6, 158, 446, 114, 30):
+        ctx.rectangle(*f.p(0, 58), f.s(BACK_W), f.s(14))
         ctx.set_source_rgb(*SKIRT)
         ctx.fill()
-        stripe(ctx, f, paint, BACK_W, 112, 26, seams=(48,))
+        stripe(ctx, f, paint, BACK_W, 112, 26, seams=(58,))
     # Trunk lid seam and a plain plate.
     ctx.move_to(*f.p(120, 150))
     ctx.line_to(*f.p(120, 118))
     ctx.move_to(*f.p(338, 150))
     ctx.line_to(*f.p(338, 118))
     stroke(ctx, f.w(2.4), alpha=0.6)
-    px, py = f.p(186, 78)
-    draw.rounded_rect(ctx, px, py, f.s(88), f.s(30), f.s(8))
+    px, py = f.p(186, 88)
+    draw.rounded_rect(ctx, px, py, f.s(88), f.s(28), f.s(8))
     draw.shaded(ctx, palette.CREAM, outline=f.w(2.5), gloss=False)
-    star_badge(ctx, *f.p(229, 63), f.s(10))
+    star_badge(ctx, *f.p(229, 74), f.s(10))
     if complete:
         window(ctx, f, BACK_WIN, 10)
         for key in (13, 14):
@@ -671,6 +686,13 @@ def police_front(ctx, x, y, w, h):
     designs.mini_car(ctx, x, y, w, h, POLICE, "front", stripe=STRIPE, nose=star)
 
 
+def _front_bumper_picture(n):
+    def fn(ctx, w, h):
+        designs.tyres_under_front_bumper(ctx, w, h, FRONT_BAR - 10, 58, 6)
+        designs.bumper(ctx, 3, 3, w - 6, FRONT_BAR - 6, n, "front", lip=3)
+    return fn
+
+
 def _bumper_icon(n, view):
     car = any_car_back if view == "back" else police_front
 
@@ -717,10 +739,10 @@ def front_bare(ctx, w, h):
 
 # Before the choice the car wears design 1, as cars 3 and 4 do, whose first pick is their default.
 picture("cars/car 1/front/2.png", *FRONT_BUMPER, "police car front bumper before the choice: design 1",
-        swap="car 1 front bumper")(_bumper_picture(1, "front", FRONT_BUMPER))
+        swap="car 1 front bumper")(_front_bumper_picture(1))
 designs_with_icons("bumpers/bumpers 1/{}.png", "bumpers/bumpers 1/grid/{}.png",
                    FRONT_BUMPER, (PART_ICON_W, BUMPER_ICON_H), "front bumper", "car 1 front bumper",
-                   lambda n: _bumper_picture(n, "front", FRONT_BUMPER), lambda n: _bumper_icon(n, "front"))
+                   _front_bumper_picture, lambda n: _bumper_icon(n, "front"))
 
 
 @picture("cars/car 1/front/6.png", 250, 54, "police car windscreen")

@@ -18,10 +18,11 @@ Sizes others rely on:
   arches are open for the wheels the game puts behind the car. The paint station's sticker
   lands at (366.4, 94) of the car, the finale's at (366.1, 76): both on the side door.
 - Back body 458 x 236 (roof at y 218) and front body 487 x 192 (roof at y 166), car 1's sizes,
-  since those views carry car 1's parts at car 1's places. The front body has no wheels: its
+  since those views carry car 1's parts at car 1's places. The back's box ends at y 44, over
+  its tyres at the corners, so the shared back bumper runs over the tyres' tops, off the stand. The front body has no wheels: its
   bumper is fitted behind it (z -4) and fills the space under the lifted body.
-- Front bumpers "bumpers/bumpers 3/%d.png" 470 x 84, the bar under 4 clear rows and the lip
-  reaching the stand under the lifted body; tray icons 210 x 90 (the card at their right, the
+- Front bumpers "bumpers/bumpers 3/%d.png" 470 x 84, the bar (40 high) under 4 clear rows, and
+  under it the tyres and the underside reaching the stand under the lifted body; tray icons 210 x 90 (the card at their right, the
   bumper on a small ambulance); wheels 120 x 120 (car 1's size, group "tyres 1-3"); stickers
   84 x 84; selection button 240 x 92.
 """
@@ -405,11 +406,12 @@ def part_stripe(ctx, colour=None):
 
 
 def part_headlight(ctx, colour=None):
-    """Step 6: the big round headlight, the ambulance's friendly eye."""
-    cx, cy = 686, Y(90)
-    draw.ellipse(ctx, cx, cy, 25, 21)
+    """Step 6: the big round headlight, the ambulance's friendly eye, inside the nose's outline
+    so that it sits in the nose and does not poke over the hood."""
+    cx, cy = 684, Y(86)
+    draw.ellipse(ctx, cx, cy, 22, 19)
     draw.shaded(ctx, palette.CHROME, outline=3)
-    draw.ellipse(ctx, cx + 1, cy, 17, 14)
+    draw.ellipse(ctx, cx + 1, cy, 15, 12.5)
     draw.radial(ctx, draw.lighter(palette.YELLOW, 0.35), outline=2)
     draw.ellipse(ctx, cx - 5, cy - 5, 6, 4)
     ctx.set_source_rgba(1, 1, 1, 0.9)
@@ -420,12 +422,12 @@ def part_headlight(ctx, colour=None):
 
 
 def part_taillight(ctx, colour=None):
-    """Step 7: the tall tail light at the back corner."""
-    draw.rounded_rect(ctx, 4, Y(142), 26, 60, 9)
+    """Step 7: the tall tail light at the back corner, inside the body's rear edge (x 6)."""
+    draw.rounded_rect(ctx, 8, Y(142), 23, 60, 9)
     draw.shaded(ctx, palette.CHROME, outline=3, gloss=False)
-    draw.rounded_rect(ctx, 8, Y(137), 18, 30, 6)
+    draw.rounded_rect(ctx, 11.5, Y(137), 16, 30, 6)
     draw.shaded(ctx, palette.RED, outline=2)
-    draw.rounded_rect(ctx, 8, Y(104), 18, 16, 5)
+    draw.rounded_rect(ctx, 11.5, Y(104), 16, 16, 5)
     draw.shaded(ctx, palette.ORANGE, outline=2)
 
 
@@ -634,12 +636,14 @@ def selection_button(ctx, w, h):
 # --- the front bumpers --------------------------------------------------------------------------
 
 FB_W, FB_H = 470, 84
-FB_PAD = 4   # clear rows over the bar; its lip reaches as far further down, onto the lift
+FB_PAD = 4   # clear rows over the bar; its lip reaches as far further down
+FB_BAR = 40  # the bar's height; under it the tyres and the underside reach the stand
 
 
 for _n in range(1, 11):
     def _front_bumper(ctx, w, h, n=_n):
-        designs.bumper(ctx, 3, 3 + FB_PAD, w - 6, h - 6 - 2 * FB_PAD, n, "front", lip=FB_PAD)
+        designs.tyres_under_front_bumper(ctx, w, h, 3 + FB_PAD + FB_BAR - 7, 60, 14)
+        designs.bumper(ctx, 3, 3 + FB_PAD, w - 6, FB_BAR, n, "front", lip=FB_PAD)
 
     picture(f"bumpers/bumpers 3/{_n}.png", FB_W, FB_H, f"ambulance front bumper, design {_n}",
             swap="bumpers 3")(_front_bumper)
@@ -741,15 +745,20 @@ def _empty_window(ctx, h, pts):
 def back_body(ctx, colour):
     """The back of the patient's box: two doors under one window, tall lamps at the sides."""
     h = BACK_H
-    for x in (16, 386):
-        _wheel_block(ctx, h, x, 56, 44)
+    # The box ends over the tyres, which stand on the stand at the corners, the dark underside
+    # between them; the bumper runs across it, clear of the stand.
+    draw.rounded_rect(ctx, 50, up(h, 56), 358, 56, 8)
+    draw.flat(ctx, draw.darker(palette.RUBBER, 0.2), outline=2.5)
+    draw.rod(ctx, [(54, up(h, 28)), (404, up(h, 28))], 10, 5, palette.STEEL)
+    for x in (10, 392):
+        _wheel_block(ctx, h, x, 56, 64)
     # The flank stripe runs round the back, behind the lamps.
-    _panel(ctx, lambda c: draw.rounded_rect(c, 8, up(h, 218), 442, 200, 30), colour,
-           (8, up(h, 218), 450, up(h, 18)), stripe=(h, BACK_W, 124))
+    _panel(ctx, lambda c: draw.rounded_rect(c, 8, up(h, 218), 442, 174, 30), colour,
+           (8, up(h, 218), 450, up(h, 44)), stripe=(h, BACK_W, 124))
     # The two doors: their frame and the seam between them.
-    draw.rounded_rect(ctx, 36, up(h, 212), 386, 184, 18)
+    draw.rounded_rect(ctx, 36, up(h, 212), 386, 160, 18)
     ctx.move_to(229.86, up(h, 158))
-    ctx.line_to(229.86, up(h, 28))
+    ctx.line_to(229.86, up(h, 52))
     ctx.set_source_rgba(*INK, 0.55)
     ctx.set_line_width(2.5)
     ctx.stroke()
@@ -757,7 +766,7 @@ def back_body(ctx, colour):
         draw.rounded_rect(ctx, x - 4, up(h, 84), 8, 26, 4)
         draw.shaded(ctx, palette.CHROME, outline=2, gloss=False)
     for x in (138, 322):
-        _small_cross(ctx, x, up(h, 64), 22)
+        _small_cross(ctx, x, up(h, 76), 20)
     for x in (34, 424):
         _marker(ctx, x, up(h, 204))
     # Sockets for car 1's window, lamps and wiper.

@@ -144,10 +144,11 @@ def _arch_rims(ctx, arches, path_fn, well):
         ctx.restore()
 
 
-def paint_fill(ctx, colour, outline=draw.OUTLINE):
-    """Like draw.shaded, but a warm colour deepens towards orange rather than brown."""
+def paint_fill(ctx, colour, outline=draw.OUTLINE, light=None):
+    """Like draw.shaded, but a warm colour deepens towards orange rather than brown. `light`:
+    the box (x, y, w, h) the light is laid over, the path's own by default."""
     path = ctx.copy_path()
-    x, y, w, h = draw.bounds(ctx)
+    x, y, w, h = light or draw.bounds(ctx)
     deep = draw.mix(colour, rgb("#e8590c"), 0.35) if colour == BODY else draw.darker(colour, 0.16)
     g = cairo.LinearGradient(x, y, x + w * 0.2, y + h)
     g.add_color_stop_rgb(0.0, *draw.lighter(colour, 0.32))
@@ -371,8 +372,13 @@ def truck_body(ctx, colour, arches, well, bare):
 def door(ctx, colour):
     x0, y0, x1, y1 = BOXES[2]
     w = x1 - x0
+    # Lit as part of the cab, so the door sits in the cab's side instead of standing out with
+    # a shine of its own.
+    _cab_path(ctx)
+    cab = draw.bounds(ctx)
+    ctx.new_path()
     rr(ctx, x0, y0, x1, y1, 10)
-    paint_fill(ctx, colour)
+    paint_fill(ctx, colour, light=cab)
     ctx.save()
     rr(ctx, x0, y0, x1, y1, 10)
     ctx.clip()
@@ -387,9 +393,10 @@ def door(ctx, colour):
         ctx.line_to(x1, -y)
     ctx.stroke()
     ctx.restore()
+    # A panel seam, not a silhouette's outline.
     rr(ctx, x0, y0, x1, y1, 10)
     ctx.set_source_rgb(*INK)
-    ctx.set_line_width(draw.OUTLINE)
+    ctx.set_line_width(2.8)
     ctx.stroke()
     # Handle.
     rr(ctx, x1 - 34, 92, x1 - 10, 100, 4)

@@ -8,8 +8,10 @@ window, the tailgate's top corners hold the tail lights and the crane's hook han
 The front body (472 x 210) is centred on x 236.6, where the windscreen (236.62, 132) and the
 bumper (236.62, -28) are fitted; the headlights sit on the fenders at (54.08, 42) and
 (417.46, 40), and the roof light (car 1's) stands on the roof at (243.38, 178).
-The front bumpers are 440 x 72 with the bar and its lip in the top 56 rows: fitted, the bar's
-top reaches 3 points over the fenders' lower edge and the lip goes on behind the stand. Their
+The front bumpers are 440 x 72 with the bar and its lip in the top 30 rows: fitted, the bar's
+top reaches 3 points over the fenders' lower edge; under it they bring the tyres (under the
+fenders, x 22 .. 88 and 384 .. 450 of the body) and the underside down to the stand, since the
+lifted body's own tyres stay behind the bar. Their
 two tow eyes are the only bolts, design 1's included. Tray icons 210 x 90, the bumper on a
 small tow truck in the card at their right.
 """
@@ -32,7 +34,7 @@ FRONT_FIT = {19: (236.61969, -28), 20: (417.46478, 39.999985), 21: (54.084473, 4
 FRONT_ROOF_LIGHT = (243.38019, 178)
 
 BUMPER_W, BUMPER_H = 440, 72
-BUMPER_BOX = 56            # the bar and its lip fill the top 56 rows, the rest is clear
+BUMPER_BOX = 30            # the bar and its lip fill the top 30 rows; the tyres stand under it
 ICON_W, ICON_H = designs.tray_icon_width("parts"), 90
 LAMP_W, LAMP_H = 80, 68
 SCREEN_W, SCREEN_H = 236, 60
@@ -81,9 +83,13 @@ BACK_WIN = [(116, 160), (136, 212), (324, 212), (344, 160)]
 
 
 def back_body(ctx, colour):
-    # Tyres peeking out under the tailgate.
-    _tyre_block(ctx, 26, 112, -6, 40)
-    _tyre_block(ctx, 346, 432, -6, 40)
+    # Tyres standing on the stand under the tailgate's corners, the dark underside between
+    # them; the bumper runs across it, clear of the stand.
+    rr(ctx, 60, 0, 398, 52, 8)
+    draw.flat(ctx, draw.darker(DARK, 0.2), outline=2.5)
+    draw.rod(ctx, [(64, -28), (394, -28)], 10, 5, STEEL)
+    _tyre_block(ctx, 12, 94, -6, 62)
+    _tyre_block(ctx, 364, 446, -6, 62)
     # Cab's back wall with its roof, behind the deck.
     rr(ctx, 92, 120, 366, 222, 26)
     paint_fill(ctx, colour)
@@ -97,10 +103,10 @@ def back_body(ctx, colour):
     rr(ctx, 170, 136, 290, 162, 8)
     draw.shaded(ctx, STEEL)
     # Tailgate and deck sides.
-    rr(ctx, 4, 22, 454, 150, 18)
+    rr(ctx, 4, 44, 454, 150, 18)
     paint_fill(ctx, colour)
     ctx.save()
-    rr(ctx, 4, 22, 454, 150, 18)
+    rr(ctx, 4, 44, 454, 150, 18)
     ctx.clip()
     ctx.new_path()
     ctx.rectangle(0, -100, BACK_W, 14)
@@ -109,7 +115,7 @@ def back_body(ctx, colour):
     ctx.restore()
     rr(ctx, 0, 142, 458, 154, 6)
     draw.shaded(ctx, STEEL, outline=2.5, gloss=False)
-    _chevrons(ctx, 24, 30, 434, 74, 10)
+    _chevrons(ctx, 24, 52, 434, 90, 10)
     # Boom end, foreshortened, with its pulley; the hook hangs from it, clear of the wiper.
     poly(ctx, [(206, 150), (254, 150), (246, 108), (214, 108)], 6)
     draw.shaded(ctx, METAL)
@@ -253,6 +259,7 @@ picture("cars/car 4/front/5.png", SCREEN_W, SCREEN_H, "tow truck windscreen, two
 def _bumper(n):
     def fn(ctx, w, h):
         # The bar's top reaches over the fenders' lower edge; the lip goes on behind the lift.
+        designs.tyres_under_front_bumper(ctx, w, h, BUMPER_BOX - 9, 66, 6)
         designs.bumper(ctx, 3, 3, w - 6, BUMPER_BOX, n, "front", bolts=False)
         # Tow eyes: the tow truck's own touch on every design, and design 1's bolts.
         ey = 3 + BUMPER_BOX * 0.43

@@ -12,8 +12,9 @@ picker panel). Why:
   1.7 x 760 = 1292; ten 80-high icons centred from y 64 in steps of 130 end at 1274.
   So: roof-light icons ("cars/car 1/front/roters/grid/%d.png") at most 81 high; bumper icons
   (factor 1.9, gap 50, content 1444) at most 97 high; tyre icons (factor 2.5, gap 30,
-  content 1900) at most 164 high. The paint station: bottles (factor 2.3, gap 30, content 1748)
-  at most 140 high, sticker thumbnails (factor 1.7, gap 40, content 1292) at most 86 high.
+  content 1900) at most 164 high. The paint station: bottles (factor 2.6, gap 64, content 1976)
+  at most 133 high, sticker thumbnails (factor 1.95, gap 56, content 1482) at most 91 high;
+  those gaps leave three whole bottles and four whole thumbnails in view at rest.
 - Width: tray icons are centred at x 38.4 of a content whose left edge is the viewport's, so
   their centres fall at x 19.4 (tyres 21.1) of the frame, on its chrome rail (screen x ~ 840).
   The cards belong in the glass right of the rail (x 26 ..; the frame's x 140.6 meets the
@@ -93,24 +94,13 @@ def tray_frame(ctx, w, h):
     g.add_color_stop_rgb(0, *draw.lighter(blue, 0.62))
     g.add_color_stop_rgb(1, *draw.lighter(blue, 0.35))
     draw.rounded_rect(ctx, GLASS_X, top, w, bottom - top, 20)
+    # Plain glass, lit from the left: shine bands across it would read as lines drawn through
+    # the cards.
     ctx.set_source(g)
     ctx.fill_preserve()
     ctx.set_source_rgba(*INK, 0.55)
     ctx.set_line_width(2.5)
     ctx.stroke()
-    # Soft shine stripes on the glass.
-    ctx.save()
-    draw.rounded_rect(ctx, GLASS_X, top, w, bottom - top, 20)
-    ctx.clip()
-    ctx.set_source_rgba(1, 1, 1, 0.28)
-    for y0 in range(60, h, 220):
-        ctx.move_to(GLASS_X, y0 + 70)
-        ctx.line_to(w, y0)
-        ctx.line_to(w, y0 + 26)
-        ctx.line_to(GLASS_X, y0 + 96)
-        ctx.close_path()
-        ctx.fill()
-    ctx.restore()
     # Chrome rail on the left, clear of the cards; at its ends, the arrows that say the column
     # scrolls.
     draw.rounded_rect(ctx, 2, 40, 22, h - 80, 11)
