@@ -173,11 +173,13 @@ void EngineScene::pistionAnimation1() { changetexture(piston, "engine scene/pist
 void EngineScene::showsSmoke() {
     auto s = ParticleSystem::createSmoke();
     s->setPosition(920, 220);
-    s->setLife(0.5f);
+    // Soft grey puffs that rise from the pipe's end and fade, drifting back into the window
+    // rather than out of it.
+    s->setLife(0.9f);
     s->setDuration(500.5f);
-    s->setStartColor({0, 0, 0, 1});
-    s->setEndColor({0.6509804f, 0.6509804f, 0.6509804f, 1});
-    s->setGravity({150, 0});
+    s->setStartColor(kSmokeStart);
+    s->setEndColor(kSmokeEnd);
+    s->setGravity(kSmokeDrift);
     s->setEmissionRate(100);
     smoke = addChild(std::move(s), 2, "smoke");
 }

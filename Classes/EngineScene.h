@@ -1,6 +1,8 @@
 #pragma once
 
 #include "GameScene.h"
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
 
 namespace gb {
 class ImageButton;
@@ -13,6 +15,10 @@ class Sprite;
 class EngineScene : public GameScene<EngineScene> {
 public:
     static constexpr const char* className = "EngineScene";
+    // The exhaust smoke's look (showsSmoke).
+    static constexpr gb::Color4F kSmokeStart{0.62f, 0.62f, 0.62f, 0.7f};
+    static constexpr gb::Color4F kSmokeEnd{0.92f, 0.92f, 0.92f, 0.0f};
+    static constexpr gb::Vec2 kSmokeDrift{-50, 40};
 
     bool init() override;
     void onTouchesBegan(const gb::TouchSet& touches) override;

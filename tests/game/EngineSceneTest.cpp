@@ -188,11 +188,14 @@ TEST_F(EngineSceneTest, StartRunsTheEngineAndStopHaltsIt) {
     const gb::ParticleConfig& c = s->smoke->config();
     EXPECT_EQ(s->smoke->getPosition(), gb::Vec2(920, 220));
     EXPECT_EQ(s->smoke->getLocalZOrder(), 2);
-    EXPECT_EQ(c.life, 0.5f);
+    EXPECT_EQ(c.life, 0.9f);
     EXPECT_EQ(c.duration, 500.5f);
-    EXPECT_EQ(c.startColor, (gb::Color4F{0, 0, 0, 1}));
-    EXPECT_EQ(c.endColor, (gb::Color4F{0.6509804f, 0.6509804f, 0.6509804f, 1}));
-    EXPECT_EQ(c.gravity, gb::Vec2(150, 0));
+    // Grey puffs that fade out and drift up and back into the window.
+    EXPECT_EQ(c.startColor, EngineScene::kSmokeStart);
+    EXPECT_EQ(c.endColor.a, 0.0f);
+    EXPECT_GT(c.endColor.r, c.startColor.r);
+    EXPECT_LT(c.gravity.x, 0);
+    EXPECT_GT(c.gravity.y, 0);
     EXPECT_EQ(c.emissionRate, 100);
     // Mid-way through each 0.2 s phase of the piston.
     for (const char* image : {"2", "1", "2", "1"}) {
@@ -214,7 +217,8 @@ TEST_F(EngineSceneTest, StartRunsTheEngineAndStopHaltsIt) {
                         static_cast<gb::Node*>(s->engineWheelRight), static_cast<gb::Node*>(s->piston)})
         EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << n->getName();
     const float fanAngle = s->fan->getRotation();
-    frames(60);
+    // The puffs alive finish their life (0.9 s and a little variance).
+    frames(80);
     EXPECT_EQ(s->fan->getRotation(), fanAngle);
     EXPECT_EQ(s->smoke->particleCount(), 0u);
     EXPECT_TRUE(s->nextButton->isVisible());
