@@ -32,7 +32,7 @@ struct TrayPlace {
     float contentFactor;  // of the frame's height; the roof light's is the car's own
 };
 constexpr TrayPlace kTrayPlaces[AssemblyStation::kTrayKinds] = {
-    {"tyreTray", {-17.305832f, 80.38031f}, 30, 2.5f},
+    {"tyreTray", {-17.305832f, 80.38031f}, 26, 2.5f},
     {"backBumperTray", {-18.995956f, 78.38031f}, 50, 1.9f},
     {"roofLightTray", {-18.995956f, 78.38031f}, 50, 0},
     {"frontBumperTray", {-18.995956f, 78.38031f}, 50, 1.9f},
