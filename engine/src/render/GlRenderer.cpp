@@ -1,8 +1,12 @@
 #include "engine/render/GlRenderer.h"
 
 #include <GLES2/gl2.h>
+
+#include <cstdlib>
+
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unordered_set>
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +205,12 @@ struct GlRenderer::Gpu {
         bool tinted;
         int firstQuad;
         int quads;
+        // Every quad maps texels one to one onto whole pixels: nearest sampling reads what
+        // bilinear would, for less work a pixel.
+        bool nearest = false;
     };
+    // Textures whose filter is nearest at the moment (all start bilinear).
+    std::unordered_set<GLuint> nearestNow;
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
     GLuint boundTexture = 0;
@@ -412,6 +421,8 @@ bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
         if (!page) {
             Gpu::Page fresh;
             glGenTextures(1, &fresh.texture);
+            // A name freed and given out again starts bilinear.
+            g.nearestNow.erase(fresh.texture);
             glBindTexture(GL_TEXTURE_2D, fresh.texture);
             setSampling();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.pageSize, g.pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -455,6 +466,7 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     }
     GLuint handle = 0;
     glGenTextures(1, &handle);
+    gpu_->nearestNow.erase(handle);
     glBindTexture(GL_TEXTURE_2D, handle);
     gpu_->boundTexture = handle;
     setSampling();
@@ -640,6 +652,20 @@ void GlRenderer::preserveTargets() {
         if (rt->fbo_) rt->texture.setPixels(readTarget(*rt));
 }
 
+bool GlRenderer::pixelExact(const SpriteDraw& s) const {
+    const Gpu::Target& t = gpu_->target;
+    const Rect& r = s.textureRect;
+    const AffineTransform& m = s.transform;
+    if (!s.texture || m.b != 0 || m.c != 0 || r.size.width <= 0 || r.size.height <= 0) return false;
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const float kx = float(t.width) / t.design.width;
+    const float ky = float(t.height) / t.design.height;
+    return std::abs(m.a * kx * s.size.width - r.size.width) < 1e-3f &&
+           std::abs(m.d * ky * s.size.height - r.size.height) < 1e-3f && whole(m.tx * kx) &&
+           whole(m.ty * ky) && whole(r.origin.x) && whole(r.origin.y) && whole(r.size.width) &&
+           whole(r.size.height);
+}
+
 void GlRenderer::drawSprite(const SpriteDraw& s) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
@@ -657,8 +683,10 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
                         s.textureRect.maxX() <= float(s.texture->width()) &&
                         s.textureRect.maxY() <= float(s.texture->height()))))
         blend = {BlendFactor::One, BlendFactor::Zero};
-    if (g.batches.empty() || tex != g.batches.back().texture || !(blend == g.batches.back().blend)) {
-        g.batches.push_back({tex, blend, tinted, int(g.vertices.size() / 4), 0});
+    const bool nearest = pixelExact(s);
+    if (g.batches.empty() || tex != g.batches.back().texture || !(blend == g.batches.back().blend) ||
+        nearest != g.batches.back().nearest) {
+        g.batches.push_back({tex, blend, tinted, int(g.vertices.size() / 4), 0, nearest});
     } else {
         // Tint does not split a batch: one tinted sprite makes the whole batch use the tinted program.
         g.batches.back().tinted = g.batches.back().tinted || tinted;
@@ -704,6 +732,15 @@ void GlRenderer::flush() {
         if (g.boundTexture != b.texture) {
             glBindTexture(GL_TEXTURE_2D, b.texture);
             g.boundTexture = b.texture;
+        }
+        if (b.nearest != (g.nearestNow.count(b.texture) != 0)) {
+            const GLint filter = b.nearest ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            if (b.nearest)
+                g.nearestNow.insert(b.texture);
+            else
+                g.nearestNow.erase(b.texture);
         }
         const GLuint program = b.tinted ? g.tinted.id : g.plain.id;
         if (g.currentProgram != program) {

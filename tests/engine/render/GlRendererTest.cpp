@@ -405,6 +405,30 @@ TEST_F(GlRendererTest, OpaquePicturesLookAsBlendedOnes) {
     expectNear(at(570, 120), kBlue, 0, "past the picture nothing is written");
 }
 
+// A picture drawn one texel to one whole pixel is sampled nearest, which reads what bilinear
+// would; the same picture half a pixel off, in the same frame or the next, is still filtered.
+TEST_F(GlRendererTest, PixelExactSpritesLookTheSameAndOthersStayFiltered) {
+    open(960, 640);
+    const std::string halves = picture("halves.png", 40, 20, kRed, kBlue);
+    Sprite* exact = add(Sprite::create(halves));
+    exact->setAnchorPoint({0, 0});
+    exact->setPosition(100, 100);
+    Sprite* half = add(Sprite::create(halves));
+    half->setAnchorPoint({0, 0});
+    half->setPosition(200.5f, 100);
+    render();
+    expectNear(at(119, 110), kRed, 0, "exact, the last red column");
+    expectNear(at(120, 110), kBlue, 0, "exact, the first blue column");
+    // Half a pixel off, the boundary column mixes the two halves.
+    const Rgb mixed = at(220, 110);
+    EXPECT_NEAR(mixed.r, 128, 3);
+    EXPECT_NEAR(mixed.b, 127, 3);
+    exact->removeFromParent();
+    render();
+    const Rgb again = at(220, 110);
+    EXPECT_NEAR(again.r, 128, 3) << "the filter the exact sprite left behind is put back";
+}
+
 // Pictures that share atlas pages draw as they would from textures of their own: no colour of
 // a neighbour at their edges, however far they are scaled up, and more pages as they fill.
 TEST_F(GlRendererTest, PicturesSharingPagesDrawAsTheirOwn) {

@@ -101,6 +101,8 @@ public:
 private:
     struct Gpu;
     void flush();
+    // The sprite's texels land one to one on whole pixels.
+    bool pixelExact(const SpriteDraw& s) const;
     void applyTarget();
     void applyClip();
     unsigned textureFor(const Texture* texture);
