@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Frame times of every scene of the game, drawn for real (offscreen, llvmpipe), at several
+rasterizer thread counts.
+
+usage: bench/scenes.py [--gearbay PATH] [--threads 1,2,default] [--scenes NAME,...] [--car N]
+
+Each scene is played at its busy moments by a driver script: the menus and the finale as they
+run, the car selection with the crane carrying a car, the stations played through by the game's
+own player. The game runs headless with --render-every-frame --stats, which prints a line of
+frame time percentiles for every second of wall time; per scene and thread count this prints
+the median of those seconds' p50, the largest p99 and the longest frame after the first
+second, the longest frame of the first second (the scene change: building the scene and the
+first upload of its pictures), all in ms, and the mean draw calls. The stations take as long as the player needs (about a minute each at one
+thread), so a whole run takes several minutes.
+"""
+
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_GEARBAY = os.path.join(HERE, "..", "build", "default", "gearbay")
+
+# name -> script (CAR is replaced by the car number)
+SCENES = {
+    "menu": "goto MainScene\nframes 300\n",
+    "selection-crane": "goto SelectionScene\nframes 30\ntap 833 236\nframes 300\n",
+    "scratch-repair": "goto CarScratchRemover\nautoplay CAR until CarAssemblingScene\n",
+    "assembly": "goto CarAssemblingScene\nautoplay CAR until EngineScene\n",
+    "engine": "goto EngineScene\nautoplay CAR until ColorScene\n",
+    "paint": "goto ColorScene\nautoplay CAR until EndScene\n",
+    "finale": "goto EndScene\nframes 600\n",
+}
+
+LINE = re.compile(r"stats: ([\d.]+) fps, ([\d.]+) draw calls per frame, ms p50/p95/p99/max: "
+                  r"frame ([\d.]+)/([\d.]+)/([\d.]+)/([\d.]+)")
+
+
+def run(gearbay, script, threads, car):
+    env = dict(os.environ)
+    if threads != "default":
+        env["LP_NUM_THREADS"] = threads
+    else:
+        env.pop("LP_NUM_THREADS", None)
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write(f"set SelectionScene::carSelected {car}\n" + script.replace("CAR", str(car)))
+        path = f.name
+    try:
+        out = subprocess.run([gearbay, "--headless", "--render-every-frame", "--stats", "--seed", "1",
+                              "--script", path], env=env, capture_output=True, text=True, check=False)
+    finally:
+        os.unlink(path)
+    seconds = [LINE.search(l) for l in out.stdout.splitlines()]
+    seconds = [m for m in seconds if m]
+    if out.returncode != 0 or not seconds:
+        sys.exit(f"scenes: the run failed ({out.returncode}): {out.stderr.strip()[-400:]}")
+    # The first second holds the scene change (building the scene, its pictures' first upload).
+    steady = seconds[1:] or seconds
+    return {
+        "p50": statistics.median(float(m.group(3)) for m in steady),
+        "p99": max(float(m.group(5)) for m in steady),
+        "max": max(float(m.group(6)) for m in steady),
+        "change": float(seconds[0].group(6)),
+        "calls": statistics.mean(float(m.group(2)) for m in steady),
+        "seconds": len(seconds),
+    }
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--gearbay", default=DEFAULT_GEARBAY)
+    p.add_argument("--threads", default="1,2,default")
+    p.add_argument("--scenes", default=",".join(SCENES))
+    p.add_argument("--car", type=int, default=1)
+    a = p.parse_args()
+    names = a.scenes.split(",")
+    unknown = [n for n in names if n not in SCENES]
+    if unknown:
+        sys.exit(f"scenes: unknown scene {unknown[0]} (known: {', '.join(SCENES)})")
+    print(f"{'scene':<16} {'threads':>7} {'p50':>6} {'p99':>6} {'max':>6} {'change':>6} {'calls':>6} {'s':>4}")
+    for name in names:
+        for threads in a.threads.split(","):
+            r = run(a.gearbay, SCENES[name], threads, a.car)
+            print(f"{name:<16} {threads:>7} {r['p50']:6.1f} {r['p99']:6.1f} {r['max']:6.1f} "
+                  f"{r['change']:6.1f} {r['calls']:6.1f} {r['seconds']:4d}", flush=True)
+
+
+if __name__ == "__main__":
+    main()
