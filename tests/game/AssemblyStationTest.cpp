@@ -144,7 +144,7 @@ TEST_F(AssemblyStationTest, AFreshStationWaitsForStepTwo) {
         gb::Vec2 sideAt, hand;
     } const cases[] = {
         {1, "cars/car 1/1.png", {441.12662f, 300.00003f}, {491.8308f, 290}},
-        {2, "cars/car 2/1.png", {458.02805f, 274.0001f}, {437.7465f, 250}},
+        {2, "cars/car 2/1.png", {458.02805f, 274.0001f}, {478.3096f, 250}},
         {3, "cars/car 3/1.png", {429.29556f, 272.00006f}, {468.1691f, 264.00003f}},
         {4, "cars/car 4/1.png", {446.19705f, 268.0001f}, {469.8592f, 243.99998f}},
     };
@@ -250,8 +250,8 @@ TEST_F(AssemblyStationTest, PartsLandWhereTheLayoutPutsThem) {
         {1, 17, "frontBody", {243.38019f, 178}, 3, "cars/car 1/front/roters/5.png"},
         {1, 19, "frontBody", {243.38025f, -22}, 3, "bumpers/bumpers 1/9.png"},
         {1, 23, "frontBody", {243.38025f, 140}, 3, "cars/car 1/front/6.png"},
-        {2, 7, "sideBody", {175.77457f, 156}, 5, "cars/car 2/7.png"},
-        {2, 9, "sideBody", {571.2675f, 29.999985f}, 2, "cars/car 1/tyres/7.png"},
+        {2, 7, "sideBody", {584.22546f, 156}, 5, "cars/car 2/7.png"},
+        {2, 9, "sideBody", {188.73248f, 29.999985f}, 2, "cars/car 1/tyres/7.png"},
         // Car 2's bumper moves once its design is chosen.
         {2, 19, "frontBody", {236.61969f, -20.000015f}, 3, "bumpers/bumpers 2/9.png"},
         {2, 22, "frontBody", {236.61966f, 132}, 3, "cars/car 2/front/5.png"},
@@ -291,7 +291,7 @@ TEST_F(AssemblyStationTest, TheFittingCycleRunsOnTime) {
     EXPECT_FALSE(s->hintHand->isVisible());
     EXPECT_EQ(effectsOf(kClick), 1u);
     frames(60);  // 1 s: over the square, the arm still level
-    EXPECT_NEAR(s->robot->getPositionX(), 437.7465f - 200, 1e-3);
+    EXPECT_NEAR(s->robot->getPositionX(), 478.3096f - 200, 1e-3);
     EXPECT_EQ(s->robotArm->getRotation(), 0);
     frames(59);  // 1.98 s: the arm is nearly down, the part still on it
     EXPECT_EQ(s->parts[2]->getParent(), s->robotArm);
@@ -305,7 +305,7 @@ TEST_F(AssemblyStationTest, TheFittingCycleRunsOnTime) {
     EXPECT_NEAR(s->robot->getPositionX(), -284.2253f, 1e-3);
     EXPECT_TRUE(s->parts[3]->isVisible());
     EXPECT_TRUE(s->hintHand->isVisible());
-    EXPECT_EQ(s->hintHand->getPosition(), gb::Vec2(99.71835f, 280));
+    EXPECT_EQ(s->hintHand->getPosition(), gb::Vec2(816.33777f, 280));
     EXPECT_TRUE(s->robotBusy);
     frames(60);  // 4 s: home, ready
     EXPECT_EQ(s->robot->getPosition(), gb::Vec2(84.22531f, 461.99997f));

@@ -3,10 +3,9 @@ parts, its front bumpers, the scratch station car, the selection button, the pai
 car in its ten colours, and its stickers.
 
 Sizes others rely on:
-- The side body "cars/car 2/1.png" is 760 x 184 (the cab faces left, roof at y 180: the game
-  fits its side parts at places made for a cab on the left, the headlight at x 37 and the rear
-  ladder at x 688, so the bare body keeps facing that way). The game
-  fits the wheels (radius 58) at y 42 and 30, lower than on car 1, so the picture is short: at
+- The side body "cars/car 2/1.png" is 760 x 184 (the cab faces right, the way the car drives
+  in, roof at y 180: the game fits the headlight at x 723 and the rear ladder at x 72). The
+  game fits the wheels (radius 58) at y 42 and 30, lower than on car 1, so the picture is short: at
   its place (458.03, 274) its bottom is at scene y 182 and the wheels' bottoms at 166 and 154,
   behind the lift's slab (y 148 .. 176) like car 4's. The scratch station puts it at
   (503.90, 268): its sill (y 10) then rests on the lift's pads at scene y 186.
@@ -51,19 +50,20 @@ SIDE_W, SIDE_H = 760, 184
 # stand.
 PAINT_H = 230
 SIDE_POS = (458.02805, 274.0001)
-# Fitted places of the side parts on the body (y-up), their arm places and arm angles.
+# Fitted places of the side parts on the body (y-up, the cab on the right), their arm places
+# and arm angles.
 SIDE_PARTS = {
-    2: ((358.3098, 80), 4, (218.02805, -2.000015), 30),
-    3: ((37.183136, 121.999985), 4, (211.26749, 11.999985), 20),
-    4: ((687.8872, 98.000015), 4, (201.12674, 13.999985), 20),
-    5: ((314.36618, 162), 4, (223.09854, 1.999985), 5),
-    6: ((415.77475, 156.00002), 5, (199.4365, 25.999985), 10),
-    7: ((175.77457, 156), 5, (202.81693, 15.999985), 5),
+    2: ((401.6902, 80), 4, (218.02805, -2.000015), 30),
+    3: ((722.8169, 121.999985), 4, (211.26749, 11.999985), 20),
+    4: ((72.11279, 98.000015), 4, (201.12674, 13.999985), 20),
+    5: ((445.63382, 162), 4, (223.09854, 1.999985), 5),
+    6: ((344.22525, 156.00002), 5, (199.4365, 25.999985), 10),
+    7: ((584.22546, 156), 5, (202.81693, 15.999985), 5),
 }
-WHEELS = {9: ((571.2675, 29.999985), 2), 10: ((111.549255, 42), 3)}
-SIDE_TOUCH = {2: (437.7465, 250), 3: (99.71835, 280), 4: (770.7042, 242), 5: (387.04224, 318),
-              6: (514.22534, 301.99997), 7: (261.9718, 297.99997), 9: (647.32385, 209.99997),
-              10: (192.67596, 221.99998)}
+WHEELS = {9: ((188.73248, 29.999985), 2), 10: ((648.45074, 42), 3)}
+SIDE_TOUCH = {2: (478.3096, 250), 3: (816.33777, 280), 4: (145.35187, 242), 5: (529.01385, 318),
+              6: (401.83075, 301.99997), 7: (654.0843, 297.99997), 9: (268.73224, 209.99997),
+              10: (723.3801, 221.99998)}
 # Where the paint station and the finale put the wheels, the roof light and the sticker.
 PAINT_WHEELS = ((112.23959, 41.99994), (571.9579, 31.99997))
 PAINT_ROOF = (313.5211, 206.00006)
@@ -217,21 +217,19 @@ def side_body(ctx, colour, finished, h=SIDE_H, geo=None):
     place and the wheel arches open; otherwise the assembly's bare body with a socket for each
     part.
 
-    Finished, it faces right, the way it drives in the finale: drawn front-left as the bare body
-    is and mirrored, with the arches where the game puts the wheels (PAINT_WHEELS), i.e. at
-    their mirrored places here, so the front arch is under the front door and the features
-    there give way to it."""
+    Both face right, the way the car drives: drawn front-left and mirrored, so every place
+    here is taken at SIDE_W - x of the game's. Finished, the arches are where the paint
+    station puts the wheels (PAINT_WHEELS), the front arch under the front door, and the
+    features there give way to it."""
     body = colour
     dark = draw.darker(body, 0.3)
     geo = geo or (PAINT if finished else ASSEMBLY)
     right = finished
-    wheels = [(SIDE_W - x, y) for x, y in PAINT_WHEELS] if right else list(PAINT_WHEELS)
+    wheels = [(SIDE_W - x, y) for x, y in (PAINT_WHEELS if finished else [p for p, _ in WHEELS.values()])]
     end = geo.cab_end
     box0 = end + 14              # the box's features start behind the cab
-    if right:
-        ctx.save()
-        ctx.translate(SIDE_W, 0)
-        ctx.scale(-1, 1)
+    ctx.save()
+    mirror(ctx)
     # The roof ladder's rails, closer together on the assembly's lower box.
     rails = (geo.box + 8, geo.box + 26) if finished else (geo.box + 6, geo.box + 20)
 
@@ -351,34 +349,46 @@ def side_body(ctx, colour, finished, h=SIDE_H, geo=None):
         ctx.restore()
         for n, ((x, y), _, _, _) in SIDE_PARTS.items():
             if n != 2:  # the sticker takes the badge's place in the paint station
-                PART_DRAW[n](ctx, x, up(h, y), colour, geo)
-        ctx.restore()
+                PART_DRAW[n](ctx, SIDE_W - x, up(h, y), colour, geo)
     else:
         # Dark wheel wells, the fitted wheels cover most of them.
         ctx.save()
         side_outline(ctx, h, geo)
         ctx.clip()
-        for (x, y), _ in WHEELS.values():
+        for (x, y) in wheels:
             draw.circle(ctx, x, up(h, y), ARCH_R)
             inset(ctx, draw.darker(palette.RUBBER, 0.2), outline=draw.OUTLINE)
         ctx.restore()
         sockets(ctx, body, h)
+    ctx.restore()
+
+
+def mirror(ctx, w=SIDE_W):
+    """Turns a drawing made front-left to face right."""
+    ctx.translate(w, 0)
+    ctx.scale(-1, 1)
 
 
 def sockets(ctx, body, h, g=ASSEMBLY):
-    """Where each side part goes on the bare body: under the part's drawing."""
+    """Where each side part goes on the bare body: under the part's drawing, in the mirrored
+    frame of side_body."""
     well = draw.darker(body, 0.35)
-    for n, (dy, ww, wh) in ((7, g.door), (5, g.crew)):
+
+    def at(n):
         (x, y) = SIDE_PARTS[n][0]
+        return SIDE_W - x, y
+
+    for n, (dy, ww, wh) in ((7, g.door), (5, g.crew)):
+        (x, y) = at(n)
         draw.rounded_rect(ctx, x - ww / 2 + 4, up(h, y) + dy - wh / 2 + 4, ww - 8, wh - 8, 11)
         inset(ctx, draw.mix(well, palette.NAVY, 0.3))
-    (x, y) = SIDE_PARTS[3][0]
+    (x, y) = at(3)
     draw.rounded_rect(ctx, x - 13, up(h, y) - 20, 26, 40, 9)
     inset(ctx, well)
-    (x, y) = SIDE_PARTS[6][0]
+    (x, y) = at(6)
     draw.circle(ctx, x, up(h, y) + g.reel[0], 15)
     inset(ctx, well)
-    (x, y) = SIDE_PARTS[4][0]
+    (x, y) = at(4)
     for yy in (y - 58, y + 58):
         draw.rounded_rect(ctx, x - 20, up(h, yy) - 4, 40, 8, 4)
         inset(ctx, well, outline=1.6)
@@ -555,6 +565,8 @@ def _side_part(n):
     pw, ph = PART_SIZE[n]
 
     def fn(ctx, w, h):
+        # Mirrored as the body is, so the part looks as it does on the paint station's car.
+        mirror(ctx, w)
         PART_DRAW[n](ctx, w / 2.0, h / 2.0)
     picture(f"cars/car 2/{n}.png", pw, ph, "fire engine side part: " + PART_WHAT[n])(fn)
 
