@@ -117,6 +117,11 @@ SELECTION_CARS = {1: ((833.2394, 236.00006), (708.1689, 266)), 2: ((559.4365, 25
                   3: ((327.8872, 223.99998), (239.99995, 262)), 4: ((106.47879, 234), (49.014053, 262))}
 CRANE_HOOK, HOOK_SCALE = (302.53534 - 220, 288 - 242), 0.9
 
+# Each station's Back button and how far the scene turns it: shown, they must look the same.
+BACK_BUTTONS = [("back-btn.png", 0), ("pizza/selection 2/next-btn.png", 180), ("next.png", 180)]
+# The ceiling rails of the stations that have one, and the row through their top flange.
+RAILS, RAIL_FLANGE_ROW = ["cars/grill.png", "gril.png"], 13
+
 
 class Pictures(unittest.TestCase):
     @classmethod
@@ -260,6 +265,33 @@ class Pictures(unittest.TestCase):
                     # over the car's side.
                     self.assertGreaterEqual(roof, tips, "the claws close under the roof")
                     self.assertLessEqual(roof, tips + 24, "the claws close over the car's side")
+
+    def test_every_station_shows_the_same_back_button(self):
+        def shown(path, turn):
+            w, h, data, stride = rgba_rows(os.path.join(ASSETS, path))
+            px = [[data[y * stride + x * 4:y * stride + x * 4 + 4] for x in range(w)] for y in range(h)]
+            if turn == 180:
+                px = [row[::-1] for row in px[::-1]]
+            return w, h, px
+        w, h, first = shown(*BACK_BUTTONS[0])
+        for path, turn in BACK_BUTTONS[1:]:
+            with self.subTest(path=path):
+                pw, ph, px = shown(path, turn)
+                self.assertEqual((pw, ph), (w, h))
+                diffs = [max(abs(a - b) for a, b in zip(pa, pb)) for ra, rb in zip(first, px)
+                         for pa, pb in zip(ra, rb)]
+                # Edges may round off a little differently once turned, nothing more.
+                self.assertLessEqual(max(diffs), 48, f"differs from {BACK_BUTTONS[0][0]} once turned")
+                self.assertLess(sum(d > 8 for d in diffs), w * h // 100, "edges differ all round")
+
+    def test_ceiling_rails_are_one_colour(self):
+        def flange(path):
+            w, h, data, stride = rgba_rows(os.path.join(ASSETS, path))
+            row = data[RAIL_FLANGE_ROW * stride:RAIL_FLANGE_ROW * stride + w * 4]
+            texels = [row[x * 4:x * 4 + 4] for x in range(w)]
+            return max(set(texels), key=texels.count)
+        colours = {path: flange(path) for path in RAILS}
+        self.assertEqual(len(set(colours.values())), 1, colours)
 
     def test_output_is_the_same_bytes_on_every_run(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:

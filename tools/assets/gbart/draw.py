@@ -332,3 +332,63 @@ def text(ctx, s, cx, cy, size, colour, outline=None, ink=INK, bold=True):
     ctx.set_source_rgb(*colour)
     ctx.fill()
     ctx.restore()
+
+
+# --- the arrow buttons --------------------------------------------------------------------------
+
+# Screen directions of an arrow, as cairo angles (y down).
+ARROW_ANGLES = {"right": 0.0, "down": math.pi / 2, "left": math.pi, "up": -math.pi / 2}
+
+
+def arrow_button(ctx, w, h, colour, point="right", turned=0):
+    """The one round arrow button every station shares (Back, Next, the car selection's and the
+    finale's arrows), so their look cannot drift apart: a soft shadow, a darker base under a domed
+    face lit from straight above, a faint inner ring and a chunky white arrow.
+
+    `point` is where the arrow points on screen. `turned` is how far the game turns the picture
+    clockwise, in degrees: the drawing is turned back by as much, so that once shown the light
+    still falls from above. Lit from straight above, a picture the game mirrors looks the same.
+    """
+    cx, cy = w / 2, h / 2
+    r = min(w, h) / 2 - 5 * min(w, h) / 100
+    k = r / 45
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(-math.radians(turned))
+    ctx.translate(-cx, -cy)
+    # The face sits a little above the picture's middle, its base and shadow below it.
+    fy = cy - 1.5 * k
+    soft_shadow(ctx, cx, fy + r * 0.84, r * 0.9, r * 0.2, 0.25)
+    circle(ctx, cx, fy + 3.5 * k, r)
+    ctx.set_source_rgb(*darker(colour, 0.4))
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(4 * k)
+    ctx.stroke()
+    circle(ctx, cx, fy, r)
+    g = cairo.RadialGradient(cx, fy - r * 0.45, 0, cx, fy, r * 1.1)
+    light_stops(g, colour, 0.45, 0.55, 0.3)
+    ctx.set_source(g)
+    ctx.fill()
+    circle(ctx, cx, fy, r)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(4 * k)
+    ctx.stroke()
+    circle(ctx, cx, fy, r * 0.8)
+    ctx.set_source_rgba(1, 1, 1, 0.2)
+    ctx.set_line_width(3 * k)
+    ctx.stroke()
+    ellipse(ctx, cx, fy - r * 0.58, r * 0.42, r * 0.14)
+    ctx.set_source_rgba(1, 1, 1, 0.4)
+    ctx.fill()
+    # The arrow, drawn pointing right about the face's centre and turned to `point`.
+    ctx.save()
+    ctx.translate(cx, fy)
+    ctx.rotate(ARROW_ANGLES[point])
+    s = r * 0.58
+    pts = [(-s * 0.95, -s * 0.34), (s * 0.05, -s * 0.34), (s * 0.05, -s * 0.88), (s, 0),
+           (s * 0.05, s * 0.88), (s * 0.05, s * 0.34), (-s * 0.95, s * 0.34)]
+    smooth_polygon(ctx, pts, 6 * k)
+    ctx.restore()
+    flat(ctx, (1, 1, 1), outline=3.5 * k)
+    ctx.restore()

@@ -30,5 +30,10 @@ CREAM = rgb("#fff6e0")
 BROWN = rgb("#8b5a3c")
 GREY = rgb("#9aa3b2")
 
+# The arrow buttons' colours by what they do, the same in every station.
+BUTTON_BACK = ORANGE
+BUTTON_NEXT = GREEN
+BUTTON_MOVE = BLUE   # the car selection's and the finale's arrows
+
 # The ten paint colours, easy to tell apart, in the order of the colour bottles 1 to 10.
 PAINTS = [RED, ORANGE, YELLOW, LIME, GREEN, TEAL, BLUE, PURPLE, PINK, rgb("#f4f4f4")]

@@ -721,25 +721,14 @@ def sunny_strip(ctx, w, h):
 
 # --- buttons --------------------------------------------------------------------------------------
 
-def _arrow_button(ctx, w, h, direction):
-    cx, cy = w / 2, h / 2 - 1
-    button_disc(ctx, cx, cy, w / 2 - 8, palette.BLUE)
-    s = -1 if direction == "up" else 1
-    ctx.new_path()
-    draw.smooth_polygon(ctx, [(cx - 12, cy - s * 22), (cx + 12, cy - s * 22), (cx + 12, cy + s * 2),
-                              (cx + 28, cy + s * 2), (cx, cy + s * 30), (cx - 28, cy + s * 2),
-                              (cx - 12, cy + s * 2)], 5)
-    draw.shaded(ctx, palette.WHITE, outline=3.5, gloss=False, shade=0.12)
-
-
 @picture("last scene/up.png", 120, 120, "finale: the round up-arrow button")
 def finale_up(ctx, w, h):
-    _arrow_button(ctx, w, h, "up")
+    draw.arrow_button(ctx, w, h, palette.BUTTON_MOVE, "up")
 
 
 @picture("last scene/down.png", 120, 120, "finale: the round down-arrow button")
 def finale_down(ctx, w, h):
-    _arrow_button(ctx, w, h, "down")
+    draw.arrow_button(ctx, w, h, palette.BUTTON_MOVE, "down")
 
 
 @picture("3.png", 90, 90, "finale: the Home button, a little house on a round green button")

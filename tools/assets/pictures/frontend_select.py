@@ -19,7 +19,7 @@ import cairo
 from gbart import draw, palette
 from gbart.draw import INK, up
 from gbart.registry import BACKGROUND, picture, preview
-from pictures.frontend import (bush, button_disc, cloud, enter, flower, hill, mirror, paint, put, sky,
+from pictures.frontend import (bush, cloud, enter, flower, hill, mirror, paint, put, sky,
                                sun, title_text, tree, tuft)
 
 CRANE_W, CRANE_H = 440, 484
@@ -496,14 +496,10 @@ def select_title(ctx, w, h):
                outline=outline, spacing=-1, wave=4)
 
 
-@picture("carwash/selection scene/button-right.png", 104, 104, "car selection: the round arrow button")
+@picture("carwash/selection scene/button-right.png", 104, 104, "car selection: the round arrow button, "
+         "pointing right (the game mirrors it for the left one)")
 def select_arrow(ctx, w, h):
-    cx, cy = w / 2, h / 2 - 1
-    button_disc(ctx, cx, cy, 44, palette.ORANGE)
-    ctx.new_path()
-    draw.smooth_polygon(ctx, [(cx - 20, cy - 10), (cx + 2, cy - 10), (cx + 2, cy - 24), (cx + 26, cy),
-                              (cx + 2, cy + 24), (cx + 2, cy + 10), (cx - 20, cy + 10)], 5)
-    draw.shaded(ctx, palette.WHITE, outline=3.5, gloss=False, shade=0.12)
+    draw.arrow_button(ctx, w, h, palette.BUTTON_MOVE, "right")
 
 
 # --- the crane ------------------------------------------------------------------------------------

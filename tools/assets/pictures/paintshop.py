@@ -367,13 +367,10 @@ def sticker_button(ctx, w, h):
     draw.flat(ctx, palette.WHITE, outline=2)
 
 
-@picture("next.png", 100, 100, "round blue arrow button pointing right (the station shows it turned "
-         "to point left)")
+@picture("next.png", 100, 100, "the Back button drawn upside down (arrow to the right, lit from below): "
+         "the game turns it by 180")
 def arrow_button(ctx, w, h):
-    cx, cy, r = _round(ctx, w, h, palette.BLUE)
-    draw.smooth_polygon(ctx, [(cx - 22, cy - 9), (cx + 2, cy - 9), (cx + 2, cy - 22), (cx + 26, cy),
-                              (cx + 2, cy + 22), (cx + 2, cy + 9), (cx - 22, cy + 9)], 4)
-    draw.flat(ctx, palette.WHITE, outline=3)
+    draw.arrow_button(ctx, w, h, palette.BUTTON_BACK, "left", turned=180)
 
 
 @picture("dot.png", DOT, DOT, "paint dot: soft round white dot, opaque in the middle and fading to "

@@ -46,6 +46,7 @@ CARRIAGE_W, CARRIAGE_H = 144, 230
 HEAD_PIVOT = (101.12697, 33.999985)   # on the carriage, y up
 HEAD_TIP = (312, 61)                   # on the head, from its top-left corner, y down
 
+# The ceiling rail of every station that has one.
 BLUE_STEEL = draw.rgb("#5f86c9")
 SUN = draw.rgb("#ffcf3a")
 WALL_TOP = draw.rgb("#ffe9c4")
@@ -150,41 +151,6 @@ def truss_rail(ctx, w, h, colour, seed):
     for p in pts[1::2]:
         if 8 < p[0] < w - 8:
             bolt(ctx, p[0], top + fl / 2, 3.5)
-
-
-def round_button(ctx, w, h, colour, arrow_dir=1, light_flip=False):
-    """A big round push button with a white arrow; arrow_dir 1 points right, -1 left.
-
-    light_flip draws the light from the bottom right, for a picture the game turns by 180.
-    """
-    cx, cy, r = w / 2, h / 2, min(w, h) / 2 - 5
-    ctx.save()
-    if light_flip:
-        ctx.translate(w, h)
-        ctx.rotate(math.pi)
-        arrow_dir = -arrow_dir
-    draw.soft_shadow(ctx, cx + 2, cy + r * 0.82, r * 0.9, r * 0.22, 0.25)
-    draw.circle(ctx, cx, cy + 3, r)
-    ctx.set_source_rgb(*draw.darker(colour, 0.4))
-    ctx.fill()
-    draw.circle(ctx, cx, cy, r)
-    draw.radial(ctx, colour, outline=4)
-    draw.circle(ctx, cx, cy, r * 0.8)
-    ctx.set_source_rgba(1, 1, 1, 0.18)
-    ctx.set_line_width(3)
-    ctx.stroke()
-    # A chunky rounded arrow.
-    s = r * 0.5
-    d = arrow_dir
-    pts = [(cx - s * 0.95 * d, cy - s * 0.32), (cx + s * 0.05 * d, cy - s * 0.32),
-           (cx + s * 0.05 * d, cy - s * 0.85), (cx + s * 1.0 * d, cy),
-           (cx + s * 0.05 * d, cy + s * 0.85), (cx + s * 0.05 * d, cy + s * 0.32),
-           (cx - s * 0.95 * d, cy + s * 0.32)]
-    if d < 0:
-        pts = pts[::-1]
-    draw.smooth_polygon(ctx, pts, 6)
-    draw.flat(ctx, palette.WHITE, outline=3.5)
-    ctx.restore()
 
 
 # --- the workshop wall --------------------------------------------------------------------------
@@ -652,12 +618,12 @@ def hint_hand(ctx, w, h):
 @picture("cars/next.png", 100, 100, "big round green button with a white arrow to the right (on to the next "
          "station)")
 def next_button(ctx, w, h):
-    round_button(ctx, w, h, palette.GREEN, 1)
+    draw.arrow_button(ctx, w, h, palette.BUTTON_NEXT, "right")
 
 
 @picture("back-btn.png", 100, 100, "big round orange button with a white arrow to the left (back)")
 def back_button(ctx, w, h):
-    round_button(ctx, w, h, palette.ORANGE, -1)
+    draw.arrow_button(ctx, w, h, palette.BUTTON_BACK, "left")
 
 
 # --- previews -----------------------------------------------------------------------------------

@@ -48,7 +48,7 @@ from gbart import designs, draw, palette
 from gbart.draw import INK, up
 from gbart.previews import try_load
 from gbart.registry import picture, preview
-from pictures.workshop import Node, bar, bolt, eyes, render_scene, round_button, stand_in, trolley, truss_rail
+from pictures.workshop import BLUE_STEEL, Node, bar, bolt, eyes, render_scene, stand_in, trolley, truss_rail
 
 FRAME_W, FRAME_H = 150, 760
 FRAME_POS = (894.36615, 298)
@@ -133,9 +133,9 @@ ARM_PIVOT = (ARM_W * 0.15, ARM_H * 0.5)
 MINT = draw.rgb("#5fd4b4")
 
 
-@picture("gril.png", 1130, 60, "orange ceiling rail with a zigzag lattice that the fitting robot runs on")
+@picture("gril.png", 1130, 60, "steel ceiling rail with a zigzag lattice that the fitting robot runs on")
 def robot_rail(ctx, w, h):
-    truss_rail(ctx, w, h, draw.rgb("#ff9a4a"), "gril")
+    truss_rail(ctx, w, h, BLUE_STEEL, "gril")
 
 
 @picture("Rebort/R.png", ROBOT_W, ROBOT_H, "fitting robot: a mint robot with a big friendly face hanging "
@@ -327,10 +327,10 @@ for _n, _view, _word in ((1, "side", "SIDE"), (2, "back", "BACK"), (3, "front", 
             f"view label: a small white car seen from the {_view} and the word {_word}")(_make(_view, _word))
 
 
-@picture("pizza/selection 2/next-btn.png", 100, 100, "round purple button with a white arrow to the right, lit "
-         "from the lower right: the game turns it by 180 to make the back button")
+@picture("pizza/selection 2/next-btn.png", 100, 100, "the Back button drawn upside down (arrow to the right, "
+         "lit from below): the game turns it by 180")
 def assembly_back_button(ctx, w, h):
-    round_button(ctx, w, h, palette.PURPLE, 1, light_flip=True)
+    draw.arrow_button(ctx, w, h, palette.BUTTON_BACK, "left", turned=180)
 
 
 # --- previews ----------------------------------------------------------------------------------
