@@ -801,9 +801,10 @@ for _n in range(1, 11):
 # --- paint station, finale, stickers, selection ----------------------------------------------
 
 @picture("carr/2.png", SIDE_W, PAINT_H,
-         "fire engine in grey primer with all its side parts, wheel arches open, waiting for paint")
+         "fire engine in its own red with all its side parts, wheel arches open, waiting for paint")
 def paint_car(ctx, w, h):
-    side_body(ctx, PRIMER, finished=True, h=h)
+    # The red the child built it in, as the other cars keep their colours until the spray.
+    side_body(ctx, FIRE, finished=True, h=h)
 
 
 def _painted(n):
