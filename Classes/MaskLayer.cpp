@@ -471,12 +471,7 @@ void PaintedOverSprite::draw(Renderer& renderer, const AffineTransform& t) {
     const Rect tr = getTextureRect();
     const float kx = tr.size.width / size.width;
     const float ky = tr.size.height / size.height;
-    SpriteDraw d;
-    d.texture = getTexture();
-    const Color3B c = getColor();
-    d.color = {c.r, c.g, c.b, getOpacity()};
-    d.flipX = isFlippedX();
-    d.blend = getBlendFunc();
+    SpriteDraw d = drawOf(t);
     for (const Rect& p : pieces_) {
         // Each piece is placed in window points, so that neighbours share their edges exactly.
         const float lx = (p.minX() - t.tx) / t.a;

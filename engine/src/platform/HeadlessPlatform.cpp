@@ -33,7 +33,6 @@ bool HeadlessPlatform::ensureOffscreen(std::string* error) { return ensureGl(err
 void HeadlessPlatform::runFrame() {
     // The loop stands still in the background, whatever the application does.
     if (inBackground()) return;
-    using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     if (!SceneManager::instance().frame() || !renderEveryFrame_) return;
     const auto updated = Clock::now();
@@ -46,10 +45,7 @@ void HeadlessPlatform::runFrame() {
     drawFrame();
     const auto drawn = Clock::now();
     GlRenderer::finish();
-    if (!statsOn()) return;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    countFrame({seconds(updated - start), seconds(drawn - updated), seconds(Clock::now() - drawn),
-                renderer()->drawCalls()});
+    countFrame(start, updated, drawn);
 }
 
 bool HeadlessPlatform::ensureGl(std::string* error) {

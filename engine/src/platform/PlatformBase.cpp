@@ -45,17 +45,17 @@ void PlatformBase::releaseGl() {
     window_.reset();
 }
 
-void PlatformBase::countFrame(const FrameStats::Frame& frame) {
+void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated, Clock::time_point drawn) {
     if (!stats_) return;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     // The first second starts with the first counted frame.
-    if (statsStart_ == std::chrono::steady_clock::time_point{})
-        statsStart_ = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                std::chrono::duration<double>(frame.update + frame.draw + frame.swap));
-    frameStats_.add(frame);
-    const double seconds = std::chrono::duration<double>(now - statsStart_).count();
-    if (seconds < 1.0) return;
-    std::printf("%s\n", frameStats_.take(seconds).c_str());
+    if (statsStart_ == Clock::time_point{}) statsStart_ = start;
+    frameStats_.add({seconds(updated - start), seconds(drawn - updated), seconds(now - drawn),
+                     renderer_ ? renderer_->drawCalls() : 0});
+    const double elapsed = seconds(now - statsStart_);
+    if (elapsed < 1.0) return;
+    std::printf("%s\n", frameStats_.take(elapsed).c_str());
     std::fflush(stdout);
     statsStart_ = now;
 }

@@ -158,7 +158,6 @@ void WindowPlatform::runFrame() {
         quit_ = true;
         return;
     }
-    using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     pumpEvents();
     SceneManager& sm = SceneManager::instance();
@@ -168,10 +167,7 @@ void WindowPlatform::runFrame() {
     drawFrame();
     const auto drawn = Clock::now();
     window()->swap();
-    if (!statsOn()) return;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    countFrame({seconds(updated - start), seconds(drawn - updated), seconds(Clock::now() - drawn),
-                renderer()->drawCalls()});
+    countFrame(start, updated, drawn);
 }
 
 }  // namespace gb

@@ -2,8 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstdlib>
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unordered_set>

@@ -1,7 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include <cstdio>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -78,28 +76,27 @@ bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height
     return takeRgba(IMG_Load_RW(rw, 1), width, height, rgba);
 }
 
-namespace {
-// Our picture generator fills the colour of clear texels from their neighbours when it writes a
-// PNG, and says so with an empty private chunk right after the header.
-bool edgesFilledInFile(const std::string& full) {
-    constexpr unsigned char kMark[] = {0, 0, 0, 0, 'b', 'l', 'E', 'd'};
-    constexpr long kAt = 8 + 25;  // the signature, then the IHDR chunk
-    std::FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) return false;
-    unsigned char got[sizeof kMark] = {};
-    const bool read = std::fseek(f, kAt, SEEK_SET) == 0 && std::fread(got, 1, sizeof got, f) == sizeof got;
-    std::fclose(f);
-    return read && std::equal(std::begin(kMark), std::end(kMark), got);
-}
-}  // namespace
-
 std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
+    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    if (!rw) return nullptr;
+    // Our picture generator fills the colour of clear texels from their neighbours when it
+    // writes a PNG, and says so with an empty private chunk right after the header.
+    constexpr unsigned char kMark[] = {0, 0, 0, 0, 'b', 'l', 'E', 'd'};
+    constexpr Sint64 kAt = 8 + 25;  // the signature, then the IHDR chunk
+    unsigned char got[sizeof kMark] = {};
+    const bool marked = SDL_RWseek(rw, kAt, RW_SEEK_SET) == kAt &&
+                        SDL_RWread(rw, got, 1, sizeof got) == sizeof got &&
+                        std::equal(std::begin(kMark), std::end(kMark), got);
+    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(rw);
+        return nullptr;
+    }
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
-    if (!takeRgba(IMG_Load(full.c_str()), w, h, px)) return nullptr;
+    if (!takeRgba(IMG_Load_RW(rw, 1), w, h, px)) return nullptr;
     auto t = std::make_unique<Texture>(path, w, h, std::move(px), false);
     t->fromFile_ = true;
-    t->edgesFilled_ = edgesFilledInFile(full);
+    t->edgesFilled_ = marked;
     return t;
 }
 

@@ -46,7 +46,7 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+SpriteDraw Sprite::drawOf(const AffineTransform& transform) const {
     SpriteDraw d;
     d.texture = texture_;
     d.textureRect = textureRect_;
@@ -56,7 +56,11 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     d.color = {c.r, c.g, c.b, getOpacity()};
     d.flipX = isFlippedX();
     d.blend = blend_;
-    renderer.drawSprite(d);
+    return d;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+    renderer.drawSprite(drawOf(transform));
 }
 
 std::string Sprite::texturePath() const { return texture_ ? texture_->path() : std::string(); }

@@ -19,12 +19,7 @@ from gbart.registry import picture
 
 def glow(ctx, cx, cy, r, stops):
     """A round glow; `stops` are (radius fraction, grey, alpha) from the middle out."""
-    g = cairo.RadialGradient(cx, cy, 0, cx, cy, r)
-    for t, grey, a in stops:
-        g.add_color_stop_rgba(t, grey, grey, grey, a)
-    ctx.set_source(g)
-    draw.circle(ctx, cx, cy, r)
-    ctx.fill()
+    warm_glow(ctx, cx, cy, r, [(t, (grey, grey, grey), a) for t, grey, a in stops])
 
 
 def ray(ctx, cx, cy, length, width, angle):

@@ -44,9 +44,10 @@ protected:
     // Draws the current frame (fade included) into the back buffer.
     void drawFrame();
     void releaseGl();
-    // A drawn frame's times, when stats are on.
-    void countFrame(const FrameStats::Frame& frame);
-    bool statsOn() const { return stats_; }
+    using Clock = std::chrono::steady_clock;
+    // A drawn frame, by the moments it started, was updated, was drawn and was shown, when
+    // stats are on.
+    void countFrame(Clock::time_point start, Clock::time_point updated, Clock::time_point drawn);
 
     Application& app_;
 
@@ -56,7 +57,7 @@ private:
     bool background_ = false;
     bool stats_ = false;
     FrameStats frameStats_;
-    std::chrono::steady_clock::time_point statsStart_{};
+    Clock::time_point statsStart_{};
 };
 
 }  // namespace gb

@@ -39,6 +39,10 @@ public:
     const char* typeName() const override { return "Sprite"; }
     std::string texturePath() const override;
 
+protected:
+    // The whole picture as this sprite draws it under a transform.
+    SpriteDraw drawOf(const AffineTransform& transform) const;
+
 private:
     Texture* texture_ = nullptr;
     Rect textureRect_;
