@@ -194,7 +194,9 @@ void GamePlayer::playEngine() {
         if (sceneFrames_ > kWatchEngine) tapIfShown("nextButton");
         return;
     }
-    if (tapIfShown("startButton")) {
+    // Started by a child before handing over: Next shows once the engine runs.
+    const Node* next = node("nextButton");
+    if (tapIfShown("startButton") || (next && shown(next))) {
         engineStarted_ = true;
         sceneFrames_ = 0;
         return;

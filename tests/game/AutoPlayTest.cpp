@@ -104,6 +104,11 @@ TEST_F(AutoPlayTest, PlaysOnFromWhereverTheGameIs) {
     EXPECT_EQ(picks().count("car"), 0u);
     ASSERT_EQ(run("autoplay until ColorScene\nautoplay until EndScene\n"), "");
     EXPECT_EQ(texture("paintedCar").rfind("colors car/car3/", 0), 0u);
+
+    // The engine already running: the player does not wait for a Start button gone for good.
+    ASSERT_EQ(run("goto EngineScene\nwait 2\ndrag 825 400 830 520 0.5\nframes 710\ndrag 100 400 150 500 0.5\n"
+                  "frames 550\ntap 905 440\nwait 2\nautoplay until ColorScene\n"),
+              "");
 }
 
 }  // namespace
