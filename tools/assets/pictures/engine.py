@@ -35,7 +35,9 @@ BLOCK = draw.rgb("#4f9fe0")
 COVER = draw.rgb("#ff5a5f")
 CHROME = palette.CHROME
 WATER = draw.rgb("#48b8ff")
-DIESEL = draw.rgb("#ffb020")
+# Diesel is a dark amber gold, not a juice orange, and tells itself apart from the water's blue.
+DIESEL = draw.rgb("#d99c12")
+DIESEL_TANK = palette.RED
 
 # Screen places the scene uses (y up).
 FAN = (485.07043, 244.00002)
@@ -157,6 +159,35 @@ def _hull(points):
             upper.pop()
         upper.append(p)
     return lower[:-1] + upper[:-1]
+
+
+def _fuel_pump(ctx, cx, cy, size, colour, window=palette.WHITE, outline=2.0):
+    """The filling-station pump that says "fuel" without words: a pump with a window, its hose
+    and nozzle at its right, `size` high about (cx, cy) (cairo coordinates)."""
+    u = size / 22.0
+    ctx.save()
+    ctx.translate(cx - 2 * u, cy)
+    ctx.scale(u, u)
+    ow = outline / u
+    # Hose: from the pump's side out, down and back up to the nozzle hung on its hook.
+    for lw, c in ((2.6 + 2 * ow, INK), (2.6, colour)):
+        ctx.new_path()
+        ctx.move_to(4, -2)
+        ctx.curve_to(9, -2, 10, 2, 10, 6)
+        ctx.curve_to(10, 9, 13, 9, 13, 6)
+        ctx.line_to(13, -5)
+        ctx.set_source_rgb(*c)
+        ctx.set_line_width(lw)
+        ctx.stroke()
+    draw.rounded_rect(ctx, 10.5, -9, 5, 6, 1.5)
+    draw.flat(ctx, colour, outline=ow)
+    draw.rounded_rect(ctx, -11, 8, 17, 3, 1.5)
+    draw.flat(ctx, colour, outline=ow)
+    draw.rounded_rect(ctx, -9, -11, 13, 20, 2.5)
+    draw.flat(ctx, colour, outline=ow)
+    draw.rounded_rect(ctx, -6.5, -8, 8, 6, 1.5)
+    draw.flat(ctx, window, outline=ow * 0.8)
+    ctx.restore()
 
 
 def _wheel(ctx, cx, cy, r, colour, spokes=5, marker=palette.YELLOW):
@@ -354,7 +385,11 @@ def engine_block(ctx, w, h):
 
     # Tanks and funnels.
     dx, dy = DIESEL_LEVEL
-    _tank(ctx, dx, Y(dy + DIESEL_FILL[1]), *DIESEL_FILL, draw.rgb("#ff8a3d"), frame=8)
+    _tank(ctx, dx, Y(dy + DIESEL_FILL[1]), *DIESEL_FILL, DIESEL_TANK, frame=8)
+    # The fuel pump sign on the tank's right side, above its pipe: this tank takes the fuel.
+    draw.rounded_rect(ctx, 186, Y(452), 40, 40, 8)
+    draw.shaded(ctx, palette.CREAM, gloss=False, shade=0.12)
+    _fuel_pump(ctx, 207, Y(432), 28, DIESEL_TANK)
     _pipe(ctx, [(176, Y(446)), (176, Y(452))], 12, palette.STEEL, curve=False)
     _funnel(ctx, 176, Y(480), 36, palette.YELLOW)
     wx, wy = WATER_LEVEL
@@ -641,14 +676,9 @@ def meter(ctx, w, h):
            (110, 80, palette.LIME), (80, -40, palette.GREEN)], 10)
     _dial(ctx, sx, sy, 40, 155, 10, [(155, 105, draw.rgb("#d0d6e0")), (105, 50, palette.LIME),
                                      (50, 10, palette.GREEN)], 4)
-    # A fuel drop on the small dial and a little lightning on the big one, in place of words.
-    dxp, dyp = sx, sy + 20
-    ctx.new_path()
-    ctx.move_to(dxp, dyp - 9)
-    ctx.curve_to(dxp + 7, dyp - 1, dxp + 6, dyp + 6, dxp, dyp + 6)
-    ctx.curve_to(dxp - 6, dyp + 6, dxp - 7, dyp - 1, dxp, dyp - 9)
-    ctx.close_path()
-    draw.flat(ctx, DIESEL, outline=1.8)
+    # A fuel pump on the small dial (the fuel gauge) and a little lightning on the big one, in
+    # place of words.
+    _fuel_pump(ctx, sx, sy + 18, 17, DIESEL_TANK, outline=1.5)
     lx, ly = bx, by + 34
     draw.smooth_polygon(ctx, [(lx + 2, ly - 12), (lx - 7, ly + 1), (lx - 1, ly + 1), (lx - 4, ly + 12),
                               (lx + 7, ly - 3), (lx + 1, ly - 3), (lx + 5, ly - 12)], 1.5)
@@ -681,7 +711,7 @@ def needle(ctx, w, h):
 
 # --- levels ----------------------------------------------------------------------------------
 
-def _level(ctx, w, h, colour, seed):
+def _level(ctx, w, h, colour, seed, bubbles=5):
     draw.rounded_rect(ctx, 0, 0, w, h, 7)
     g = cairo.LinearGradient(0, 0, 0, h)
     g.add_color_stop_rgb(0, *draw.lighter(colour, 0.3))
@@ -696,7 +726,7 @@ def _level(ctx, w, h, colour, seed):
     ctx.set_source_rgba(1, 1, 1, 0.55)
     ctx.fill()
     rnd = random.Random(seed)
-    for _ in range(5):
+    for _ in range(bubbles):
         x, y, r = rnd.uniform(8, w - 8), rnd.uniform(14, h - 6), rnd.uniform(2, 4.5)
         draw.circle(ctx, x, y, r)
         ctx.set_source_rgba(1, 1, 1, 0.6)
@@ -711,7 +741,8 @@ def _level(ctx, w, h, colour, seed):
 @picture("engine scene/diesel/levels/5.png", *DIESEL_FILL, "diesel in the tank window, full "
          "(the scene grows it from the bottom)")
 def diesel_level(ctx, w, h):
-    _level(ctx, w, h, DIESEL, "engine scene/diesel/levels/5.png")
+    # Still and thick: no bubbles, which would make it a fizzy drink.
+    _level(ctx, w, h, DIESEL, "engine scene/diesel/levels/5.png", bubbles=0)
 
 
 @picture("engine scene/water/levels/5.png", *WATER_FILL, "water in the tank window, full "
@@ -937,12 +968,30 @@ def start_button(ctx, w, h):
     _key(ctx, cx + 2, cy - 1, palette.YELLOW)
 
 
-@picture("engine scene/btns/2.png", BUTTON, BUTTON, "engine stop button: round and red with a "
-         "white square", swap="engine start stop")
+def _octagon(ctx, cx, cy, apothem):
+    r = apothem / math.cos(math.pi / 8)
+    draw.polygon(ctx, [(cx + r * math.cos(math.pi / 8 + i * math.pi / 4),
+                        cy + r * math.sin(math.pi / 8 + i * math.pi / 4)) for i in range(8)])
+
+
+@picture("engine scene/btns/2.png", BUTTON, BUTTON, "engine stop button: a red eight-sided stop "
+         "sign with a white border and a white square, unlike the round next button above it",
+         swap="engine start stop")
 def stop_button(ctx, w, h):
-    cx, cy, r = _round_button(ctx, w, h, palette.RED)
-    draw.rounded_rect(ctx, cx - 11, cy - 11, 22, 22, 4)
+    # Eight-sided, not round: right under the round next button it must not read as another.
+    cx, cy, a = w / 2, h / 2 + BUTTON_DROP, BUTTON_R - 1
+    draw.soft_shadow(ctx, cx, cy + a * 0.8, a * 0.9, a * 0.2, 0.25)
+    _octagon(ctx, cx, cy + 2.5, a)
+    draw.flat(ctx, draw.darker(palette.RED, 0.4), outline=3.5)
+    _octagon(ctx, cx, cy, a)
+    draw.shaded(ctx, palette.RED, outline=3.5, gloss=False)
+    _octagon(ctx, cx, cy, a - 5)
+    draw.stroke(ctx, 3.5, palette.WHITE)
+    draw.rounded_rect(ctx, cx - 10, cy - 10, 20, 20, 3.5)
     draw.flat(ctx, palette.WHITE, outline=2.5)
+    draw.ellipse(ctx, cx, cy - a * 0.62, a * 0.4, a * 0.12)
+    ctx.set_source_rgba(1, 1, 1, 0.4)
+    ctx.fill()
 
 
 # The other stations' hint glove (workshop.hint_hand, 100 x 80, pointing left) and its
