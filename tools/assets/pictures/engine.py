@@ -11,8 +11,8 @@ Where things stand on screen (y up), which the sizes here follow:
   can 90 degrees clockwise and the diesel can 60 degrees anticlockwise, which stands both
   upright; when pouring the spouts sit over the funnels, where the streams fall. The diesel
   can's rest and pouring places lie on either side of the back button (70, 520), so its body
-  is drawn off the picture's centre: left of the tank at rest, spout clear of the button when
-  pouring (its body's lower left then stays behind the button: the places allow no better);
+  is small and drawn off the picture's centre: under the button at rest, right of it when
+  pouring (it passes behind the button only while it is carried there, tipped and taken away);
 - the needle picture turns about its point (0.15 w, 0.15 h) and points 15 degrees above the
   x axis, so the large needle sweeps from 205 to 65 degrees and the small one from 145 to 15;
 - the exhaust outlet opens at about (908, 218), just left of where the smoke starts.
@@ -68,12 +68,16 @@ WCAN_TIP = (-54.0, 46.0)
 WCAN_BODY = (68, 60)
 WCAN_AT = (10.0, 13.0)
 WCAN_HANDLE_R = 14
-# The fuel can's body (upright) and where it sits from the picture's centre: at rest it stands
-# at x 42..100, left of the tank's frame (from 104) and below the back button; tipped to pour,
-# its spout runs right of the back button (which ends at 117) to the tip over the funnel.
-DCAN_BODY = (58, 70)
-DCAN_AT = (-30.0, 8.0)
-DCAN_TIP = (15.0, 71.0)
+# The fuel can's body (upright) and where it sits from the picture's centre. The back button
+# (70.2, 520.3; its face 47 round) stands between the can's rest and pouring places, so the body
+# is small and placed where neither pose puts it behind the button: at rest it stands on its
+# shelf at x 63..101, y 420..466, left of the tank's frame (from 104) and under the button;
+# tipped to pour it lies right of the button, its spout tip over the funnel. Either way a few
+# points of wall show between the two.
+DCAN_BODY = (38, 46)
+DCAN_AT = (-19.0, 43.0)
+DCAN_TIP = (13.0, 75.0)
+DCAN_GRIP = 7
 DCAN_TURN = math.radians(60)
 DCAN_P = (160, 150)
 
@@ -378,9 +382,9 @@ def engine_block(ctx, w, h):
         draw.shaded(ctx, palette.STEEL, gloss=False)
 
     # A little shelf left of the diesel tank, where the fuel can stands until it pours.
-    draw.smooth_polygon(ctx, [(50, Y(368)), (62, Y(368)), (62, Y(352)), (50, Y(360))], 2)
+    draw.smooth_polygon(ctx, [(64, Y(415)), (76, Y(415)), (76, Y(399)), (64, Y(407))], 2)
     draw.shaded(ctx, palette.STEEL, gloss=False)
-    draw.rounded_rect(ctx, 36, Y(373), 70, 8, 4)
+    draw.rounded_rect(ctx, 54, Y(420), 52, 8, 4)
     draw.shaded(ctx, palette.STEEL, gloss=False)
 
     # Tanks and funnels.
@@ -798,16 +802,16 @@ def _watering_can(ctx):
 
 
 def _fuel_can(ctx):
-    """The red fuel can, upright, about the picture's centre (cairo axes). The body sits left of
-    and a little above the centre, so that at rest it stands clear left of the tank and, once
-    tipped, its spout reaches past the back button to the funnel."""
+    """The red fuel can, upright, about the picture's centre (cairo axes): a jerry can with its
+    grip at its back (left) and a short spout at its top right. Where the body sits keeps it
+    clear of the back button both standing at rest and tipped to pour (see DCAN_AT)."""
     bx, by = DCAN_AT[0], -DCAN_AT[1]
     bw, bh = DCAN_BODY
     x0, y0 = bx - bw / 2, by - bh / 2
     tx, ty = DCAN_TIP[0], -DCAN_TIP[1]
-    root = (x0 + bw * 0.74, y0 + 4)
+    root = (x0 + bw * 0.72, y0 + 3)
     # Spout from the top right of the body up to the tip.
-    for width, colour in ((15, INK), (9, palette.YELLOW)):
+    for width, colour in ((14, INK), (8, palette.YELLOW)):
         ctx.new_path()
         ctx.move_to(*root)
         ctx.line_to(tx, ty)
@@ -817,26 +821,31 @@ def _fuel_can(ctx):
     ctx.save()
     ctx.translate(tx, ty)
     ctx.rotate(math.atan2(ty - root[1], tx - root[0]))
-    draw.rounded_rect(ctx, -4, -7.5, 9, 15, 3)
+    draw.rounded_rect(ctx, -4, -7, 8, 14, 3)
     draw.shaded(ctx, palette.ORANGE, outline=2.5, gloss=False)
     ctx.restore()
-    # Carrying handle on top, a bar with a hole for the hand.
-    # Its back corner is the picture's topmost point when the can is tipped.
-    hx0, hx1 = x0 + 8, x0 + bw * 0.62
-    draw.rounded_rect(ctx, hx0, y0 - 12, hx1 - hx0, 16, 7)
-    draw.shaded(ctx, draw.darker(palette.RED, 0.1), gloss=False)
-    draw.rounded_rect(ctx, hx0 + 6, y0 - 8, hx1 - hx0 - 12, 6, 3)
-    draw.flat(ctx, draw.lighter(palette.WALL, 0.2), outline=2.2)
+    # The grip at the back: on top it would stand up behind the back button at rest.
+    gx, gy0, gy1 = x0 - DCAN_GRIP, y0 + bh * 0.2, y0 + bh * 0.72
+    for width, colour in ((13, INK), (7, draw.darker(palette.RED, 0.1))):
+        ctx.new_path()
+        ctx.move_to(x0 + 2, gy0)
+        ctx.line_to(gx, gy0 + 3)
+        ctx.line_to(gx, gy1 - 3)
+        ctx.line_to(x0 + 2, gy1)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
     # Body: a jerry can with its top corners cut.
-    body = [(x0, y0 + 10), (x0 + 10, y0), (x0 + bw - 10, y0), (x0 + bw, y0 + 10),
+    c = bw * 0.2
+    body = [(x0, y0 + c), (x0 + c, y0), (x0 + bw - c, y0), (x0 + bw, y0 + c),
             (x0 + bw, y0 + bh), (x0, y0 + bh)]
-    draw.smooth_polygon(ctx, body, 9)
+    draw.smooth_polygon(ctx, body, 7)
     draw.shaded(ctx, palette.RED)
     # Embossed cross: a dark X, and a light one over it a point up and to the left.
-    m = 9
+    m = 7
     for (ax, ay, cx, cy), lw, colour, alpha in (
-            ((x0 + m, y0 + m + 4, x0 + bw - m, y0 + bh - m), 6, draw.darker(palette.RED, 0.2), 0.9),
-            ((x0 + m + 1, y0 + m + 3, x0 + bw - m + 1, y0 + bh - m - 1), 2.5,
+            ((x0 + m, y0 + m + 3, x0 + bw - m, y0 + bh - m), 5, draw.darker(palette.RED, 0.2), 0.9),
+            ((x0 + m + 1, y0 + m + 2, x0 + bw - m + 1, y0 + bh - m - 1), 2,
              draw.lighter(palette.RED, 0.35), 0.8)):
         ctx.move_to(ax, ay)
         ctx.line_to(cx, cy)
@@ -844,11 +853,11 @@ def _fuel_can(ctx):
         ctx.line_to(ax, cy)
         draw.stroke(ctx, lw, colour, alpha)
     # A fuel drop badge.
-    dx, dy = bx, by + 4
+    dx, dy = bx, by + 3
     ctx.new_path()
-    ctx.move_to(dx, dy - 14)
-    ctx.curve_to(dx + 11, dy - 2, dx + 10, dy + 11, dx, dy + 11)
-    ctx.curve_to(dx - 10, dy + 11, dx - 11, dy - 2, dx, dy - 14)
+    ctx.move_to(dx, dy - 12)
+    ctx.curve_to(dx + 9.5, dy - 2, dx + 8.5, dy + 9, dx, dy + 9)
+    ctx.curve_to(dx - 8.5, dy + 9, dx - 9.5, dy - 2, dx, dy - 12)
     ctx.close_path()
     draw.shaded(ctx, DIESEL, outline=2.5)
 
