@@ -35,7 +35,7 @@ BLOCK = draw.rgb("#4f9fe0")
 COVER = draw.rgb("#ff5a5f")
 CHROME = palette.CHROME
 WATER = draw.rgb("#48b8ff")
-# Diesel is a dark amber gold, not a juice orange, and tells itself apart from the water's blue.
+# Diesel: a dark amber gold that reads as fuel, not as orange juice, far from the water's blue.
 DIESEL = draw.rgb("#d99c12")
 DIESEL_TANK = palette.RED
 
