@@ -6,6 +6,7 @@ usage: test_pictures.py ASSET_DIR   (run by CTest with the Python that has pycai
 
 import fnmatch
 import json
+import math
 import os
 import struct
 import subprocess
@@ -116,6 +117,12 @@ RESTING_ON_PADS = [("cars/car 1/1.png", (507.28152, 292)), ("cars/car 3/1.png", 
 SELECTION_CARS = {1: ((833.2394, 236.00006), (708.1689, 266)), 2: ((559.4365, 252), (501.97174, 266)),
                   3: ((327.8872, 223.99998), (239.99995, 262)), 4: ((106.47879, 234), (49.014053, 262))}
 CRANE_HOOK, HOOK_SCALE = (302.53534 - 220, 288 - 242), 0.9
+
+# Pictures the scene moves past a button that is drawn over them, each with the places (y up)
+# and turns (degrees clockwise) where it stays a while, and that button with its place: the
+# engine station's fuel can standing at rest and pouring, either side of the Back button.
+CLEAR_OF_BUTTONS = [("engine scene/diesel/2.png", [((100.78851, 400), -60), ((106.78856, 522), 0)],
+                     "back-btn.png", (70.19997, 520.3299))]
 
 # Each station's Back button and how far the scene turns it: shown, they must look the same.
 BACK_BUTTONS = [("back-btn.png", 0), ("pizza/selection 2/next-btn.png", 180), ("next.png", 180)]
@@ -265,6 +272,29 @@ class Pictures(unittest.TestCase):
                     # over the car's side.
                     self.assertGreaterEqual(roof, tips, "the claws close under the roof")
                     self.assertLessEqual(roof, tips + 24, "the claws close over the car's side")
+
+    def test_pictures_stay_clear_of_the_buttons_drawn_over_them(self):
+        def solid(path):
+            w, h, data, stride = rgba_rows(os.path.join(ASSETS, path))
+            alpha = 3 if sys.byteorder == "little" else 0
+            return w, h, lambda x, y: data[y * stride + x * 4 + alpha] >= 128
+
+        for path, poses, button, (bx, by) in CLEAR_OF_BUTTONS:
+            w, h, body = solid(path)
+            bw, bh, face = solid(button)
+            for (px, py), turn in poses:
+                with self.subTest(path=path, at=(px, py)):
+                    c, s = math.cos(math.radians(turn)), math.sin(math.radians(turn))
+                    hidden = 0
+                    for y in range(h):
+                        for x in range(w):
+                            if not body(x, y):
+                                continue
+                            u, v = x + 0.5 - w / 2, h / 2 - y - 0.5
+                            sx, sy = px + u * c + v * s, py - u * s + v * c
+                            ix, iy = math.floor(sx - (bx - bw / 2)), math.floor(by + bh / 2 - sy)
+                            hidden += 0 <= ix < bw and 0 <= iy < bh and face(ix, iy)
+                    self.assertEqual(hidden, 0, f"{hidden} texels behind {button}")
 
     def test_every_station_shows_the_same_back_button(self):
         def shown(path, turn):

@@ -334,23 +334,26 @@ def text(ctx, s, cx, cy, size, colour, outline=None, ink=INK, bold=True):
     ctx.restore()
 
 
-# --- the arrow buttons --------------------------------------------------------------------------
+# --- the round buttons -----------------------------------------------------------------------
 
 # Screen directions of an arrow, as cairo angles (y down).
 ARROW_ANGLES = {"right": 0.0, "down": math.pi / 2, "left": math.pi, "up": -math.pi / 2}
 
 
-def arrow_button(ctx, w, h, colour, point="right", turned=0):
-    """The one round arrow button every station shares (Back, Next, the car selection's and the
-    finale's arrows), so their look cannot drift apart: a soft shadow, a darker base under a domed
-    face lit from straight above, a faint inner ring and a chunky white arrow.
+def round_button(ctx, w, h, colour, symbol, turned=0, r=None, backdrop=None):
+    """The one round button every station shares (the arrows, Home, the paint station's
+    buttons), so their look cannot drift apart: a soft shadow, a darker base under a domed face
+    lit from straight above, a faint inner ring and a shine, and `symbol(ctx, cx, cy, r)` drawn
+    on the face (centre and radius).
 
-    `point` is where the arrow points on screen. `turned` is how far the game turns the picture
-    clockwise, in degrees: the drawing is turned back by as much, so that once shown the light
-    still falls from above. Lit from straight above, a picture the game mirrors looks the same.
+    `turned` is how far the game turns the picture clockwise, in degrees: the drawing is turned
+    back by as much, so that once shown the light still falls from above. `r` makes the face
+    smaller than the picture allows, to leave room for `backdrop`: a pale ring behind the
+    button that parts it from a busy, dark place behind it.
     """
     cx, cy = w / 2, h / 2
-    r = min(w, h) / 2 - 5 * min(w, h) / 100
+    full = min(w, h) / 2 - 5 * min(w, h) / 100
+    r = r or full
     k = r / 45
     ctx.save()
     ctx.translate(cx, cy)
@@ -358,6 +361,14 @@ def arrow_button(ctx, w, h, colour, point="right", turned=0):
     ctx.translate(-cx, -cy)
     # The face sits a little above the picture's middle, its base and shadow below it.
     fy = cy - 1.5 * k
+    if backdrop:
+        ring = min(full, r + 9 * k)
+        circle(ctx, cx, fy + 1.5 * k, ring)
+        ctx.set_source_rgb(*backdrop)
+        ctx.fill_preserve()
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(2.5 * k)
+        ctx.stroke()
     soft_shadow(ctx, cx, fy + r * 0.84, r * 0.9, r * 0.2, 0.25)
     circle(ctx, cx, fy + 3.5 * k, r)
     ctx.set_source_rgb(*darker(colour, 0.4))
@@ -381,14 +392,23 @@ def arrow_button(ctx, w, h, colour, point="right", turned=0):
     ellipse(ctx, cx, fy - r * 0.58, r * 0.42, r * 0.14)
     ctx.set_source_rgba(1, 1, 1, 0.4)
     ctx.fill()
-    # The arrow, drawn pointing right about the face's centre and turned to `point`.
-    ctx.save()
-    ctx.translate(cx, fy)
-    ctx.rotate(ARROW_ANGLES[point])
-    s = r * 0.58
-    pts = [(-s * 0.95, -s * 0.34), (s * 0.05, -s * 0.34), (s * 0.05, -s * 0.88), (s, 0),
-           (s * 0.05, s * 0.88), (s * 0.05, s * 0.34), (-s * 0.95, s * 0.34)]
-    smooth_polygon(ctx, pts, 6 * k)
+    symbol(ctx, cx, fy, r)
     ctx.restore()
-    flat(ctx, (1, 1, 1), outline=3.5 * k)
-    ctx.restore()
+
+
+def arrow_button(ctx, w, h, colour, point="right", turned=0):
+    """The round button (`round_button`) with a chunky white arrow; `point` is where the arrow
+    points on screen. Lit from straight above, a picture the game mirrors looks the same."""
+    def arrow(ctx, cx, cy, r):
+        # Drawn pointing right about the face's centre and turned to `point`.
+        k = r / 45
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.rotate(ARROW_ANGLES[point])
+        s = r * 0.58
+        pts = [(-s * 0.95, -s * 0.34), (s * 0.05, -s * 0.34), (s * 0.05, -s * 0.88), (s, 0),
+               (s * 0.05, s * 0.88), (s * 0.05, s * 0.34), (-s * 0.95, s * 0.34)]
+        smooth_polygon(ctx, pts, 6 * k)
+        ctx.restore()
+        flat(ctx, (1, 1, 1), outline=3.5 * k)
+    round_button(ctx, w, h, colour, arrow, turned)

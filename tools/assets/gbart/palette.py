@@ -34,6 +34,9 @@ GREY = rgb("#9aa3b2")
 BUTTON_BACK = ORANGE
 BUTTON_NEXT = GREEN
 BUTTON_MOVE = BLUE   # the car selection's and the finale's arrows
+BUTTON_HOME = GREEN  # the finale's way out, as Next is every station's
+BUTTON_COLOUR = PURPLE
+BUTTON_STICKER = PINK
 
 # The ten paint colours, easy to tell apart, in the order of the colour bottles 1 to 10.
 PAINTS = [RED, ORANGE, YELLOW, LIME, GREEN, TEAL, BLUE, PURPLE, PINK, rgb("#f4f4f4")]

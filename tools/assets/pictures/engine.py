@@ -11,8 +11,8 @@ Where things stand on screen (y up), which the sizes here follow:
   can 90 degrees clockwise and the diesel can 60 degrees anticlockwise, which stands both
   upright; when pouring the spouts sit over the funnels, where the streams fall. The diesel
   can's rest and pouring places lie on either side of the back button (70, 520), so its body
-  is drawn off the picture's centre: left of the tank at rest, spout clear of the button when
-  pouring (its body's lower left then stays behind the button: the places allow no better);
+  is small and drawn off the picture's centre: under the button at rest, right of it when
+  pouring (it passes behind the button only while it is carried there, tipped and taken away);
 - the needle picture turns about its point (0.15 w, 0.15 h) and points 15 degrees above the
   x axis, so the large needle sweeps from 205 to 65 degrees and the small one from 145 to 15;
 - the exhaust outlet opens at about (908, 218), just left of where the smoke starts.
@@ -35,7 +35,9 @@ BLOCK = draw.rgb("#4f9fe0")
 COVER = draw.rgb("#ff5a5f")
 CHROME = palette.CHROME
 WATER = draw.rgb("#48b8ff")
-DIESEL = draw.rgb("#ffb020")
+# Diesel: a dark amber gold that reads as fuel, not as orange juice, far from the water's blue.
+DIESEL = draw.rgb("#d99c12")
+DIESEL_TANK = palette.RED
 
 # Screen places the scene uses (y up).
 FAN = (485.07043, 244.00002)
@@ -66,12 +68,16 @@ WCAN_TIP = (-54.0, 46.0)
 WCAN_BODY = (68, 60)
 WCAN_AT = (10.0, 13.0)
 WCAN_HANDLE_R = 14
-# The fuel can's body (upright) and where it sits from the picture's centre: at rest it stands
-# at x 42..100, left of the tank's frame (from 104) and below the back button; tipped to pour,
-# its spout runs right of the back button (which ends at 117) to the tip over the funnel.
-DCAN_BODY = (58, 70)
-DCAN_AT = (-30.0, 8.0)
-DCAN_TIP = (15.0, 71.0)
+# The fuel can's body (upright) and where it sits from the picture's centre. The back button
+# (70.2, 520.3; its face 47 round) stands between the can's rest and pouring places, so the body
+# is small and placed where neither pose puts it behind the button: at rest it stands on its
+# shelf at x 63..101, y 420..466, left of the tank's frame (from 104) and under the button;
+# tipped to pour it lies right of the button, its spout tip over the funnel. Either way a few
+# points of wall show between the two.
+DCAN_BODY = (38, 46)
+DCAN_AT = (-19.0, 43.0)
+DCAN_TIP = (13.0, 75.0)
+DCAN_GRIP = 7
 DCAN_TURN = math.radians(60)
 DCAN_P = (160, 150)
 
@@ -157,6 +163,35 @@ def _hull(points):
             upper.pop()
         upper.append(p)
     return lower[:-1] + upper[:-1]
+
+
+def _fuel_pump(ctx, cx, cy, size, colour, window=palette.WHITE, outline=2.0):
+    """The filling-station pump that says "fuel" without words: a pump with a window, its hose
+    and nozzle at its right, `size` high about (cx, cy) (cairo coordinates)."""
+    u = size / 22.0
+    ctx.save()
+    ctx.translate(cx - 2 * u, cy)
+    ctx.scale(u, u)
+    ow = outline / u
+    # Hose: from the pump's side out, down and back up to the nozzle hung on its hook.
+    for lw, c in ((2.6 + 2 * ow, INK), (2.6, colour)):
+        ctx.new_path()
+        ctx.move_to(4, -2)
+        ctx.curve_to(9, -2, 10, 2, 10, 6)
+        ctx.curve_to(10, 9, 13, 9, 13, 6)
+        ctx.line_to(13, -5)
+        ctx.set_source_rgb(*c)
+        ctx.set_line_width(lw)
+        ctx.stroke()
+    draw.rounded_rect(ctx, 10.5, -9, 5, 6, 1.5)
+    draw.flat(ctx, colour, outline=ow)
+    draw.rounded_rect(ctx, -11, 8, 17, 3, 1.5)
+    draw.flat(ctx, colour, outline=ow)
+    draw.rounded_rect(ctx, -9, -11, 13, 20, 2.5)
+    draw.flat(ctx, colour, outline=ow)
+    draw.rounded_rect(ctx, -6.5, -8, 8, 6, 1.5)
+    draw.flat(ctx, window, outline=ow * 0.8)
+    ctx.restore()
 
 
 def _wheel(ctx, cx, cy, r, colour, spokes=5, marker=palette.YELLOW):
@@ -347,14 +382,18 @@ def engine_block(ctx, w, h):
         draw.shaded(ctx, palette.STEEL, gloss=False)
 
     # A little shelf left of the diesel tank, where the fuel can stands until it pours.
-    draw.smooth_polygon(ctx, [(50, Y(368)), (62, Y(368)), (62, Y(352)), (50, Y(360))], 2)
+    draw.smooth_polygon(ctx, [(64, Y(415)), (76, Y(415)), (76, Y(399)), (64, Y(407))], 2)
     draw.shaded(ctx, palette.STEEL, gloss=False)
-    draw.rounded_rect(ctx, 36, Y(373), 70, 8, 4)
+    draw.rounded_rect(ctx, 54, Y(420), 52, 8, 4)
     draw.shaded(ctx, palette.STEEL, gloss=False)
 
     # Tanks and funnels.
     dx, dy = DIESEL_LEVEL
-    _tank(ctx, dx, Y(dy + DIESEL_FILL[1]), *DIESEL_FILL, draw.rgb("#ff8a3d"), frame=8)
+    _tank(ctx, dx, Y(dy + DIESEL_FILL[1]), *DIESEL_FILL, DIESEL_TANK, frame=8)
+    # The fuel pump sign on the tank's right side, above its pipe: this tank takes the fuel.
+    draw.rounded_rect(ctx, 186, Y(452), 40, 40, 8)
+    draw.shaded(ctx, palette.CREAM, gloss=False, shade=0.12)
+    _fuel_pump(ctx, 207, Y(432), 28, DIESEL_TANK)
     _pipe(ctx, [(176, Y(446)), (176, Y(452))], 12, palette.STEEL, curve=False)
     _funnel(ctx, 176, Y(480), 36, palette.YELLOW)
     wx, wy = WATER_LEVEL
@@ -641,14 +680,9 @@ def meter(ctx, w, h):
            (110, 80, palette.LIME), (80, -40, palette.GREEN)], 10)
     _dial(ctx, sx, sy, 40, 155, 10, [(155, 105, draw.rgb("#d0d6e0")), (105, 50, palette.LIME),
                                      (50, 10, palette.GREEN)], 4)
-    # A fuel drop on the small dial and a little lightning on the big one, in place of words.
-    dxp, dyp = sx, sy + 20
-    ctx.new_path()
-    ctx.move_to(dxp, dyp - 9)
-    ctx.curve_to(dxp + 7, dyp - 1, dxp + 6, dyp + 6, dxp, dyp + 6)
-    ctx.curve_to(dxp - 6, dyp + 6, dxp - 7, dyp - 1, dxp, dyp - 9)
-    ctx.close_path()
-    draw.flat(ctx, DIESEL, outline=1.8)
+    # A fuel pump on the small dial (the fuel gauge) and a little lightning on the big one, in
+    # place of words.
+    _fuel_pump(ctx, sx, sy + 18, 17, DIESEL_TANK, outline=1.5)
     lx, ly = bx, by + 34
     draw.smooth_polygon(ctx, [(lx + 2, ly - 12), (lx - 7, ly + 1), (lx - 1, ly + 1), (lx - 4, ly + 12),
                               (lx + 7, ly - 3), (lx + 1, ly - 3), (lx + 5, ly - 12)], 1.5)
@@ -681,7 +715,7 @@ def needle(ctx, w, h):
 
 # --- levels ----------------------------------------------------------------------------------
 
-def _level(ctx, w, h, colour, seed):
+def _level(ctx, w, h, colour, seed, bubbles=5):
     draw.rounded_rect(ctx, 0, 0, w, h, 7)
     g = cairo.LinearGradient(0, 0, 0, h)
     g.add_color_stop_rgb(0, *draw.lighter(colour, 0.3))
@@ -696,7 +730,7 @@ def _level(ctx, w, h, colour, seed):
     ctx.set_source_rgba(1, 1, 1, 0.55)
     ctx.fill()
     rnd = random.Random(seed)
-    for _ in range(5):
+    for _ in range(bubbles):
         x, y, r = rnd.uniform(8, w - 8), rnd.uniform(14, h - 6), rnd.uniform(2, 4.5)
         draw.circle(ctx, x, y, r)
         ctx.set_source_rgba(1, 1, 1, 0.6)
@@ -711,7 +745,8 @@ def _level(ctx, w, h, colour, seed):
 @picture("engine scene/diesel/levels/5.png", *DIESEL_FILL, "diesel in the tank window, full "
          "(the scene grows it from the bottom)")
 def diesel_level(ctx, w, h):
-    _level(ctx, w, h, DIESEL, "engine scene/diesel/levels/5.png")
+    # Still and thick: no bubbles, which would make it a fizzy drink.
+    _level(ctx, w, h, DIESEL, "engine scene/diesel/levels/5.png", bubbles=0)
 
 
 @picture("engine scene/water/levels/5.png", *WATER_FILL, "water in the tank window, full "
@@ -767,16 +802,16 @@ def _watering_can(ctx):
 
 
 def _fuel_can(ctx):
-    """The red fuel can, upright, about the picture's centre (cairo axes). The body sits left of
-    and a little above the centre, so that at rest it stands clear left of the tank and, once
-    tipped, its spout reaches past the back button to the funnel."""
+    """The red fuel can, upright, about the picture's centre (cairo axes): a jerry can with its
+    grip at its back (left) and a short spout at its top right. Where the body sits keeps it
+    clear of the back button both standing at rest and tipped to pour (see DCAN_AT)."""
     bx, by = DCAN_AT[0], -DCAN_AT[1]
     bw, bh = DCAN_BODY
     x0, y0 = bx - bw / 2, by - bh / 2
     tx, ty = DCAN_TIP[0], -DCAN_TIP[1]
-    root = (x0 + bw * 0.74, y0 + 4)
+    root = (x0 + bw * 0.72, y0 + 3)
     # Spout from the top right of the body up to the tip.
-    for width, colour in ((15, INK), (9, palette.YELLOW)):
+    for width, colour in ((14, INK), (8, palette.YELLOW)):
         ctx.new_path()
         ctx.move_to(*root)
         ctx.line_to(tx, ty)
@@ -786,26 +821,31 @@ def _fuel_can(ctx):
     ctx.save()
     ctx.translate(tx, ty)
     ctx.rotate(math.atan2(ty - root[1], tx - root[0]))
-    draw.rounded_rect(ctx, -4, -7.5, 9, 15, 3)
+    draw.rounded_rect(ctx, -4, -7, 8, 14, 3)
     draw.shaded(ctx, palette.ORANGE, outline=2.5, gloss=False)
     ctx.restore()
-    # Carrying handle on top, a bar with a hole for the hand.
-    # Its back corner is the picture's topmost point when the can is tipped.
-    hx0, hx1 = x0 + 8, x0 + bw * 0.62
-    draw.rounded_rect(ctx, hx0, y0 - 12, hx1 - hx0, 16, 7)
-    draw.shaded(ctx, draw.darker(palette.RED, 0.1), gloss=False)
-    draw.rounded_rect(ctx, hx0 + 6, y0 - 8, hx1 - hx0 - 12, 6, 3)
-    draw.flat(ctx, draw.lighter(palette.WALL, 0.2), outline=2.2)
+    # The grip at the back: on top it would stand up behind the back button at rest.
+    gx, gy0, gy1 = x0 - DCAN_GRIP, y0 + bh * 0.2, y0 + bh * 0.72
+    for width, colour in ((13, INK), (7, draw.darker(palette.RED, 0.1))):
+        ctx.new_path()
+        ctx.move_to(x0 + 2, gy0)
+        ctx.line_to(gx, gy0 + 3)
+        ctx.line_to(gx, gy1 - 3)
+        ctx.line_to(x0 + 2, gy1)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
     # Body: a jerry can with its top corners cut.
-    body = [(x0, y0 + 10), (x0 + 10, y0), (x0 + bw - 10, y0), (x0 + bw, y0 + 10),
+    c = bw * 0.2
+    body = [(x0, y0 + c), (x0 + c, y0), (x0 + bw - c, y0), (x0 + bw, y0 + c),
             (x0 + bw, y0 + bh), (x0, y0 + bh)]
-    draw.smooth_polygon(ctx, body, 9)
+    draw.smooth_polygon(ctx, body, 7)
     draw.shaded(ctx, palette.RED)
     # Embossed cross: a dark X, and a light one over it a point up and to the left.
-    m = 9
+    m = 7
     for (ax, ay, cx, cy), lw, colour, alpha in (
-            ((x0 + m, y0 + m + 4, x0 + bw - m, y0 + bh - m), 6, draw.darker(palette.RED, 0.2), 0.9),
-            ((x0 + m + 1, y0 + m + 3, x0 + bw - m + 1, y0 + bh - m - 1), 2.5,
+            ((x0 + m, y0 + m + 3, x0 + bw - m, y0 + bh - m), 5, draw.darker(palette.RED, 0.2), 0.9),
+            ((x0 + m + 1, y0 + m + 2, x0 + bw - m + 1, y0 + bh - m - 1), 2,
              draw.lighter(palette.RED, 0.35), 0.8)):
         ctx.move_to(ax, ay)
         ctx.line_to(cx, cy)
@@ -813,11 +853,11 @@ def _fuel_can(ctx):
         ctx.line_to(ax, cy)
         draw.stroke(ctx, lw, colour, alpha)
     # A fuel drop badge.
-    dx, dy = bx, by + 4
+    dx, dy = bx, by + 3
     ctx.new_path()
-    ctx.move_to(dx, dy - 14)
-    ctx.curve_to(dx + 11, dy - 2, dx + 10, dy + 11, dx, dy + 11)
-    ctx.curve_to(dx - 10, dy + 11, dx - 11, dy - 2, dx, dy - 14)
+    ctx.move_to(dx, dy - 12)
+    ctx.curve_to(dx + 9.5, dy - 2, dx + 8.5, dy + 9, dx, dy + 9)
+    ctx.curve_to(dx - 8.5, dy + 9, dx - 9.5, dy - 2, dx, dy - 12)
     ctx.close_path()
     draw.shaded(ctx, DIESEL, outline=2.5)
 
@@ -937,12 +977,30 @@ def start_button(ctx, w, h):
     _key(ctx, cx + 2, cy - 1, palette.YELLOW)
 
 
-@picture("engine scene/btns/2.png", BUTTON, BUTTON, "engine stop button: round and red with a "
-         "white square", swap="engine start stop")
+def _octagon(ctx, cx, cy, apothem):
+    r = apothem / math.cos(math.pi / 8)
+    draw.polygon(ctx, [(cx + r * math.cos(math.pi / 8 + i * math.pi / 4),
+                        cy + r * math.sin(math.pi / 8 + i * math.pi / 4)) for i in range(8)])
+
+
+@picture("engine scene/btns/2.png", BUTTON, BUTTON, "engine stop button: a red eight-sided stop "
+         "sign with a white border and a white square, unlike the round next button above it",
+         swap="engine start stop")
 def stop_button(ctx, w, h):
-    cx, cy, r = _round_button(ctx, w, h, palette.RED)
-    draw.rounded_rect(ctx, cx - 11, cy - 11, 22, 22, 4)
+    # Eight-sided, not round: right under the round next button it must not read as another.
+    cx, cy, a = w / 2, h / 2 + BUTTON_DROP, BUTTON_R - 1
+    draw.soft_shadow(ctx, cx, cy + a * 0.8, a * 0.9, a * 0.2, 0.25)
+    _octagon(ctx, cx, cy + 2.5, a)
+    draw.flat(ctx, draw.darker(palette.RED, 0.4), outline=3.5)
+    _octagon(ctx, cx, cy, a)
+    draw.shaded(ctx, palette.RED, outline=3.5, gloss=False)
+    _octagon(ctx, cx, cy, a - 5)
+    draw.stroke(ctx, 3.5, palette.WHITE)
+    draw.rounded_rect(ctx, cx - 10, cy - 10, 20, 20, 3.5)
     draw.flat(ctx, palette.WHITE, outline=2.5)
+    draw.ellipse(ctx, cx, cy - a * 0.62, a * 0.4, a * 0.12)
+    ctx.set_source_rgba(1, 1, 1, 0.4)
+    ctx.fill()
 
 
 # The other stations' hint glove (workshop.hint_hand, 100 x 80, pointing left) and its

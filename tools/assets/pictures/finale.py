@@ -27,7 +27,7 @@ from gbart import draw, palette
 from gbart.draw import INK, up
 from gbart.previews import try_load
 from gbart.registry import picture, preview
-from pictures.frontend import bush, button_disc, enter, flower, mirror, paint, put, tree
+from pictures.frontend import bush, enter, flower, mirror, paint, put, tree
 from pictures.frontend_select import sky_cloud
 
 ROOF_LIGHT = (120, 64)
@@ -731,17 +731,21 @@ def finale_down(ctx, w, h):
     draw.arrow_button(ctx, w, h, palette.BUTTON_MOVE, "down")
 
 
-@picture("3.png", 90, 90, "finale: the Home button, a little house on a round green button")
+@picture("3.png", 90, 90, "finale: the Home button, the round button of the arrows, green "
+         "with a white house")
 def home_button(ctx, w, h):
-    cx, cy = w / 2, h / 2 - 1
-    button_disc(ctx, cx, cy, 39, palette.GREEN)
-    ctx.new_path()
-    draw.rounded_rect(ctx, cx - 16, cy - 4, 32, 26, 4)
-    draw.shaded(ctx, palette.WHITE, outline=3, gloss=False, shade=0.1)
-    draw.smooth_polygon(ctx, [(cx - 26, cy - 1), (cx, cy - 25), (cx + 26, cy - 1)], 4)
-    draw.shaded(ctx, palette.RED, outline=3, gloss=False)
-    draw.rounded_rect(ctx, cx - 6, cy + 8, 12, 14, 3)
-    draw.flat(ctx, palette.ORANGE, outline=2)
+    def house(ctx, cx, cy, r):
+        k = r / 45
+        s = r * 0.6
+        # One chunky white shape, like the arrows': a roof over a square body.
+        pts = [(cx, cy - s * 0.95), (cx + s * 0.98, cy - s * 0.05), (cx + s * 0.66, cy - s * 0.05),
+               (cx + s * 0.66, cy + s * 0.82), (cx - s * 0.66, cy + s * 0.82), (cx - s * 0.66, cy - s * 0.05),
+               (cx - s * 0.98, cy - s * 0.05)]
+        draw.smooth_polygon(ctx, pts, 5 * k)
+        draw.flat(ctx, palette.WHITE, outline=3.5 * k)
+        draw.rounded_rect(ctx, cx - s * 0.22, cy + s * 0.3, s * 0.44, s * 0.52, 3 * k)
+        draw.flat(ctx, draw.darker(palette.BUTTON_HOME, 0.35), outline=2.5 * k)
+    draw.round_button(ctx, w, h, palette.BUTTON_HOME, house)
 
 
 # --- the helicopter (the game mirrors all four pictures, each in place) -------------------------

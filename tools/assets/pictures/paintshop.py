@@ -320,51 +320,57 @@ for _n in range(1, 11):
 
 # --- buttons and the dot -------------------------------------------------------------------
 
-def _round(ctx, w, h, colour):
-    cx, cy, r = w / 2, h / 2, w / 2 - 3
-    draw.circle(ctx, cx, cy + 2, r)
-    ctx.set_source_rgb(*draw.darker(colour, 0.45))
-    ctx.fill()
-    draw.circle(ctx, cx, cy, r - 1)
-    draw.radial(ctx, colour)
-    draw.circle(ctx, cx, cy, r - 8)
-    draw.shaded(ctx, draw.lighter(colour, 0.12), outline=2)
-    return cx, cy, r
+# Face radius of the two buttons: smaller than the picture allows, for a pale ring that parts
+# them from the dark tyre pile behind them.
+BUTTON_R = 34
 
 
-@picture("colors car/1.png", *BUTTON, "colour button: a round purple button with a painter's "
-         "palette of bright blobs", kind=ICON)
+def _button(ctx, w, h, colour, symbol):
+    def scaled(ctx, cx, cy, r):
+        # The symbols are drawn for a face of radius 40.
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.scale(r / 40, r / 40)
+        symbol(ctx)
+        ctx.restore()
+    draw.round_button(ctx, w, h, colour, scaled, r=BUTTON_R, backdrop=palette.CREAM)
+
+
+@picture("colors car/1.png", *BUTTON, "colour button: the round button of the arrows, purple "
+         "with a painter's palette of bright blobs, on a pale ring", kind=ICON)
 def colour_button(ctx, w, h):
-    cx, cy, r = _round(ctx, w, h, palette.PURPLE)
-    ctx.new_path()
-    ctx.save()
-    ctx.translate(cx, cy + 2)
-    ctx.scale(1.0, 0.82)
-    ctx.arc(0, 0, 30, 0, 2 * math.pi)
-    ctx.restore()
-    ctx.new_sub_path()
-    ctx.arc_negative(cx + 13, cy + 12, 7, 2 * math.pi, 0)
-    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-    draw.shaded(ctx, draw.rgb("#f3c98b"), outline=2.5)
-    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
-    for (dx, dy), c in zip(((-16, -6), (-4, -15), (11, -12), (-14, 10), (19, 0)),
-                           (palette.RED, palette.YELLOW, palette.GREEN, palette.BLUE, palette.PINK)):
-        draw.circle(ctx, cx + dx, cy + dy, 6.5)
-        draw.radial(ctx, c, outline=2)
+    def palette_board(ctx):
+        ctx.new_path()
+        ctx.save()
+        ctx.translate(0, 2)
+        ctx.scale(1.0, 0.82)
+        ctx.arc(0, 0, 30, 0, 2 * math.pi)
+        ctx.restore()
+        ctx.new_sub_path()
+        ctx.arc_negative(13, 12, 7, 2 * math.pi, 0)
+        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        draw.shaded(ctx, draw.rgb("#f3c98b"), outline=2.5)
+        ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+        for (dx, dy), c in zip(((-16, -6), (-4, -15), (11, -12), (-14, 10), (19, 0)),
+                               (palette.RED, palette.YELLOW, palette.GREEN, palette.BLUE, palette.PINK)):
+            draw.circle(ctx, dx, dy, 6.5)
+            draw.radial(ctx, c, outline=2)
+    _button(ctx, w, h, palette.BUTTON_COLOUR, palette_board)
 
 
-@picture("grid/2.png", *BUTTON, "sticker button: a round orange button with a peeling star sticker",
-         kind=ICON)
+@picture("grid/2.png", *BUTTON, "sticker button: the round button of the arrows, pink with a "
+         "peeling star sticker, on a pale ring", kind=ICON)
 def sticker_button(ctx, w, h):
-    cx, cy, r = _round(ctx, w, h, palette.ORANGE)
-    stickers.sticker(ctx, cx, cy, 58, 1)
-    # A peeled-up corner.
-    ctx.new_path()
-    ctx.move_to(cx + 14, cy + 26)
-    ctx.line_to(cx + 28, cy + 12)
-    ctx.line_to(cx + 26, cy + 26)
-    ctx.close_path()
-    draw.flat(ctx, palette.WHITE, outline=2)
+    def peeling_star(ctx):
+        stickers.sticker(ctx, 0, 0, 58, 1)
+        # A peeled-up corner.
+        ctx.new_path()
+        ctx.move_to(14, 26)
+        ctx.line_to(28, 12)
+        ctx.line_to(26, 26)
+        ctx.close_path()
+        draw.flat(ctx, palette.WHITE, outline=2)
+    _button(ctx, w, h, palette.BUTTON_STICKER, peeling_star)
 
 
 @picture("next.png", 100, 100, "the Back button drawn upside down (arrow to the right, lit from below): "
