@@ -225,18 +225,20 @@ def background(ctx, w, h):
         for a in range(8):
             t = a * math.pi / 4
             bolt(ctx, cx + (r + 6) * math.cos(t), cy + (r + 6) * math.sin(t), 3.5)
-    # A tool board low on the left wall with tool shapes (kept low, under the buttons).
-    tb = (22, 262, 132, 100)
-    draw.rounded_rect(ctx, *tb, 12)
+    # A tool board high on the right wall, above the shelf: lower down, the cars' tails, the tow
+    # truck's boom and the welding arm would cross its tools. In the assembly the view sign
+    # hides it whole.
+    bx, by, bw, bh = 792, 126, 122, 104
+    draw.rounded_rect(ctx, bx, by, bw, bh, 12)
     draw.shaded(ctx, draw.rgb("#d9a36a"), outline=3, gloss=False)
-    for yy in range(274, 356, 14):
-        for xx in range(34, 150, 14):
+    for yy in range(by + 12, by + bh - 4, 14):
+        for xx in range(bx + 12, bx + bw - 2, 14):
             draw.circle(ctx, xx, yy, 1.8)
             ctx.set_source_rgba(*INK, 0.35)
             ctx.fill()
     # wrench
     ctx.save()
-    ctx.translate(62, 312)
+    ctx.translate(bx + 36, by + 56)
     ctx.rotate(-0.5)
     draw.rounded_rect(ctx, -6, -34, 12, 60, 6)
     draw.circle(ctx, 0, -36, 13)
@@ -247,7 +249,7 @@ def background(ctx, w, h):
     ctx.restore()
     # hammer
     ctx.save()
-    ctx.translate(112, 312)
+    ctx.translate(bx + 84, by + 54)
     ctx.rotate(0.35)
     draw.rounded_rect(ctx, -5, -20, 10, 58, 5)
     draw.shaded(ctx, palette.WOOD, outline=2.5, gloss=False)
@@ -469,13 +471,17 @@ def scratch(ctx, w, h):
         ctx.curve_to(5, 35, 2, 32, 5, 29)
         ctx.close_path()
     scuff()
-    ctx.set_source_rgba(*draw.rgb("#f6f3fb"), 0.5)
-    ctx.fill()
+    ctx.set_source_rgba(*draw.rgb("#f6f3fb"), 0.6)
+    ctx.fill_preserve()
+    # a faint rim, so that it still shows on a white body
+    ctx.set_source_rgba(*INK, 0.18)
+    ctx.set_line_width(1.4)
+    ctx.stroke()
     # The scrapes: nearly parallel and of uneven length, one broken, each a dark groove with a
     # bright lip either side, as paint looks where something dragged along it.
-    for (x0, y0), (x1, y1), half in (((8, 31), (56, 19), 0.9), ((20, 32), (82, 16.5), 1.2),
-                                     ((12, 37), (40, 30), 0.7), ((48, 28.5), (70, 23), 0.7),
-                                     ((34, 20), (74, 10), 0.7)):
+    for (x0, y0), (x1, y1), half in (((8, 31), (56, 19), 1.2), ((20, 32), (82, 16.5), 1.5),
+                                     ((12, 37), (40, 30), 0.9), ((48, 28.5), (70, 23), 0.9),
+                                     ((34, 20), (74, 10), 0.9)):
         _taper(ctx, x0, y0, x1, y1, half + 1.2)
         ctx.set_source_rgba(1, 1, 1, 0.9)
         ctx.fill()
