@@ -827,7 +827,7 @@ def bot_body(ctx, w, h):
     ctx.set_line_width(5)
     ctx.stroke()
     for cx in (78, 232):
-        draw.ellipse(ctx, cx, Y(448), 11, 7)
+        draw.ellipse(ctx, cx, Y(452), 9, 6)
         ctx.set_source_rgba(*palette.PINK, 0.75)
         ctx.fill()
     # bolts on the head corners
