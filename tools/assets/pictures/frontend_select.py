@@ -425,9 +425,11 @@ def sky_balloon(ctx, w, h):
 
 @picture("last scene 2/3.png", 150, 70, "a little propeller plane flying to the right, low in its picture")
 def sky_plane(ctx, w, h):
-    # Low in the picture: the car selection starts it behind its title, and there it hides
-    # behind the lettering instead of poking its fin out over the top.
-    ctx.translate(0, 12)
+    # Small and low in the picture: the car selection starts it behind its title, and there it
+    # hides behind the lettering instead of poking its fin out over the top.
+    ctx.translate(w / 2, h - 2)
+    ctx.scale(0.8, 0.8)
+    ctx.translate(-w / 2, -56)
     # tail fin
     draw.smooth_polygon(ctx, [(14, 14), (30, 14), (46, 34), (14, 38)], 6)
     draw.shaded(ctx, palette.RED, outline=2.5)
