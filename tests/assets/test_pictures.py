@@ -110,7 +110,12 @@ FRAME_GLASS = (26, 140.6)
 # its pads with their sills, at their resting centres (car 4's truck stands on the slab, in
 # front of the pads).
 LIFT_TOP = ("stand/5.png", (459.71832, 155.99992))
-RESTING_ON_PADS = [("cars/car 1/1.png", (507.28152, 292)), ("cars/car 3/1.png", (480.23932, 268))]
+RESTING_ON_PADS = [("cars/car 1/1.png", (507.28152, 292)), ("cars/car 2/1.png", (503.9013, 268)),
+                   ("cars/car 3/1.png", (480.23932, 268))]
+
+# Cars whose wheel arches are cut open for the wheels the scene puts behind them: (pictures,
+# arch centres y up, arch radius). Anything drawn inside an arch hangs in front of the wheel.
+OPEN_ARCHES = [(["carr/2.png", "colors car/car2/*.png"], [(112.23959, 41.99994), (571.9579, 31.99997)], 65)]
 
 # The car selection (scene y up): each car button's centre and the crane's stop under it. The
 # crane (440 x 484) holds its hook (100 x 136, scale 0.9) at (302.53534, 288).
@@ -254,6 +259,21 @@ class Pictures(unittest.TestCase):
                     # The body's outline may sit on the pad's, but no gap shows under it.
                     self.assertLessEqual(bottom, pad_top + 1, f"floats over the pad at lift x {px}")
                     self.assertGreaterEqual(bottom, pad_top - 4, f"sinks into the pad at lift x {px}")
+
+    def test_open_wheel_arches_stay_clear(self):
+        alpha = 3 if sys.byteorder == "little" else 0
+        for patterns, arches, r in OPEN_ARCHES:
+            for path in sorted({e["path"] for pattern in patterns for e in self.of(pattern)}):
+                w, h, data, stride = rgba_rows(os.path.join(ASSETS, path))
+                for ax, ay in arches:
+                    with self.subTest(path=path, arch=ax):
+                        cy = h - ay
+                        # A little in from the edge, where the arch's own outline lies.
+                        inside = [(x, y) for y in range(max(0, int(cy - r)), min(h, int(cy + r) + 1))
+                                  for x in range(max(0, int(ax - r)), min(w, int(ax + r) + 1))
+                                  if (x + 0.5 - ax) ** 2 + (y + 0.5 - cy) ** 2 < (r - 4) ** 2]
+                        drawn = [p for p in inside if data[p[1] * stride + p[0] * 4 + alpha]]
+                        self.assertEqual(len(drawn), 0, f"texels drawn over the wheel, e.g. at {drawn[:3]}")
 
     def test_the_crane_claws_close_round_each_cars_roof(self):
         hw, hh, _, hook_rows = alpha_columns_and_rows(os.path.join(ASSETS, "seclection/crane/2.png"))

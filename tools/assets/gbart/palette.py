@@ -30,6 +30,12 @@ CREAM = rgb("#fff6e0")
 BROWN = rgb("#8b5a3c")
 GREY = rgb("#9aa3b2")
 
+# The workshop robot, one character wherever it appears: a mint robot with a dark face screen
+# and bright cyan eyes.
+ROBOT = rgb("#5fd4b4")
+ROBOT_SCREEN = rgb("#2c3d63")
+ROBOT_EYE = rgb("#7ff0ff")
+
 # The arrow buttons' colours by what they do, the same in every station.
 BUTTON_BACK = ORANGE
 BUTTON_NEXT = GREEN

@@ -348,7 +348,9 @@ def side_body(ctx, colour, finished, h=SIDE_H, geo=None):
         ctx.stroke()
         ctx.restore()
         for n, ((x, y), _, _, _) in SIDE_PARTS.items():
-            if n != 2:  # the sticker takes the badge's place in the paint station
+            if n == 4:
+                finished_ladder(ctx, h, geo, colour)
+            elif n != 2:  # the sticker takes the badge's place in the paint station
                 PART_DRAW[n](ctx, SIDE_W - x, up(h, y), colour, geo)
     else:
         # Dark wheel wells, the fitted wheels cover most of them.
@@ -485,23 +487,39 @@ def part_reel(ctx, cx, cy, colour=FIRE, g=ASSEMBLY):
     draw.radial(ctx, palette.RED, outline=1.6)
 
 
-def part_rear_ladder(ctx, cx, cy, colour=FIRE, g=ASSEMBLY):
+def part_rear_ladder(ctx, cx, cy, colour=FIRE, g=ASSEMBLY, size=REAR_LADDER):
     """A short upright ladder to climb onto the roof."""
-    w, h = REAR_LADDER
+    w, h = size
     x0, x1 = cx - w / 2 + 5, cx + w / 2 - 5
     y0, y1 = cy - h / 2 + 3, cy + h / 2 - 3
     for x in (x0, x1 - 9):
         draw.rounded_rect(ctx, x, y0, 9, y1 - y0, 4.5)
         draw.shaded(ctx, TRIM, outline=2.2, gloss=False)
+    # Rungs 21 apart; closer on a short ladder, so that it still has three.
+    step = min(21, (y1 - y0 - 22) / 2)
     y = y0 + 14
-    while y < y1 - 8:
+    while y < y1 - 7.5:
         draw.rounded_rect(ctx, x0 + 4, y - 3, x1 - x0 - 8, 7, 3.5)
         draw.shaded(ctx, draw.darker(TRIM, 0.08), outline=1.8, gloss=False)
-        y += 21
+        y += step
     for x in (x0, x1 - 9):
         draw.circle(ctx, x + 4.5, y0 + 5, 2.2)
         ctx.set_source_rgb(*INK)
         ctx.fill()
+
+
+def finished_ladder(ctx, h, geo, colour):
+    """The rear ladder on the finished car (drawn mirrored, as side_body draws). Its rear wheel
+    stands further back than on the assembly's body, under the ladder's fitted place, so the
+    ladder is narrower and stops on the fender, above the arch and its lip, instead of hanging
+    over the tyre."""
+    x = SIDE_PARTS[4][0][0]
+    w = 38
+    wx, wy = PAINT_WHEELS[0]
+    edge = abs(x + w / 2 - wx)           # the rail nearer the wheel
+    foot = wy + math.sqrt((ARCH_R + 10) ** 2 - edge ** 2)
+    top = geo.box + 12
+    part_rear_ladder(ctx, SIDE_W - x, up(h, (foot + top) / 2), colour, geo, size=(w, top - foot))
 
 
 def part_badge(ctx, cx, cy, colour=FIRE, g=ASSEMBLY):

@@ -656,10 +656,11 @@ def menu_title(ctx, w, h):
 
 BOT_W, BOT_H = 310, 600
 BOT_EYES = (153.80283, 506)
-BOT_BLUE = draw.rgb("#4fb6ec")
-BOT_HEAD = draw.rgb("#7fd0f5")
-VISOR = draw.rgb("#2b3160")
-EYE = draw.rgb("#7ff3ff")
+# The workshop robot of the stations, in its colours, so that the child meets one character.
+BOT_BODY = palette.ROBOT
+BOT_HEAD = draw.lighter(palette.ROBOT, 0.25)
+VISOR = palette.ROBOT_SCREEN
+EYE = palette.ROBOT_EYE
 BOT_ARM = palette.METAL
 # Where the arms plug in (y up): the thumbs-up arm's shoulder, on the torso's corner, and the
 # waving arm's, at the torso's side so that its arm can turn about the scene's pivot.
@@ -765,10 +766,10 @@ def bot_body(ctx, w, h):
             x0, x1 = sorted((sx, sx + math.copysign(60, 155 - sx)))
             draw.rounded_rect(ctx, x0, Y(sy + r - 1), x1 - x0, 2 * r - 2, r - 1)
     outside_outline(ctx, torso, 3.5)
-    draw.shaded(ctx, BOT_BLUE, outline=0, shade=0.25)
+    draw.shaded(ctx, BOT_BODY, outline=0, shade=0.25)
     for sx, sy in BOT_SHOULDERS:
         draw.circle(ctx, sx, Y(sy), BOT_SOCKET_R)
-        draw.radial(ctx, draw.darker(BOT_BLUE, 0.35), outline=2.5)
+        draw.radial(ctx, draw.darker(BOT_BODY, 0.35), outline=2.5)
     # tool belt with a buckle
     ctx.save()
     draw.rounded_rect(ctx, 40, Y(396), 230, 250, 56)
@@ -808,7 +809,7 @@ def bot_body(ctx, w, h):
     draw.rounded_rect(ctx, 62, Y(590), 186, 168, 56)
     draw.shaded(ctx, BOT_HEAD, outline=3.5, shade=0.22)
     # visor: one flat colour, so the closed eyes can lie on it without a seam
-    draw.rounded_rect(ctx, 88, Y(548), 134, 80, 32)
+    draw.rounded_rect(ctx, 88, Y(548), 134, 92, 32)
     draw.flat(ctx, VISOR, outline=3)
     draw.shine(ctx, [((112, Y(541)), (196, Y(541)))], 5, 0.22)
     for ex in (BOT_EYES[0] - 34, BOT_EYES[0] + 34):
@@ -819,13 +820,14 @@ def bot_body(ctx, w, h):
         ctx.fill()
         draw.circle(ctx, ex + 6, Y(BOT_EYES[1] - 8), 3)
         ctx.fill()
-    # smile and cheeks
-    ctx.arc(155, Y(462), 22, math.pi * 0.2, math.pi * 0.8)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(4)
+    # a cyan smile on the screen under the eyes (below the closed eyes' patch), as the robot
+    # smiles in the stations; cheeks on the head beside the screen
+    ctx.arc(155, Y(483), 16, math.pi * 0.15, math.pi * 0.85)
+    ctx.set_source_rgb(*EYE)
+    ctx.set_line_width(5)
     ctx.stroke()
-    for cx in (90, 220):
-        draw.ellipse(ctx, cx, Y(456), 13, 8)
+    for cx in (78, 232):
+        draw.ellipse(ctx, cx, Y(452), 9, 6)
         ctx.set_source_rgba(*palette.PINK, 0.75)
         ctx.fill()
     # bolts on the head corners
@@ -914,14 +916,20 @@ def bot_arm_wave(ctx, w, h):
 def bot_arm_thumb(ctx, w, h):
     Y = lambda y: up(h, y)  # noqa: E731
     sx, sy = _on_arm(*ARM_THUMB, BOT_SHOULDERS[0])
-    hx, hy = 132, 80           # the fist
+    hx, hy = 130, 68           # the fist
+    ex, ey = 70, 22            # the elbow, under the shoulder
 
     def arm():
+        # the upper arm hanging down, the forearm rising slantwise to the fist before the chest,
+        # as an arm holds a thumbs-up
         ctx.move_to(sx, Y(sy))
-        ctx.curve_to(sx - 6, Y(sy - 50), sx + 6, Y(22), sx + 30, Y(24))
-        ctx.curve_to(sx + 54, Y(26), hx - 30, Y(hy - 34), hx - 10, Y(hy - 6))
-    _hose(ctx, arm, 22, BOT_ARM, rings=4)
+        ctx.line_to(ex, Y(ey))
+        ctx.line_to(hx - 12, Y(hy - 10))
+    _hose(ctx, arm, 22, BOT_ARM, rings=2)
     _arm_root(ctx, sx, Y(sy))
+    # the elbow joint, so the bend reads as an elbow
+    draw.circle(ctx, ex, Y(ey), BOT_BALL_R - 1)
+    draw.radial(ctx, palette.METAL, outline=2.5)
     # a mitten with its thumb up
     ctx.save()
     ctx.translate(hx, Y(hy))

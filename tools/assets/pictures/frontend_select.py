@@ -423,10 +423,15 @@ def sky_balloon(ctx, w, h):
     ctx.stroke()
 
 
-@picture("last scene 2/3.png", 150, 70, "a little propeller plane flying to the right")
+@picture("last scene 2/3.png", 150, 70, "a little propeller plane flying to the right, low in its picture")
 def sky_plane(ctx, w, h):
+    # Small and low in the picture: the car selection starts it behind its title, and there it
+    # hides behind the lettering instead of poking its fin out over the top.
+    ctx.translate(w / 2, h - 2)
+    ctx.scale(0.8, 0.8)
+    ctx.translate(-w / 2, -56)
     # tail fin
-    draw.smooth_polygon(ctx, [(14, 10), (30, 10), (46, 34), (14, 38)], 6)
+    draw.smooth_polygon(ctx, [(14, 14), (30, 14), (46, 34), (14, 38)], 6)
     draw.shaded(ctx, palette.RED, outline=2.5)
     # body
     ctx.new_path()
@@ -462,17 +467,15 @@ def sky_plane(ctx, w, h):
     # wing, seen from the side
     draw.rounded_rect(ctx, 58, 42, 50, 12, 6)
     draw.shaded(ctx, palette.RED, outline=2.5)
-    # propeller
-    draw.circle(ctx, 134, 40, 5)
-    draw.radial(ctx, palette.YELLOW, outline=2)
-    draw.ellipse(ctx, 140, 40, 4, 22)
-    ctx.set_source_rgba(*palette.STEEL, 0.7)
-    ctx.fill()
-    ctx.move_to(140, 20)
-    ctx.line_to(140, 60)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(2)
+    # propeller: a spinning blur, softly outlined, on the nose's hub
+    draw.ellipse(ctx, 140, 40, 4.5, 15)
+    ctx.set_source_rgba(*palette.STEEL, 0.45)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*INK, 0.35)
+    ctx.set_line_width(1.5)
     ctx.stroke()
+    draw.circle(ctx, 135, 40, 5)
+    draw.radial(ctx, palette.YELLOW, outline=2)
 
 
 # --- title and buttons -------------------------------------------------------------------------

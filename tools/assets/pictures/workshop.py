@@ -48,7 +48,6 @@ HEAD_TIP = (312, 61)                   # on the head, from its top-left corner, 
 
 # The ceiling rail of every station that has one.
 BLUE_STEEL = draw.rgb("#5f86c9")
-SUN = draw.rgb("#ffcf3a")
 WALL_TOP = draw.rgb("#ffe9c4")
 WALL_LOW = draw.rgb("#ffd8a6")
 
@@ -226,18 +225,20 @@ def background(ctx, w, h):
         for a in range(8):
             t = a * math.pi / 4
             bolt(ctx, cx + (r + 6) * math.cos(t), cy + (r + 6) * math.sin(t), 3.5)
-    # A tool board low on the left wall with tool shapes (kept low, under the buttons).
-    tb = (22, 262, 132, 100)
-    draw.rounded_rect(ctx, *tb, 12)
+    # A tool board high on the right wall, above the shelf: lower down, the cars' tails, the tow
+    # truck's boom and the welding arm would cross its tools. In the assembly the view sign
+    # hides it whole.
+    bx, by, bw, bh = 792, 126, 122, 104
+    draw.rounded_rect(ctx, bx, by, bw, bh, 12)
     draw.shaded(ctx, draw.rgb("#d9a36a"), outline=3, gloss=False)
-    for yy in range(274, 356, 14):
-        for xx in range(34, 150, 14):
+    for yy in range(by + 12, by + bh - 4, 14):
+        for xx in range(bx + 12, bx + bw - 2, 14):
             draw.circle(ctx, xx, yy, 1.8)
             ctx.set_source_rgba(*INK, 0.35)
             ctx.fill()
     # wrench
     ctx.save()
-    ctx.translate(62, 312)
+    ctx.translate(bx + 36, by + 56)
     ctx.rotate(-0.5)
     draw.rounded_rect(ctx, -6, -34, 12, 60, 6)
     draw.circle(ctx, 0, -36, 13)
@@ -248,7 +249,7 @@ def background(ctx, w, h):
     ctx.restore()
     # hammer
     ctx.save()
-    ctx.translate(112, 312)
+    ctx.translate(bx + 84, by + 54)
     ctx.rotate(0.35)
     draw.rounded_rect(ctx, -5, -20, 10, 58, 5)
     draw.shaded(ctx, palette.WOOD, outline=2.5, gloss=False)
@@ -385,33 +386,35 @@ def crane(ctx, w, h):
         bolt(ctx, x0, 92, 6)
 
 
-@picture("cars/R.png", CARRIAGE_W, CARRIAGE_H, "tool carriage: a friendly yellow welding machine hanging "
-         "from its trolley on the ceiling rail, the tool arm's hub at its lower right")
+@picture("cars/R.png", CARRIAGE_W, CARRIAGE_H, "tool carriage: the mint workshop robot with its face screen, "
+         "hanging from its trolley on the ceiling rail, the tool arm's hub at its lower right")
 def tool_carriage(ctx, w, h):
     px, py = HEAD_PIVOT[0], up(h, HEAD_PIVOT[1])
     trolley(ctx, w, 16, 30, 92, 18, 34)
-    # Body.
-    draw.rounded_rect(ctx, 8, 58, w - 16, 138, 26)
-    draw.shaded(ctx, SUN, outline=4)
-    # Vents and a dial, and a friendly face on the dial panel.
-    draw.rounded_rect(ctx, 24, 74, w - 48, 66, 18)
-    draw.shaded(ctx, draw.rgb("#fff4d6"), outline=3, gloss=False)
-    eyes(ctx, (w / 2 - 22, w / 2 + 22), 102, 9, 12, INK, (3, -5, 3.5))
-    ctx.arc(w / 2, 116, 12, 0.2 * math.pi, 0.8 * math.pi)
-    ctx.set_source_rgb(*INK)
-    ctx.set_line_width(3.5)
+    # The same robot as in the assembly: a mint body with a dark face screen, cyan eyes and
+    # smile, yellow ear lamps and three belly buttons.
+    draw.rounded_rect(ctx, 8, 58, w - 16, 138, 38)
+    draw.shaded(ctx, palette.ROBOT, outline=4)
+    draw.rounded_rect(ctx, 21, 72, w - 42, 74, 24)
+    draw.shaded(ctx, palette.ROBOT_SCREEN, outline=3, gloss=False)
+    eyes(ctx, (w / 2 - 24, w / 2 + 24), 103, 12, 15, palette.ROBOT_EYE, (4, -6, 4.5))
+    ctx.arc(w / 2, 119, 13, 0.15 * math.pi, 0.85 * math.pi)
+    ctx.set_source_rgb(*palette.ROBOT_EYE)
+    ctx.set_line_width(4)
     ctx.stroke()
-    for ex in (w / 2 - 38, w / 2 + 38):
-        draw.ellipse(ctx, ex, 122, 7, 4.5)
-        ctx.set_source_rgba(*palette.PINK, 0.7)
-        ctx.fill()
-    for vy in (154, 166, 178):
-        draw.rounded_rect(ctx, 24, vy, 46, 6, 3)
-        ctx.set_source_rgba(*INK, 0.55)
-        ctx.fill()
-    # A red lamp on top of the body.
-    draw.rounded_rect(ctx, w - 40, 50, 20, 14, 6)
-    draw.radial(ctx, palette.RED, outline=2.5)
+    ctx.set_source_rgba(1, 1, 1, 0.22)
+    ctx.move_to(30, 124)
+    ctx.line_to(50, 78)
+    ctx.line_to(63, 78)
+    ctx.line_to(43, 124)
+    ctx.close_path()
+    ctx.fill()
+    for ex in (8, w - 8):
+        draw.circle(ctx, ex, 109, 8.5)
+        draw.radial(ctx, palette.YELLOW, outline=3)
+    for i, col in enumerate((palette.RED, palette.YELLOW, palette.BLUE)):
+        draw.circle(ctx, 30 + i * 20, 170, 6.5)
+        draw.radial(ctx, col, outline=2.5)
     # Hub of the tool arm.
     draw.circle(ctx, px, py, 20)
     draw.radial(ctx, palette.STEEL, outline=3)
@@ -453,27 +456,52 @@ def tool_head(ctx, w, h):
 
 # --- scratch ------------------------------------------------------------------------------------
 
-@picture("cars/scarch.png", 88, 40, "a scratch on the paint: a jagged pale scrape with a dark crack along it")
+@picture("cars/scarch.png", 88, 40, "a scratch on the paint: a pale scuff with a few thin parallel scrape "
+         "lines, each dark with light edges")
 def scratch(ctx, w, h):
-    # The crack: a few sharp kinks, tapering at both ends.
-    spine = [(5, 25), (22, 17), (36, 24), (52, 13), (66, 20), (83, 12)]
-    def ribbon(half):
-        top, bot = [], []
-        for i, (x, y) in enumerate(spine):
-            t = i / (len(spine) - 1)
-            k = math.sin(math.pi * t) ** 0.7 * half + 0.6
-            top.append((x, y - k))
-            bot.append((x, y + k))
-        return top + bot[::-1]
-    draw.smooth_polygon(ctx, ribbon(9), 3)
-    draw.flat(ctx, draw.rgb("#eef0f6"), outline=3)
-    draw.smooth_polygon(ctx, ribbon(3.2), 1.5)
-    ctx.set_source_rgb(*draw.rgb("#4a4360"))
-    ctx.fill()
-    # Flecks of scraped paint beside it.
-    for x, y, r in ((28, 30, 2.6), (45, 6, 2.2), (60, 30, 2.4), (74, 6, 2)):
-        draw.circle(ctx, x, y, r)
-        draw.flat(ctx, draw.rgb("#eef0f6"), outline=1.6)
+    # The scuff: rubbed-off paint, pale and ragged-edged, without an outline so that it looks
+    # worn into the paint rather than stuck on it.
+    def scuff():
+        ctx.move_to(5, 29)
+        ctx.curve_to(14, 20, 30, 17, 40, 13)
+        ctx.curve_to(52, 8, 70, 6, 83, 9)
+        ctx.curve_to(87, 11, 85, 16, 79, 18)
+        ctx.curve_to(70, 21, 66, 25, 54, 27)
+        ctx.curve_to(40, 30, 28, 35, 12, 35)
+        ctx.curve_to(5, 35, 2, 32, 5, 29)
+        ctx.close_path()
+    scuff()
+    ctx.set_source_rgba(*draw.rgb("#f6f3fb"), 0.6)
+    ctx.fill_preserve()
+    # a faint rim, so that it still shows on a white body
+    ctx.set_source_rgba(*INK, 0.18)
+    ctx.set_line_width(1.4)
+    ctx.stroke()
+    # The scrapes: nearly parallel and of uneven length, one broken, each a dark groove with a
+    # bright lip either side, as paint looks where something dragged along it.
+    for (x0, y0), (x1, y1), half in (((8, 31), (56, 19), 1.2), ((20, 32), (82, 16.5), 1.5),
+                                     ((12, 37), (40, 30), 0.9), ((48, 28.5), (70, 23), 0.9),
+                                     ((34, 20), (74, 10), 0.9)):
+        _taper(ctx, x0, y0, x1, y1, half + 1.2)
+        ctx.set_source_rgba(1, 1, 1, 0.9)
+        ctx.fill()
+        _taper(ctx, x0, y0, x1, y1, half)
+        ctx.set_source_rgb(*draw.rgb("#4a4360"))
+        ctx.fill()
+
+
+def _taper(ctx, x0, y0, x1, y1, half):
+    """A thin line from (x0, y0) to (x1, y1), `half` wide each side at its middle and sharp at
+    both ends."""
+    d = math.hypot(x1 - x0, y1 - y0)
+    nx, ny = -(y1 - y0) / d * half * 2, (x1 - x0) / d * half * 2
+    mx, my = (x0 + x1) / 2, (y0 + y1) / 2
+    ctx.move_to(x0, y0)
+    ctx.curve_to(x0 + (mx - x0) * 0.5 + nx, y0 + (my - y0) * 0.5 + ny,
+                 x1 + (mx - x1) * 0.5 + nx, y1 + (my - y1) * 0.5 + ny, x1, y1)
+    ctx.curve_to(x1 + (mx - x1) * 0.5 - nx, y1 + (my - y1) * 0.5 - ny,
+                 x0 + (mx - x0) * 0.5 - nx, y0 + (my - y0) * 0.5 - ny, x0, y0)
+    ctx.close_path()
 
 
 # --- lift stand ---------------------------------------------------------------------------------
