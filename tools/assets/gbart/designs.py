@@ -328,6 +328,50 @@ def tyre(ctx, cx, cy, r, n):
     ctx.restore()
 
 
+def empty_well(ctx, cx, cy, arch_r, tyre_r):
+    """The wheel arch of a bare body, before the robot fits the wheel: a dark-grey lining, a
+    lighter brake disc and the axle hub with its wheel studs, so it reads as a place waiting
+    for a wheel rather than a hole. Only the lining reaches past tyre_r (less a 2-point
+    margin), so the fitted tyre covers the rest. Clip to the body first: the lining fills the
+    whole arch disc."""
+    lining = draw.mix(palette.RUBBER, palette.STEEL, 0.32)
+    draw.circle(ctx, cx, cy, arch_r)
+    g = cairo.RadialGradient(cx, cy + arch_r * 0.15, arch_r * 0.2, cx, cy, arch_r)
+    g.add_color_stop_rgb(0.0, *draw.lighter(lining, 0.12))
+    g.add_color_stop_rgb(1.0, *draw.darker(lining, 0.25))
+    ctx.set_source(g)
+    ctx.fill()
+    # The body's soft shadow into the top of the arch.
+    ctx.save()
+    draw.circle(ctx, cx, cy, arch_r)
+    ctx.clip()
+    g = cairo.LinearGradient(0, cy - arch_r, 0, cy)
+    g.add_color_stop_rgba(0.0, *palette.RUBBER, 0.75)
+    g.add_color_stop_rgba(1.0, *palette.RUBBER, 0.0)
+    ctx.set_source(g)
+    ctx.paint()
+    ctx.restore()
+    r = tyre_r - 2
+    lw = max(1.5, r * 0.045)
+    # The brake disc: a lighter ring the wheel bolts on to.
+    draw.circle(ctx, cx, cy, r * 0.62)
+    draw.radial(ctx, draw.mix(lining, palette.METAL, 0.45), outline=lw)
+    draw.circle(ctx, cx, cy, r * 0.5)
+    ctx.set_source_rgba(*INK, 0.35)
+    ctx.set_line_width(lw * 0.8)
+    ctx.stroke()
+    # The axle hub and five studs.
+    draw.circle(ctx, cx, cy, r * 0.34)
+    draw.radial(ctx, palette.CHROME, outline=lw)
+    for i in range(5):
+        a = i * 2 * math.pi / 5 - math.pi / 2
+        draw.circle(ctx, cx + math.cos(a) * r * 0.22, cy + math.sin(a) * r * 0.22, r * 0.05)
+        ctx.set_source_rgb(*palette.STEEL)
+        ctx.fill()
+    draw.circle(ctx, cx, cy, r * 0.1)
+    draw.flat(ctx, palette.STEEL, outline=lw * 0.8)
+
+
 def tyre_within(ctx, cx, cy, r, n):
     """A wheel whose outline ends at radius r: r is where it meets the ground."""
     # The outline is r / 20 wide (1.5 at least), half of it outside the rubber.

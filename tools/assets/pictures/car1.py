@@ -250,10 +250,12 @@ def side_body(ctx, f, paint, complete=False):
     body(ctx)
     ctx.clip()
     for (wx, wy), (hx, hy, hr) in zip(WHEELS, holes):
+        if not complete:
+            designs.empty_well(ctx, hx, hy, hr, f.s(TYRE_R))
+            continue
         draw.circle(ctx, hx, hy, hr)
-        if complete:
-            draw.circle(ctx, hx, hy, f.s(TYRE_R - 2))
-            ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        draw.circle(ctx, hx, hy, f.s(TYRE_R - 2))
+        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
         ctx.set_source_rgb(*draw.darker(INTERIOR, 0.35))
         ctx.fill()
         ctx.set_fill_rule(cairo.FILL_RULE_WINDING)

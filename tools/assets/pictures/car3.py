@@ -225,12 +225,7 @@ def body(ctx, colour, wheels, cut):
         _body_path(ctx)
         ctx.clip()
         for cx, cy in wheels:
-            draw.circle(ctx, cx, Y(cy), TYRE_R + ARCH_GAP)
-            g = cairo.RadialGradient(cx, Y(cy) - 6, 4, cx, Y(cy), TYRE_R + ARCH_GAP)
-            g.add_color_stop_rgb(0, *draw.lighter(palette.RUBBER, 0.15))
-            g.add_color_stop_rgb(1, *draw.darker(palette.RUBBER, 0.35))
-            ctx.set_source(g)
-            ctx.fill()
+            designs.empty_well(ctx, cx, Y(cy), TYRE_R + ARCH_GAP, TYRE_R)
         ctx.restore()
     else:
         ctx.save()

@@ -121,12 +121,7 @@ def _arch_rims(ctx, arches, path_fn, well):
         ctx.clip()
         ctx.new_path()
         if well:
-            circ(ctx, x, y, ARCH_R)
-            g = cairo.RadialGradient(x, -y, ARCH_R * 0.4, x, -y, ARCH_R)
-            g.add_color_stop_rgb(0, *draw.darker(DARK, 0.2))
-            g.add_color_stop_rgb(1, *DARK)
-            ctx.set_source(g)
-            ctx.fill()
+            designs.empty_well(ctx, x, -y, ARCH_R, TYRE_R)
         else:
             ctx.set_source_rgb(*DARK)
             ctx.set_line_width(9)
