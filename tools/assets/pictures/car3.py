@@ -260,7 +260,9 @@ def body(ctx, colour, wheels, cut):
     draw.rounded_rect(ctx, 40, Y(153), 22, 11, 5)
     draw.shaded(ctx, palette.ORANGE, outline=2.2, gloss=False)
     _bumper_ends(ctx)
-    _badge(ctx, 228, 134, 25)
+    # High on the box's back corner: the robot's arm waits in front of the box's middle with
+    # the next part, and would hide a badge there for the whole side run.
+    _badge(ctx, 92, 130, 24)
     ctx.pop_group_to_source()
     ctx.paint()
 
