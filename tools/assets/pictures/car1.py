@@ -573,8 +573,9 @@ def headlight_front(ctx, cx, cy, k=1.0, lk=None):
 
 
 def grille(ctx, cx, cy, k=1.0, lk=None):
+    """The grille is the car's smile: a chrome-rimmed smile with soft slats across it, no
+    upright bars, which read as teeth."""
     lk = k if lk is None else lk
-    """The grille is the car's smile."""
     w, h = 150 * k, 40 * k
     ctx.new_sub_path()
     ctx.move_to(cx - w / 2, cy - h * 0.42)
@@ -582,16 +583,25 @@ def grille(ctx, cx, cy, k=1.0, lk=None):
     ctx.curve_to(cx + w * 0.45, cy + h * 0.5, cx - w * 0.45, cy + h * 0.5, cx - w / 2, cy - h * 0.42)
     ctx.close_path()
     path = ctx.copy_path()
-    draw.shaded(ctx, palette.CHROME, outline=draw.OUTLINE * lk)
+    draw.shaded(ctx, draw.mix(INTERIOR, palette.STEEL, 0.35), outline=0, gloss=False)
     ctx.save()
     ctx.append_path(path)
     ctx.clip()
-    ctx.set_source_rgb(*draw.darker(INTERIOR, 0.2))
-    for i in range(7):
-        x = cx - w * 0.36 + i * w * 0.12
-        draw.rounded_rect(ctx, x - 4 * k, cy - h * 0.2, 8 * k, h * 0.55, 4 * k)
-        ctx.fill()
+    # Slats that follow the smile's curve, chrome lit from above.
+    for t in (0.08, 0.3):
+        ctx.move_to(cx - w / 2, cy - h * 0.42 + h * t * 1.6)
+        ctx.curve_to(cx - w * 0.2, cy - h * 0.22 + h * t * 1.7, cx + w * 0.2, cy - h * 0.22 + h * t * 1.7,
+                     cx + w / 2, cy - h * 0.42 + h * t * 1.6)
+        line = ctx.copy_path()
+        draw.stroke(ctx, 7.5 * lk)
+        ctx.append_path(line)
+        draw.stroke(ctx, 4.5 * k, palette.CHROME)
+    # The rim, a chrome band round the smile.
+    ctx.append_path(path)
+    draw.stroke(ctx, 7 * k, palette.CHROME)
     ctx.restore()
+    ctx.append_path(path)
+    draw.stroke(ctx, draw.OUTLINE * lk)
 
 
 def windscreen(ctx, f):
@@ -766,7 +776,7 @@ for _path, _size, _what, _part in (
         ("cars/car 1/back 1/3.png", (56, 64), "police car tail light, back, right", back_light),
         ("cars/car 1/back 1/4.png", (56, 64), "police car tail light, back, left", back_light),
         ("cars/car 1/back 1/6.png", (100, 56), "police car rear wiper", wiper),
-        ("cars/car 1/front/3.png", (160, 48), "police car smiling grille", grille),
+        ("cars/car 1/front/3.png", (160, 48), "police car smiling grille with chrome slats", grille),
         ("cars/car 1/front/4.png", (68, 68), "police car headlight, front, right", headlight_front),
         ("cars/car 1/front/5.png", (68, 68), "police car headlight, front, left", headlight_front)):
     picture(_path, *_size, _what)(_centred(_part))
