@@ -384,11 +384,18 @@ def tyre_within(ctx, cx, cy, r, n):
 def tyres_under_front_bumper(ctx, w, h, top, tyre_w, inset):
     """What a front bumper picture shows under its bar: once the bumper is on, the game lifts the
     front body over it, so the bumper reaches down to the stand and brings the tyres standing
-    there, seen head on at its ends, and the dark underside between them. `top` is the row
-    where they begin (under the bar, which is drawn over them)."""
+    there, seen head on at its ends, on the axle between them. `top` is the row where they
+    begin (under the bar, which is drawn over them). An axle rather than a dark underside: the
+    robot carries the bumper too, and a bar with its wheels on an axle reads as one part, a
+    dark slab under it did not."""
     bottom = h - 3
-    draw.rounded_rect(ctx, inset + tyre_w * 0.5, top + 6, w - 2 * inset - tyre_w, bottom - top - 6, 8)
-    draw.flat(ctx, draw.darker(palette.RUBBER, 0.25), outline=2.5)
+    mid = top + (bottom - top) * 0.5
+    x0, x1 = inset + tyre_w * 0.5, w - inset - tyre_w * 0.5
+    # The axle, and the round housing in its middle.
+    draw.rounded_rect(ctx, x0, mid - 5, x1 - x0, 10, 5)
+    draw.shaded(ctx, palette.STEEL, outline=2.5, gloss=False)
+    draw.ellipse(ctx, w / 2, mid, min(22.0, (x1 - x0) * 0.08), min(11.0, (bottom - top) * 0.4))
+    draw.radial(ctx, palette.STEEL, outline=2.5)
     for x in (inset, w - inset - tyre_w):
         draw.rounded_rect(ctx, x, top, tyre_w, bottom - top, 12)
         draw.shaded(ctx, palette.RUBBER, outline=draw.OUTLINE, gloss=False)
@@ -398,6 +405,12 @@ def tyres_under_front_bumper(ctx, w, h, top, tyre_w, inset):
             ty = top + (bottom - top) * i / 4.0
             ctx.move_to(x + 7, ty)
             ctx.line_to(x + tyre_w - 7, ty)
+        ctx.stroke()
+        # The rubber's soft shine down its lit side.
+        ctx.set_source_rgba(1, 1, 1, 0.22)
+        ctx.set_line_width(4)
+        ctx.move_to(x + 6, top + 6)
+        ctx.line_to(x + 6, bottom - 6)
         ctx.stroke()
 
 
