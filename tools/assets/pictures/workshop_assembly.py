@@ -218,9 +218,9 @@ GLOW_W, GLOW_H = 212, 120
 LABEL_W, LABEL_H = 180, 96
 SCREEN = draw.rgb("#263a66")
 # The trays' frame covers the screen from x 819.4 on, so the sign is drawn narrow, at the left of
-# its pictures: the board over x 712 .. 818, its window over 724 .. 809 (y 410 .. 514), the
+# its pictures: the board over x 710 .. 815.5, its window over 724 .. 809 (y 410 .. 514), the
 # labels' car and word inside it, and every part of it stays readable while a tray is open.
-SIGN_X = (712.0, 818.0)
+SIGN_X = (710.0, 815.5)
 WINDOW_X, WINDOW_Y = (724.0, 809.0), (410.0, 514.0)
 WINDOW_CX = (WINDOW_X[0] + WINDOW_X[1]) / 2
 
