@@ -14,7 +14,7 @@ Sizes (all positions y-up in the picture's own coordinates, as the game places c
   the bar runs over the sill at y 15 .. 45, clear above the stand's deck (drawn over the body
   up to y ~8), so the car stands on its tyres, not on the bumper. Every car shares them.
   Front bumpers 400 x 74: at (243.38, -22) the bar's top (y 12) reaches over the lower body;
-  under the bar (rows 3 .. 40) they bring the tyres and the underside down to the stand, since
+  under the bar (rows 3 .. 40) they bring the tyres on their axle down to the stand, since
   the lifted body has none (gbart.designs.tyres_under_front_bumper). Before the choice the front bumper is design 1, as on every car.
   Tyres 120 x 120 (see gbart.designs).
 - Tray icons: tyres 207 x 96, bumpers 210 x 90, roof lights 210 x 80, the 80-wide card at

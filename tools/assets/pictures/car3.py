@@ -22,7 +22,7 @@ Sizes others rely on:
   its tyres at the corners, so the shared back bumper runs over the tyres' tops, off the stand. The front body has no wheels: its
   bumper is fitted behind it (z -4) and fills the space under the lifted body.
 - Front bumpers "bumpers/bumpers 3/%d.png" 470 x 84, the bar (40 high) under 4 clear rows, and
-  under it the tyres and the underside reaching the stand under the lifted body; tray icons 210 x 90 (the card at their right, the
+  under it the tyres on their axle reaching the stand under the lifted body; tray icons 210 x 90 (the card at their right, the
   bumper on a small ambulance); wheels 120 x 120 (car 1's size, group "tyres 1-3"); stickers
   84 x 84; selection button 240 x 92.
 """
@@ -634,7 +634,7 @@ def selection_button(ctx, w, h):
 
 FB_W, FB_H = 470, 84
 FB_PAD = 4   # clear rows over the bar; its lip reaches as far further down
-FB_BAR = 40  # the bar's height; under it the tyres and the underside reach the stand
+FB_BAR = 40  # the bar's height; under it the tyres on their axle reach the stand
 
 
 for _n in range(1, 11):
