@@ -260,9 +260,10 @@ def body(ctx, colour, wheels, cut):
     draw.rounded_rect(ctx, 40, Y(153), 22, 11, 5)
     draw.shaded(ctx, palette.ORANGE, outline=2.2, gloss=False)
     _bumper_ends(ctx)
-    # High on the box's back corner: the robot's arm waits in front of the box's middle with
-    # the next part, and would hide a badge there for the whole side run.
-    _badge(ctx, 92, 130, 24)
+    # Low on the box, under the stripe and between the wheels: the robot's arm waits in front
+    # of the box's upper middle with the next part, and would hide a badge there for the whole
+    # side run; over the back wheel the stripe's bend would cover it.
+    _badge(ctx, 262, 52, 25)
     ctx.pop_group_to_source()
     ctx.paint()
 
