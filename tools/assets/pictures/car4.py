@@ -95,7 +95,9 @@ def _bed_path(ctx):
     rr(ctx, 6, 14, 304, 137, 16)
 
 
-CAB = [(288, 14), (288, 168), (462, 168), (500, 121), (706, 121), (738, 104), (740, 24), (724, 14)]
+# A low hood in front of a tall cab: a work truck's face, not a sports car's long bonnet.
+HOOD = 112
+CAB = [(288, 14), (288, 168), (462, 168), (500, HOOD), (706, HOOD), (738, HOOD - 16), (740, 24), (724, 14)]
 
 
 def _cab_path(ctx):
@@ -258,7 +260,7 @@ def _toolbox(ctx):
 
 def _cab_details(ctx, colour):
     # Windscreen: a narrow glass strip seen from the side.
-    poly(ctx, [(462, 161), (474, 161), (496, 128), (484, 128)], 3)
+    poly(ctx, [(462, 161), (474, 161), (498, HOOD + 6), (486, HOOD + 6)], 3)
     draw.shaded(ctx, palette.GLASS, outline=2.5)
     # Cab roof marker lamps.
     for x in (304, 436):
@@ -267,19 +269,19 @@ def _cab_details(ctx, colour):
     # Hood: vents and a seam where it opens.
     ctx.set_source_rgba(*INK, 0.55)
     ctx.set_line_width(2)
-    ctx.move_to(508, -118)
-    ctx.curve_to(600, -117, 690, -117, 722, -108)
+    ctx.move_to(508, -(HOOD - 3))
+    ctx.curve_to(600, -(HOOD - 4), 690, -(HOOD - 4), 722, -(HOOD - 13))
     ctx.stroke()
     for i in range(4):
         x = 650 + i * 14
-        rr(ctx, x, 80, x + 7, 108, 3.5)
+        rr(ctx, x, 72, x + 7, 100, 3.5)
         draw.flat(ctx, draw.darker(colour, 0.35), outline=1.5)
     # Grille at the nose and the headlight eye.
-    rr(ctx, 731, 34, 744, 92, 5)
+    rr(ctx, 731, 34, 744, 84, 5)
     draw.shaded(ctx, palette.CHROME, outline=2.5, gloss=False)
-    circ(ctx, 724, 102, 12)
+    circ(ctx, 724, 93, 12)
     draw.radial(ctx, rgb("#fff3b0"))
-    circ(ctx, 720, 106, 3.5)
+    circ(ctx, 720, 97, 3.5)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
     # Step under the door.
@@ -365,7 +367,7 @@ def truck_body(ctx, colour, arches, well, bare):
     _cab_details(ctx, colour)
     # The mirror's foot on the hood, by the windscreen.
     cx = FIT[6][0]
-    rr(ctx, cx - 10, 116, cx + 10, 124, 3)
+    rr(ctx, cx - 10, HOOD - 5, cx + 10, HOOD + 3, 3)
     draw.flat(ctx, STEEL, outline=2)
     if bare:
         _openings(ctx, colour)
@@ -471,7 +473,7 @@ def mirror(ctx):
     cx, cy = FIT[6]
     cy -= SIDE_DY
     # Post from the hood up to the mirror.
-    draw.rod(ctx, [(cx, -(cy + 12)), (cx, -(cy + 30))], 9, 4.5, palette.CHROME)
+    draw.rod(ctx, [(cx, -(HOOD + 1)), (cx, -(cy + 30))], 9, 4.5, palette.CHROME)
     # Mirror head: a chrome frame round the glass.
     rr(ctx, cx - 9, cy + 22, cx + 11, cy + 66, 7)
     draw.shaded(ctx, palette.CHROME)
