@@ -106,6 +106,12 @@ TRAY_ICONS = [("cars/car 1/grid tyres/*.png", -17.305832, 164),
               ("bumpers/bumpers ?/grid*/*.png", -18.995956, 97)]
 FRAME_GLASS = (26, 140.6)
 
+# The assembly station's view sign (board, glow, labels) at their centres: an open tray's frame
+# covers the screen from x 819.37 on, so the sign must end left of it to be read.
+VIEW_SIGN = [("board/1.png", (814.6478, 494)), ("board/2.png", (816.338, 460)),
+             ("text/[123].png", (818.0281, 462))]
+TRAY_FRAME_LEFT = 894.36615 - 150 / 2
+
 # The scratch station: the lift's top at its raised centre, and the bare bodies that rest on
 # its pads with their sills, at their resting centres (car 4's truck stands on the slab, in
 # front of the pads).
@@ -208,6 +214,14 @@ class Pictures(unittest.TestCase):
                     self.assertGreaterEqual(left + drawn[0], tray_x, "cut by the tray's left edge")
                     self.assertGreaterEqual(left + drawn[0], FRAME_GLASS[0], "over the frame's rail")
                     self.assertLessEqual(left + drawn[-1] + 1, FRAME_GLASS[1], "off the screen")
+
+    def test_the_view_sign_is_clear_of_an_open_tray(self):
+        for pattern, (cx, cy) in VIEW_SIGN:
+            for e in self.of(pattern):
+                with self.subTest(path=e["path"]):
+                    w, h, cols, rows = alpha_columns_and_rows(os.path.join(ASSETS, e["path"]))
+                    right = cx - w / 2 + max(x for x, c in enumerate(cols) if c) + 1
+                    self.assertLessEqual(right, TRAY_FRAME_LEFT, "hidden in part by the tray frame")
 
     def test_bar_fills_are_the_same_all_along(self):
         # Stretched, only a pattern running along the bar keeps its shape.

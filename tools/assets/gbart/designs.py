@@ -328,6 +328,50 @@ def tyre(ctx, cx, cy, r, n):
     ctx.restore()
 
 
+def empty_well(ctx, cx, cy, arch_r, tyre_r):
+    """The wheel arch of a bare body, before the robot fits the wheel: a dark-grey lining, a
+    lighter brake disc and the axle hub with its wheel studs, so it reads as a place waiting
+    for a wheel rather than a hole. Only the lining reaches past tyre_r (less a 2-point
+    margin), so the fitted tyre covers the rest. Clip to the body first: the lining fills the
+    whole arch disc."""
+    lining = draw.mix(palette.RUBBER, palette.STEEL, 0.32)
+    draw.circle(ctx, cx, cy, arch_r)
+    g = cairo.RadialGradient(cx, cy + arch_r * 0.15, arch_r * 0.2, cx, cy, arch_r)
+    g.add_color_stop_rgb(0.0, *draw.lighter(lining, 0.12))
+    g.add_color_stop_rgb(1.0, *draw.darker(lining, 0.25))
+    ctx.set_source(g)
+    ctx.fill()
+    # The body's soft shadow into the top of the arch.
+    ctx.save()
+    draw.circle(ctx, cx, cy, arch_r)
+    ctx.clip()
+    g = cairo.LinearGradient(0, cy - arch_r, 0, cy)
+    g.add_color_stop_rgba(0.0, *palette.RUBBER, 0.75)
+    g.add_color_stop_rgba(1.0, *palette.RUBBER, 0.0)
+    ctx.set_source(g)
+    ctx.paint()
+    ctx.restore()
+    r = tyre_r - 2
+    lw = max(1.5, r * 0.045)
+    # The brake disc: a lighter ring the wheel bolts on to.
+    draw.circle(ctx, cx, cy, r * 0.62)
+    draw.radial(ctx, draw.mix(lining, palette.METAL, 0.45), outline=lw)
+    draw.circle(ctx, cx, cy, r * 0.5)
+    ctx.set_source_rgba(*INK, 0.35)
+    ctx.set_line_width(lw * 0.8)
+    ctx.stroke()
+    # The axle hub and five studs.
+    draw.circle(ctx, cx, cy, r * 0.34)
+    draw.radial(ctx, palette.CHROME, outline=lw)
+    for i in range(5):
+        a = i * 2 * math.pi / 5 - math.pi / 2
+        draw.circle(ctx, cx + math.cos(a) * r * 0.22, cy + math.sin(a) * r * 0.22, r * 0.05)
+        ctx.set_source_rgb(*palette.STEEL)
+        ctx.fill()
+    draw.circle(ctx, cx, cy, r * 0.1)
+    draw.flat(ctx, palette.STEEL, outline=lw * 0.8)
+
+
 def tyre_within(ctx, cx, cy, r, n):
     """A wheel whose outline ends at radius r: r is where it meets the ground."""
     # The outline is r / 20 wide (1.5 at least), half of it outside the rubber.
@@ -340,11 +384,18 @@ def tyre_within(ctx, cx, cy, r, n):
 def tyres_under_front_bumper(ctx, w, h, top, tyre_w, inset):
     """What a front bumper picture shows under its bar: once the bumper is on, the game lifts the
     front body over it, so the bumper reaches down to the stand and brings the tyres standing
-    there, seen head on at its ends, and the dark underside between them. `top` is the row
-    where they begin (under the bar, which is drawn over them)."""
+    there, seen head on at its ends, on the axle between them. `top` is the row where they
+    begin (under the bar, which is drawn over them). An axle rather than a dark underside: the
+    robot carries the bumper too, and a bar with its wheels on an axle reads as one part, a
+    dark slab under it did not."""
     bottom = h - 3
-    draw.rounded_rect(ctx, inset + tyre_w * 0.5, top + 6, w - 2 * inset - tyre_w, bottom - top - 6, 8)
-    draw.flat(ctx, draw.darker(palette.RUBBER, 0.25), outline=2.5)
+    mid = top + (bottom - top) * 0.5
+    x0, x1 = inset + tyre_w * 0.5, w - inset - tyre_w * 0.5
+    # The axle, and the round housing in its middle.
+    draw.rounded_rect(ctx, x0, mid - 5, x1 - x0, 10, 5)
+    draw.shaded(ctx, palette.STEEL, outline=2.5, gloss=False)
+    draw.ellipse(ctx, w / 2, mid, min(22.0, (x1 - x0) * 0.08), min(11.0, (bottom - top) * 0.4))
+    draw.radial(ctx, palette.STEEL, outline=2.5)
     for x in (inset, w - inset - tyre_w):
         draw.rounded_rect(ctx, x, top, tyre_w, bottom - top, 12)
         draw.shaded(ctx, palette.RUBBER, outline=draw.OUTLINE, gloss=False)
@@ -354,6 +405,12 @@ def tyres_under_front_bumper(ctx, w, h, top, tyre_w, inset):
             ty = top + (bottom - top) * i / 4.0
             ctx.move_to(x + 7, ty)
             ctx.line_to(x + tyre_w - 7, ty)
+        ctx.stroke()
+        # The rubber's soft shine down its lit side.
+        ctx.set_source_rgba(1, 1, 1, 0.22)
+        ctx.set_line_width(4)
+        ctx.move_to(x + 6, top + 6)
+        ctx.line_to(x + 6, bottom - 6)
         ctx.stroke()
 
 

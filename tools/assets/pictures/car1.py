@@ -14,7 +14,7 @@ Sizes (all positions y-up in the picture's own coordinates, as the game places c
   the bar runs over the sill at y 15 .. 45, clear above the stand's deck (drawn over the body
   up to y ~8), so the car stands on its tyres, not on the bumper. Every car shares them.
   Front bumpers 400 x 74: at (243.38, -22) the bar's top (y 12) reaches over the lower body;
-  under the bar (rows 3 .. 40) they bring the tyres and the underside down to the stand, since
+  under the bar (rows 3 .. 40) they bring the tyres on their axle down to the stand, since
   the lifted body has none (gbart.designs.tyres_under_front_bumper). Before the choice the front bumper is design 1, as on every car.
   Tyres 120 x 120 (see gbart.designs).
 - Tray icons: tyres 207 x 96, bumpers 210 x 90, roof lights 210 x 80, the 80-wide card at
@@ -250,10 +250,12 @@ def side_body(ctx, f, paint, complete=False):
     body(ctx)
     ctx.clip()
     for (wx, wy), (hx, hy, hr) in zip(WHEELS, holes):
+        if not complete:
+            designs.empty_well(ctx, hx, hy, hr, f.s(TYRE_R))
+            continue
         draw.circle(ctx, hx, hy, hr)
-        if complete:
-            draw.circle(ctx, hx, hy, f.s(TYRE_R - 2))
-            ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        draw.circle(ctx, hx, hy, f.s(TYRE_R - 2))
+        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
         ctx.set_source_rgb(*draw.darker(INTERIOR, 0.35))
         ctx.fill()
         ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
@@ -571,8 +573,9 @@ def headlight_front(ctx, cx, cy, k=1.0, lk=None):
 
 
 def grille(ctx, cx, cy, k=1.0, lk=None):
+    """The grille is the car's smile: a chrome-rimmed smile with soft slats across it, no
+    upright bars, which read as teeth."""
     lk = k if lk is None else lk
-    """The grille is the car's smile."""
     w, h = 150 * k, 40 * k
     ctx.new_sub_path()
     ctx.move_to(cx - w / 2, cy - h * 0.42)
@@ -580,16 +583,25 @@ def grille(ctx, cx, cy, k=1.0, lk=None):
     ctx.curve_to(cx + w * 0.45, cy + h * 0.5, cx - w * 0.45, cy + h * 0.5, cx - w / 2, cy - h * 0.42)
     ctx.close_path()
     path = ctx.copy_path()
-    draw.shaded(ctx, palette.CHROME, outline=draw.OUTLINE * lk)
+    draw.shaded(ctx, draw.mix(INTERIOR, palette.STEEL, 0.35), outline=0, gloss=False)
     ctx.save()
     ctx.append_path(path)
     ctx.clip()
-    ctx.set_source_rgb(*draw.darker(INTERIOR, 0.2))
-    for i in range(7):
-        x = cx - w * 0.36 + i * w * 0.12
-        draw.rounded_rect(ctx, x - 4 * k, cy - h * 0.2, 8 * k, h * 0.55, 4 * k)
-        ctx.fill()
+    # Slats that follow the smile's curve, chrome lit from above.
+    for t in (0.08, 0.3):
+        ctx.move_to(cx - w / 2, cy - h * 0.42 + h * t * 1.6)
+        ctx.curve_to(cx - w * 0.2, cy - h * 0.22 + h * t * 1.7, cx + w * 0.2, cy - h * 0.22 + h * t * 1.7,
+                     cx + w / 2, cy - h * 0.42 + h * t * 1.6)
+        line = ctx.copy_path()
+        draw.stroke(ctx, 7.5 * lk)
+        ctx.append_path(line)
+        draw.stroke(ctx, 4.5 * k, palette.CHROME)
+    # The rim, a chrome band round the smile.
+    ctx.append_path(path)
+    draw.stroke(ctx, 7 * k, palette.CHROME)
     ctx.restore()
+    ctx.append_path(path)
+    draw.stroke(ctx, draw.OUTLINE * lk)
 
 
 def windscreen(ctx, f):
@@ -764,7 +776,7 @@ for _path, _size, _what, _part in (
         ("cars/car 1/back 1/3.png", (56, 64), "police car tail light, back, right", back_light),
         ("cars/car 1/back 1/4.png", (56, 64), "police car tail light, back, left", back_light),
         ("cars/car 1/back 1/6.png", (100, 56), "police car rear wiper", wiper),
-        ("cars/car 1/front/3.png", (160, 48), "police car smiling grille", grille),
+        ("cars/car 1/front/3.png", (160, 48), "police car smiling grille with chrome slats", grille),
         ("cars/car 1/front/4.png", (68, 68), "police car headlight, front, right", headlight_front),
         ("cars/car 1/front/5.png", (68, 68), "police car headlight, front, left", headlight_front)):
     picture(_path, *_size, _what)(_centred(_part))

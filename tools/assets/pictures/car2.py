@@ -358,8 +358,9 @@ def side_body(ctx, colour, finished, h=SIDE_H, geo=None):
         side_outline(ctx, h, geo)
         ctx.clip()
         for (x, y) in wheels:
+            designs.empty_well(ctx, x, up(h, y), ARCH_R, designs.TYRE_RADIUS)
             draw.circle(ctx, x, up(h, y), ARCH_R)
-            inset(ctx, draw.darker(palette.RUBBER, 0.2), outline=draw.OUTLINE)
+            draw.stroke(ctx, draw.OUTLINE)
         ctx.restore()
         sockets(ctx, body, h)
     ctx.restore()

@@ -22,7 +22,7 @@ Sizes others rely on:
   its tyres at the corners, so the shared back bumper runs over the tyres' tops, off the stand. The front body has no wheels: its
   bumper is fitted behind it (z -4) and fills the space under the lifted body.
 - Front bumpers "bumpers/bumpers 3/%d.png" 470 x 84, the bar (40 high) under 4 clear rows, and
-  under it the tyres and the underside reaching the stand under the lifted body; tray icons 210 x 90 (the card at their right, the
+  under it the tyres on their axle reaching the stand under the lifted body; tray icons 210 x 90 (the card at their right, the
   bumper on a small ambulance); wheels 120 x 120 (car 1's size, group "tyres 1-3"); stickers
   84 x 84; selection button 240 x 92.
 """
@@ -225,12 +225,7 @@ def body(ctx, colour, wheels, cut):
         _body_path(ctx)
         ctx.clip()
         for cx, cy in wheels:
-            draw.circle(ctx, cx, Y(cy), TYRE_R + ARCH_GAP)
-            g = cairo.RadialGradient(cx, Y(cy) - 6, 4, cx, Y(cy), TYRE_R + ARCH_GAP)
-            g.add_color_stop_rgb(0, *draw.lighter(palette.RUBBER, 0.15))
-            g.add_color_stop_rgb(1, *draw.darker(palette.RUBBER, 0.35))
-            ctx.set_source(g)
-            ctx.fill()
+            designs.empty_well(ctx, cx, Y(cy), TYRE_R + ARCH_GAP, TYRE_R)
         ctx.restore()
     else:
         ctx.save()
@@ -265,7 +260,10 @@ def body(ctx, colour, wheels, cut):
     draw.rounded_rect(ctx, 40, Y(153), 22, 11, 5)
     draw.shaded(ctx, palette.ORANGE, outline=2.2, gloss=False)
     _bumper_ends(ctx)
-    _badge(ctx, 228, 134, 25)
+    # Low on the box, under the stripe and between the wheels: the robot's arm waits in front
+    # of the box's upper middle with the next part, and would hide a badge there for the whole
+    # side run; over the back wheel the stripe's bend would cover it.
+    _badge(ctx, 262, 52, 25)
     ctx.pop_group_to_source()
     ctx.paint()
 
@@ -637,7 +635,7 @@ def selection_button(ctx, w, h):
 
 FB_W, FB_H = 470, 84
 FB_PAD = 4   # clear rows over the bar; its lip reaches as far further down
-FB_BAR = 40  # the bar's height; under it the tyres and the underside reach the stand
+FB_BAR = 40  # the bar's height; under it the tyres on their axle reach the stand
 
 
 for _n in range(1, 11):

@@ -95,7 +95,9 @@ def _bed_path(ctx):
     rr(ctx, 6, 14, 304, 137, 16)
 
 
-CAB = [(288, 14), (288, 168), (438, 168), (500, 121), (706, 121), (738, 104), (740, 24), (724, 14)]
+# A low hood in front of a tall cab: a work truck's face, not a sports car's long bonnet.
+HOOD = 112
+CAB = [(288, 14), (288, 168), (462, 168), (500, HOOD), (706, HOOD), (738, HOOD - 16), (740, 24), (724, 14)]
 
 
 def _cab_path(ctx):
@@ -121,12 +123,7 @@ def _arch_rims(ctx, arches, path_fn, well):
         ctx.clip()
         ctx.new_path()
         if well:
-            circ(ctx, x, y, ARCH_R)
-            g = cairo.RadialGradient(x, -y, ARCH_R * 0.4, x, -y, ARCH_R)
-            g.add_color_stop_rgb(0, *draw.darker(DARK, 0.2))
-            g.add_color_stop_rgb(1, *DARK)
-            ctx.set_source(g)
-            ctx.fill()
+            designs.empty_well(ctx, x, -y, ARCH_R, TYRE_R)
         else:
             ctx.set_source_rgb(*DARK)
             ctx.set_line_width(9)
@@ -191,16 +188,22 @@ def _stripe(ctx, path_fn, arches, colour, y0, y1):
     ctx.restore()
 
 
+BOOM_TIP = (54, 180)   # the pulley the hook's cable hangs from
+
+
 def _crane(ctx):
-    """Turret, winch, ram and boom on the deck: the tow truck's crane (the hook is a part)."""
-    # Hydraulic ram under the boom.
+    """Turret, ram and boom on the deck: the tow truck's crane (the hook is a part). The boom
+    rises from the turret behind the cab to high over the back, so the truck reads as a tow
+    truck and not as a long car with a roof rack."""
+    tx, ty = BOOM_TIP
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    draw.rod(ctx, [(176, -138), (112, -160)], 14, 9, palette.CHROME)
     # Turret.
-    poly(ctx, [(84, 134), (96, 160), (176, 160), (198, 134)], 10)
+    poly(ctx, [(194, 134), (204, 164), (272, 164), (282, 134)], 10)
     draw.shaded(ctx, STEEL)
-    # Boom: a chunky arm rising towards the back, with a warning-striped tip.
-    boom = [(176, 144), (170, 163), (58, 172), (48, 154)]
+    # Hydraulic ram from the turret up under the boom.
+    draw.rod(ctx, [(214, -146), (136, -168)], 14, 9, palette.CHROME)
+    # Boom: a chunky arm from the turret up to the tip, with warning stripes at its end.
+    boom = [(262, 150), (258, 172), (tx + 4, ty + 12), (tx - 6, ty - 8)]
     poly(ctx, boom, 8)
     draw.shaded(ctx, palette.RED)
     ctx.save()
@@ -208,8 +211,8 @@ def _crane(ctx):
     ctx.clip()
     ctx.new_path()
     for i in range(4):
-        x = 46 + i * 14
-        poly(ctx, [(x, 150), (x + 7, 150), (x + 19, 176), (x + 12, 176)], 0.1)
+        x = tx - 12 + i * 16
+        poly(ctx, [(x, ty - 20), (x + 8, ty - 20), (x + 22, ty + 20), (x + 14, ty + 20)], 0.1)
         ctx.set_source_rgb(*palette.WHITE)
         ctx.fill()
     ctx.restore()
@@ -219,16 +222,18 @@ def _crane(ctx):
     ctx.stroke()
     ctx.set_source_rgba(1, 1, 1, 0.45)
     ctx.set_line_width(3)
-    ctx.move_to(160, -162)
-    ctx.line_to(96, -167)
+    ctx.move_to(244, -170)
+    ctx.line_to(96, -184)
     ctx.stroke()
-    # Winch drum.
-    circ(ctx, 128, 148, 12)
+    # Pivot on the turret and the winch drum at the boom's foot.
+    circ(ctx, 252, 158, 8)
+    draw.radial(ctx, palette.CHROME, outline=2.5)
+    circ(ctx, 226, 148, 12)
     draw.radial(ctx, palette.YELLOW)
-    circ(ctx, 128, 148, 4.5)
+    circ(ctx, 226, 148, 4.5)
     draw.flat(ctx, palette.CHROME, outline=2)
     # Pulley at the boom's tip.
-    pulley(ctx, 54, 164, 8, 2.5)
+    pulley(ctx, tx, ty, 9, 3)
 
 
 def pulley(ctx, x, y, r, axle):
@@ -255,28 +260,28 @@ def _toolbox(ctx):
 
 def _cab_details(ctx, colour):
     # Windscreen: a narrow glass strip seen from the side.
-    poly(ctx, [(438, 161), (452, 161), (494, 128), (480, 128)], 3)
+    poly(ctx, [(462, 161), (474, 161), (498, HOOD + 6), (486, HOOD + 6)], 3)
     draw.shaded(ctx, palette.GLASS, outline=2.5)
     # Cab roof marker lamps.
-    for x in (304, 420):
+    for x in (304, 436):
         rr(ctx, x, 166, x + 14, 172, 3)
         draw.flat(ctx, palette.ORANGE, outline=2)
     # Hood: vents and a seam where it opens.
     ctx.set_source_rgba(*INK, 0.55)
     ctx.set_line_width(2)
-    ctx.move_to(508, -118)
-    ctx.curve_to(600, -117, 690, -117, 722, -108)
+    ctx.move_to(508, -(HOOD - 3))
+    ctx.curve_to(600, -(HOOD - 4), 690, -(HOOD - 4), 722, -(HOOD - 13))
     ctx.stroke()
     for i in range(4):
         x = 650 + i * 14
-        rr(ctx, x, 80, x + 7, 108, 3.5)
+        rr(ctx, x, 72, x + 7, 100, 3.5)
         draw.flat(ctx, draw.darker(colour, 0.35), outline=1.5)
     # Grille at the nose and the headlight eye.
-    rr(ctx, 731, 34, 744, 92, 5)
+    rr(ctx, 731, 34, 744, 84, 5)
     draw.shaded(ctx, palette.CHROME, outline=2.5, gloss=False)
-    circ(ctx, 724, 102, 12)
+    circ(ctx, 724, 93, 12)
     draw.radial(ctx, rgb("#fff3b0"))
-    circ(ctx, 720, 106, 3.5)
+    circ(ctx, 720, 97, 3.5)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
     # Step under the door.
@@ -360,8 +365,9 @@ def truck_body(ctx, colour, arches, well, bare):
     _arch_rims(ctx, arches, _cab_path, well)
     _toolbox(ctx)
     _cab_details(ctx, colour)
-    # The stack's bracket on the cab's front corner.
-    rr(ctx, 498, 84, 536, 94, 3)
+    # The mirror's foot on the hood, by the windscreen.
+    cx = FIT[6][0]
+    rr(ctx, cx - 10, HOOD - 5, cx + 10, HOOD + 3, 3)
     draw.flat(ctx, STEEL, outline=2)
     if bare:
         _openings(ctx, colour)
@@ -435,8 +441,8 @@ def tail_lamp(ctx):
 def hook(ctx):
     """Cable from the boom's pulley down to a big friendly hook."""
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    hx = 50
-    tow_hook(ctx, hx + 4, 164, (hx - 6, 62, hx + 14, 80))
+    hx = BOOM_TIP[0]
+    tow_hook(ctx, hx, BOOM_TIP[1] - 2, (hx - 10, 62, hx + 10, 80))
 
 
 def tow_hook(ctx, x, top, block):
@@ -462,28 +468,22 @@ def tow_hook(ctx, x, top, block):
     draw.flat(ctx, palette.CHROME, outline=2)
 
 
-def stack(ctx):
-    """A tall chrome exhaust pipe with a rain cap."""
+def mirror(ctx):
+    """A tall truck mirror on a post standing on the hood, by the windscreen."""
     cx, cy = FIT[6]
     cy -= SIDE_DY
-    y0, y1 = cy - 62, cy + 58
-    rr(ctx, cx - 9, y0, cx + 9, y1, 8)
+    # Post from the hood up to the mirror.
+    draw.rod(ctx, [(cx, -(HOOD + 1)), (cx, -(cy + 30))], 9, 4.5, palette.CHROME)
+    # Mirror head: a chrome frame round the glass.
+    rr(ctx, cx - 9, cy + 22, cx + 11, cy + 66, 7)
     draw.shaded(ctx, palette.CHROME)
-    # Heat shield with slots.
-    rr(ctx, cx - 13, y0 + 30, cx + 13, y0 + 84, 6)
-    draw.shaded(ctx, METAL)
-    for i in range(4):
-        y = y0 + 38 + i * 11
-        rr(ctx, cx - 7, y, cx + 7, y + 4, 2)
-        ctx.set_source_rgba(*INK, 0.55)
-        ctx.fill()
-    # Clamps.
-    for y in (y0 + 8, y0 + 98):
-        rr(ctx, cx - 12, y, cx + 12, y + 7, 3)
-        draw.flat(ctx, STEEL, outline=2)
-    # Rain cap, tipped open.
-    poly(ctx, [(cx - 11, y1 - 2), (cx + 12, y1 + 6), (cx + 13, y1 + 1), (cx - 10, y1 - 7)], 2)
-    draw.shaded(ctx, STEEL, outline=2.5, gloss=False)
+    rr(ctx, cx - 5, cy + 26, cx + 7, cy + 62, 4)
+    draw.shaded(ctx, palette.GLASS, outline=2, gloss=False)
+    ctx.set_source_rgba(1, 1, 1, 0.8)
+    ctx.set_line_width(3)
+    ctx.move_to(cx - 2, -(cy + 36))
+    ctx.line_to(cx + 4, -(cy + 52))
+    ctx.stroke()
 
 
 def front_bumper_end(ctx, shift=0.0):
@@ -501,11 +501,11 @@ def front_bumper_end(ctx, shift=0.0):
     draw.flat(ctx, DARK, outline=2)
 
 
-SIDE_PARTS = {2: lambda ctx: door(ctx, BODY), 3: side_window, 4: tail_lamp, 5: hook, 6: stack,
+SIDE_PARTS = {2: lambda ctx: door(ctx, BODY), 3: side_window, 4: tail_lamp, 5: hook, 6: mirror,
               7: front_bumper_end}
 PART_WHAT = {2: "door with a chrome handle", 3: "side window of the cab",
              4: "red and amber tail lamp", 5: "crane hook on its cable",
-             6: "chrome exhaust stack", 7: "front bumper end"}
+             6: "tall truck mirror on the hood", 7: "front bumper end"}
 
 
 def full_truck(ctx, colour, arches, well):
@@ -515,7 +515,7 @@ def full_truck(ctx, colour, arches, well):
     side_window(ctx)
     tail_lamp(ctx)
     hook(ctx)
-    stack(ctx)
+    mirror(ctx)
     front_bumper_end(ctx, shift=-5)
 
 

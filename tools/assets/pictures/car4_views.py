@@ -10,7 +10,7 @@ bumper (236.62, -28) are fitted; the headlights sit on the fenders at (54.08, 42
 (417.46, 40), and the roof light (car 1's) stands on the roof at (243.38, 178).
 The front bumpers are 440 x 72 with the bar and its lip in the top 30 rows: fitted, the bar's
 top reaches 3 points over the fenders' lower edge; under it they bring the tyres (under the
-fenders, x 22 .. 88 and 384 .. 450 of the body) and the underside down to the stand, since the
+fenders, x 22 .. 88 and 384 .. 450 of the body) and their axle down to the stand, since the
 lifted body's own tyres stay behind the bar. Their
 two tow eyes are the only bolts, design 1's included. Tray icons 210 x 90, the bumper on a
 small tow truck in the card at their right.

@@ -22,8 +22,8 @@ picker panel). Why:
   the 80-point card at their right, from x ~44 to ~124 of the frame, and clear on their left:
   the viewport cuts what lies left of its edge, and a touch there picks the card, since the
   tray hit-tests the icon's whole box (gbart.designs.tray_card).
-- Visible part of the frame: y 82 .. 722 of its own (y-up); the cap above 690 shows its lower
-  half only, and its lower edge is the trays' top edge, so a card scrolled up slides under it.
+- Visible part of the frame: y 82 .. 722 of its own (y-up); the cap from 690 up to 720 shows
+  whole, and its lower edge is the trays' top edge, so a card scrolled up slides under it.
   Arrows on the cap and at both ends of the rail say the column scrolls. The foot below 80 is
   never seen. The paint station shows the same frame with its bottles at x 49 .. 135 and its
   sticker thumbnails at x 21 .. 107.
@@ -35,9 +35,10 @@ so the parts, centred at x 177 .. 223 and y -2 .. 24 on the arm, hang from the c
 sizes most parts end their swing within ~25 points of their fitted spot; at the 50 degree swings
 (wheels, bumpers) the part is set ~70 points further on, where it snaps into place.
 
-The sign board "board/1.png" 230 x 190 has its window centred where the labels stand; the glow
-"board/2.png" 212 x 120 rings that window; the labels "text/1.png" .. "text/3.png" 180 x 96 show a
-small car from the side, the back and the front with the word under it.
+The sign board "board/1.png" 230 x 190, the glow "board/2.png" 212 x 120 that rings its window,
+and the labels "text/1.png" .. "text/3.png" 180 x 96 (a small car from the side, the back and the
+front with the word under it) all draw the sign narrow, at their left, clear of the tray frame
+that an open tray shows over their right (SIGN_X).
 """
 
 import math
@@ -86,7 +87,7 @@ def _chevron(ctx, cx, cy, d, half=8, lw=4):
 def tray_frame(ctx, w, h):
     blue = draw.rgb("#4a9bff")
     # Cabinet body; the right edge runs off screen so it needs no rounding there.
-    draw.rounded_rect(ctx, 8, 6, w + 20, h - 12, 26)
+    draw.rounded_rect(ctx, 8, up(h, SCREEN_TOP + 2), w + 20, up(h, 6) - up(h, SCREEN_TOP + 2), 26)
     draw.shaded(ctx, blue, outline=4, gloss=False)
     # The glass the cards slide in, from under the cap to below the screen's foot.
     top, bottom = up(h, VIEW_TOP + 8), up(h, 60)
@@ -107,15 +108,17 @@ def tray_frame(ctx, w, h):
     draw.shaded(ctx, palette.CHROME, outline=3)
     for fy in range(160, 660, 120):
         _bolt(ctx, 13, up(h, fy), 5)
-    for fy, d in ((VIEW_TOP - 22, -1), (SCREEN_FOOT + 20, 1)):
-        draw.circle(ctx, 13, up(h, fy), 10)
-        draw.radial(ctx, palette.YELLOW, outline=2.5)
-        _chevron(ctx, 13, up(h, fy) + d, d, half=5, lw=2.5)
+    # Big enough for a child to see: they reach over the glass's edge, left of the cards.
+    for fy, d in ((VIEW_TOP - 28, -1), (SCREEN_FOOT + 26, 1)):
+        draw.circle(ctx, 16, up(h, fy), 15)
+        draw.radial(ctx, palette.YELLOW, outline=3)
+        _chevron(ctx, 16, up(h, fy) + d * 1.5, d, half=8, lw=4)
     # The cap: its lower edge is the trays' top edge, so a card scrolled up slides under it;
-    # only its lower half is on screen, so its face sits low.
-    draw.rounded_rect(ctx, 16, 6, w + 10, up(h, VIEW_TOP) - 6, 22)
+    # it ends just under the screen's top, so the whole tab shows.
+    cap_top = up(h, SCREEN_TOP - 2)
+    draw.rounded_rect(ctx, 16, cap_top, w + 10, up(h, VIEW_TOP) - cap_top, 13)
     draw.shaded(ctx, palette.YELLOW, outline=4)
-    cap_y = up(h, (VIEW_TOP + SCREEN_TOP) / 2)
+    cap_y = up(h, (VIEW_TOP + SCREEN_TOP - 2) / 2)
     for bx in (40, 128):
         _bolt(ctx, bx, cap_y, 6)
     _chevron(ctx, designs.CARD_RIGHT - designs.CARD_W / 2, cap_y + 1, -1)
@@ -214,54 +217,65 @@ LABEL_POS = (818.0281, 462)
 GLOW_W, GLOW_H = 212, 120
 LABEL_W, LABEL_H = 180, 96
 SCREEN = draw.rgb("#263a66")
+# The trays' frame covers the screen from x 819.4 on, so the sign is drawn narrow, at the left of
+# its pictures: the board over x 710 .. 815.5, its window over 724 .. 809 (y 410 .. 514), the
+# labels' car and word inside it, and every part of it stays readable while a tray is open.
+SIGN_X = (710.0, 815.5)
+WINDOW_X, WINDOW_Y = (724.0, 809.0), (410.0, 514.0)
+WINDOW_CX = (WINDOW_X[0] + WINDOW_X[1]) / 2
 
 
-def _board_window(w, h):
-    """The board's window, centred where the labels stand, in the board's cairo frame."""
-    cx = LABEL_POS[0] - (BOARD_POS[0] - w / 2)
-    cy = up(h, LABEL_POS[1] - (BOARD_POS[1] - h / 2))
-    return cx, cy
+def _on(pos, w, h, x, y):
+    """Scene point (x, y) in the cairo frame of a w x h picture centred at pos."""
+    return x - (pos[0] - w / 2), up(h, y - (pos[1] - h / 2))
 
 
-@picture("board/1.png", BOARD_W, BOARD_H, "sign board hanging from two chains: a purple frame with three "
-         "little lamps on top and a dark blue window for the view label")
+@picture("board/1.png", BOARD_W, BOARD_H, "sign board hanging from two chains: a narrow purple frame with "
+         "three little lamps on top and a dark blue window for the view label, at the picture's left "
+         "so the tray frame leaves it whole")
 def board(ctx, w, h):
-    cx, cy = _board_window(w, h)
-    for chx in (44, w - 44):
+    x0, _ = _on(BOARD_POS, w, h, SIGN_X[0], 0)
+    x1, _ = _on(BOARD_POS, w, h, SIGN_X[1], 0)
+    wx0, wy0 = _on(BOARD_POS, w, h, WINDOW_X[0], WINDOW_Y[1])
+    wx1, wy1 = _on(BOARD_POS, w, h, WINDOW_X[1], WINDOW_Y[0])
+    mid = (x0 + x1) / 2
+    for chx in (x0 + 24, x1 - 24):
         for k in range(3):
             draw.ellipse(ctx, chx, 5 + k * 9, 4, 6)
             ctx.set_source_rgb(*INK)
             ctx.set_line_width(3)
             ctx.stroke()
-    draw.rounded_rect(ctx, 4, 28, w - 8, h - 32, 24)
+    draw.rounded_rect(ctx, x0, 28, x1 - x0, h - 32, 20)
     draw.shaded(ctx, draw.rgb("#8a63d2"), outline=4)
     for i, col in enumerate((palette.RED, palette.YELLOW, palette.GREEN)):
-        draw.circle(ctx, w / 2 - 36 + i * 36, 48, 9)
+        draw.circle(ctx, mid - 26 + i * 26, 46, 8)
         draw.radial(ctx, col, outline=2.5)
-    draw.rounded_rect(ctx, cx - 96, cy - 52, 192, 104, 18)
+    draw.rounded_rect(ctx, wx0, wy0, wx1 - wx0, wy1 - wy0, 14)
     ctx.set_source_rgb(*SCREEN)
     ctx.fill_preserve()
     ctx.set_source_rgb(*INK)
     ctx.set_line_width(3)
     ctx.stroke()
-    for bx, by in ((16, 42), (w - 16, 42), (16, h - 16), (w - 16, h - 16)):
-        bolt(ctx, bx, by, 4.5)
+    for bx in (x0 + 10, x1 - 10):
+        bolt(ctx, bx, 40, 4)
 
 
 @picture("board/2.png", GLOW_W, GLOW_H, "glow of the sign board's window: a ring of warm bulbs and a soft "
          "light (blinks over the board)")
 def board_glow(ctx, w, h):
+    x0, y0 = _on(GLOW_POS, w, h, WINDOW_X[0] + 4, WINDOW_Y[1] - 4)
+    x1, y1 = _on(GLOW_POS, w, h, WINDOW_X[1] - 4, WINDOW_Y[0] + 4)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
     # Soft light filling the window.
-    g = cairo.RadialGradient(w / 2, h / 2, 10, w / 2, h / 2, w * 0.55)
+    g = cairo.RadialGradient(cx, cy, 8, cx, cy, (y1 - y0) * 0.6)
     g.add_color_stop_rgba(0, 0.55, 0.85, 1, 0.45)
     g.add_color_stop_rgba(1, 0.55, 0.85, 1, 0.0)
-    draw.rounded_rect(ctx, 10, 8, w - 20, h - 16, 18)
+    draw.rounded_rect(ctx, x0, y0, x1 - x0, y1 - y0, 12)
     ctx.set_source(g)
     ctx.fill()
     # Bulbs round the window's edge.
-    x0, y0, x1, y1 = 9, 8, w - 9, h - 8
     pts = []
-    n_w, n_h = 9, 5
+    n_w, n_h = 5, 6
     for i in range(n_w):
         x = x0 + (x1 - x0) * i / (n_w - 1)
         pts += [(x, y0), (x, y1)]
@@ -269,8 +283,8 @@ def board_glow(ctx, w, h):
         y = y0 + (y1 - y0) * j / (n_h - 1)
         pts += [(x0, y), (x1, y)]
     for x, y in pts:
-        draw.glow(ctx, x, y, 9, 0.9)
-        draw.circle(ctx, x, y, 4)
+        draw.glow(ctx, x, y, 7, 0.9)
+        draw.circle(ctx, x, y, 3.5)
         draw.flat(ctx, draw.rgb("#fff6b8"), outline=1.5)
 
 
@@ -319,8 +333,14 @@ def _label_car(ctx, view, cx, cy):
 for _n, _view, _word in ((1, "side", "SIDE"), (2, "back", "BACK"), (3, "front", "FRONT")):
     def _make(view, word):
         def fn(ctx, w, h):
-            _label_car(ctx, view, w / 2, 36)
-            draw.text(ctx, word, w / 2, 80, 22, palette.YELLOW, outline=2.5)
+            # In the sign's window, at the picture's left (see SIGN_X).
+            cx, _ = _on(LABEL_POS, w, h, WINDOW_CX, 0)
+            ctx.save()
+            ctx.translate(cx, 34)
+            ctx.scale(0.6, 0.6)
+            _label_car(ctx, view, 0, 0)
+            ctx.restore()
+            draw.text(ctx, word, cx, 74, 17, palette.YELLOW, outline=2.2)
         fn.__module__ = __name__
         return fn
     picture(f"text/{_n}.png", LABEL_W, LABEL_H,
