@@ -37,8 +37,8 @@ for c in (1, 2, 3, 4):
     run(head + ["goto MainScene", "frames 90", s("01-menu"), "frames 150", s("02-menu-later")], f"m{c}")
     run(head + ["goto SelectionScene", "frames 60", f"dump {OUT}/sel{c}.json"], f"sd{c}")
     x, y = centre(f"{OUT}/sel{c}.json", f"carButton{c}")
-    run(head + ["goto SelectionScene", "frames 60", s("03-selection"), f"tap {x:.0f} {y:.0f}", "frames 50",
-                s("04-selection-lift"), "frames 60", s("05-selection-carry")], f"s{c}")
+    run(head + ["goto SelectionScene", "frames 60", s("03-selection"), f"tap {x:.0f} {y:.0f}", "frames 340",
+                s("04-selection-lift"), "frames 240", s("05-selection-carry")], f"s{c}")
     run(head + ["goto CarScratchRemover", "frames 60", s("06-scratch-arrive"), "frames 360", s("07-scratch-rest"),
                 f"dump {OUT}/scr{c}.json"], f"r{c}")
     x, y = centre(f"{OUT}/scr{c}.json", "scratchSprites[1]")
