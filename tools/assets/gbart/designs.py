@@ -674,3 +674,33 @@ def bumper_card(ctx, w, h, n, view, car):
     tray_card(ctx, w, h, n)
     car(ctx, 13, 8, CARD_W - 26, 52)
     bumper(ctx, 6, 52, CARD_W - 12, 28 if view == "back" else 30, n, view)
+
+
+# --- lamp sockets --------------------------------------------------------------------------
+
+def lamp_socket(ctx, cx, cy, rx, ry, lw=2.5):
+    """Where a headlight goes on a bare body: its chrome bowl and bulb, still without the
+    glass. A dark disc there read as a hole; this reads as a lamp waiting for its glass, and
+    the fitted headlight (a little bigger) covers it."""
+    draw.ellipse(ctx, cx, cy, rx, ry)
+    draw.radial(ctx, palette.CHROME, outline=lw)
+    # The reflector: pale in the middle, greying to the rim, with one ring pressed in it.
+    draw.ellipse(ctx, cx, cy, rx * 0.78, ry * 0.78)
+    g = cairo.RadialGradient(cx - rx * 0.15, cy - ry * 0.2, 0, cx, cy, max(rx, ry) * 0.8)
+    g.add_color_stop_rgb(0.0, *palette.CREAM)
+    g.add_color_stop_rgb(1.0, *draw.mix(palette.METAL, palette.CREAM, 0.55))
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*INK, 0.7)
+    ctx.set_line_width(lw * 0.7)
+    ctx.stroke()
+    draw.ellipse(ctx, cx, cy, rx * 0.5, ry * 0.5)
+    ctx.set_source_rgba(*palette.STEEL, 0.45)
+    ctx.set_line_width(lw * 0.5)
+    ctx.stroke()
+    # The bulb.
+    draw.ellipse(ctx, cx, cy, rx * 0.24, ry * 0.24)
+    draw.radial(ctx, draw.lighter(palette.YELLOW, 0.45), outline=lw * 0.6)
+    draw.ellipse(ctx, cx - rx * 0.07, cy - ry * 0.08, rx * 0.08, ry * 0.07)
+    ctx.set_source_rgba(1, 1, 1, 0.95)
+    ctx.fill()

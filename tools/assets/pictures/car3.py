@@ -486,8 +486,7 @@ def _window_sockets(ctx):
     _door_path(ctx)
     draw.stroke(ctx, 2.5, alpha=0.55)
     # Sockets of the headlight and the tail light, inside the lamps' outlines.
-    draw.ellipse(ctx, 686, Y(90), 21, 17)
-    draw.flat(ctx, INTERIOR, outline=2.5)
+    designs.lamp_socket(ctx, 686, Y(90), 21, 17)
     draw.rounded_rect(ctx, 8, Y(138), 18, 52, 7)
     draw.flat(ctx, INTERIOR, outline=2.5)
     with _socket(ctx, _door_window):
@@ -811,8 +810,7 @@ def front_body(ctx, colour):
         ctx.set_line_width(5)
         ctx.stroke()
     for cx in (96.33798, 388.73236):
-        draw.circle(ctx, cx, up(h, 44), 26)
-        draw.flat(ctx, INTERIOR, outline=2.5)
+        designs.lamp_socket(ctx, cx, up(h, 44), 26, 26)
     draw.rounded_rect(ctx, 243.38 - 66, up(h, 26 + 15), 132, 30, 13)
     draw.flat(ctx, INTERIOR, outline=2.5)
 
