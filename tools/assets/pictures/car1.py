@@ -245,7 +245,7 @@ def side_body(ctx, f, paint, complete=False):
     def body(c):
         draw.soft_polygon(c, [(*f.p(x, y), f.s(r)) for x, y, r in BODY_PTS])
 
-    # Wheel wells: dark inside the arches, above the sill.
+    # Wheel wells: the empty arches of the bare body, or a dark ring round the fitted wheels.
     ctx.save()
     body(ctx)
     ctx.clip()

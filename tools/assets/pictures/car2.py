@@ -353,7 +353,7 @@ def side_body(ctx, colour, finished, h=SIDE_H, geo=None):
             elif n != 2:  # the sticker takes the badge's place in the paint station
                 PART_DRAW[n](ctx, SIDE_W - x, up(h, y), colour, geo)
     else:
-        # Dark wheel wells, the fitted wheels cover most of them.
+        # The empty wheel arches; the fitted wheels cover most of them.
         ctx.save()
         side_outline(ctx, h, geo)
         ctx.clip()

@@ -46,7 +46,7 @@ HEAD = PAINT_H - BH
 WHEELS_SIDE = ((116.61969, 40.0), (584.7887, 38.0))
 WHEELS_PAINT = ((117.31, 37.999954), (587.1691, 35.999954))
 TYRE_R = designs.TYRE_RADIUS
-ARCH_GAP = 5.0            # dark wheel wells of the bare body
+ARCH_GAP = 5.0            # empty wheel arches of the bare body
 CUT_GAP = 3.5             # open arches of the paint car, just clear of the wheels behind
 
 # Fitted positions of the side parts on the side body (y up).
@@ -191,7 +191,7 @@ def _paint_fill(ctx, colour, box=BODY_BOX):
 
 def body(ctx, colour, wheels, cut):
     """The side body. `cut`: wheel arches left empty (the wheels sit behind the car);
-    otherwise dark wheel wells (the wheels are fitted in front of them)."""
+    otherwise the empty arches of the bare body (the wheels are fitted in front of them)."""
     gap = CUT_GAP if cut else ARCH_GAP
     ctx.push_group()
     _body_path(ctx)
@@ -453,7 +453,7 @@ def whole_car(ctx, colour, wheels, cut, stripe_colour=STRIPE):
 # --- pictures -----------------------------------------------------------------------------------
 
 @picture("cars/car 3/1.png", W, BH, "ambulance side body, bare: white van with the cross badge, "
-         "the stripe's bends over the dark wheel wells, empty window sockets (assembly station; the scratch station's car)")
+         "the stripe's bends over the empty wheel arches with their hubs, empty window sockets (assembly station; the scratch station's car)")
 def side_body(ctx, w, h):
     body(ctx, WHITE, WHEELS_SIDE, cut=False)
     _stripe_ends(ctx, WHEELS_SIDE, STRIPE)
