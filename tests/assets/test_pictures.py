@@ -4,6 +4,7 @@
 usage: test_pictures.py ASSET_DIR   (run by CTest with the Python that has pycairo)
 """
 
+import colorsys
 import fnmatch
 import json
 import math
@@ -306,6 +307,34 @@ class Pictures(unittest.TestCase):
                     # over the car's side.
                     self.assertGreaterEqual(roof, tips, "the claws close under the roof")
                     self.assertLessEqual(roof, tips + 24, "the claws close over the car's side")
+
+    def test_selection_cars_stand_clear_of_their_neighbours_pads(self):
+        # Each button's show pad is drawn in the scenery in its own colour (red, yellow, teal,
+        # purple for cars 1 to 4); a car whose tail hangs over a neighbour's pad looks as if it
+        # stood on two.
+        pad_hues = {1: 358 / 360, 2: 48 / 360, 3: 175 / 360, 4: 272 / 360}
+        bw, bh, bg, bstride = rgba_rows(os.path.join(ASSETS, "seclection/bg.png"))
+        r, g, b = (2, 1, 0) if sys.byteorder == "little" else (1, 2, 3)
+
+        def pad_at(x, y):
+            px = y * bstride + x * 4
+            hue, _, sat = colorsys.rgb_to_hls(bg[px + r] / 255, bg[px + g] / 255, bg[px + b] / 255)
+            return next((k for k, ph in pad_hues.items()
+                         if sat > 0.4 and min(abs(hue - ph), 1 - abs(hue - ph)) < 0.03), None)
+
+        for k, ((cx, cy), _) in SELECTION_CARS.items():
+            with self.subTest(car=k):
+                w, h, data, stride = rgba_rows(os.path.join(ASSETS, f"seclection/cars/{k}.png"))
+                alpha = 3 if sys.byteorder == "little" else 0
+                over = set()
+                for y in range(h // 2, h):   # the pads lie low, behind the cars' lower halves
+                    for x in range(w):
+                        if data[y * stride + x * 4 + alpha] < 128:
+                            continue
+                        sx, sy = int(cx - w / 2 + x), int(bh - (cy - h / 2 + h - y))
+                        if 0 <= sx < bw and 0 <= sy < bh and pad_at(sx, sy) not in (None, k):
+                            over.add((sx, bh - sy))
+                self.assertEqual(len(over), 0, f"drawn over another car's pad, e.g. at {sorted(over)[:3]} (y up)")
 
     def test_pictures_stay_clear_of_the_buttons_drawn_over_them(self):
         def solid(path):

@@ -328,47 +328,64 @@ def tyre(ctx, cx, cy, r, n):
     ctx.restore()
 
 
+def _room_below(ctx, x, y, limit):
+    """How far down from (x, y) the current clip (the body) reaches, up to limit."""
+    d = 0.0
+    while d < limit and ctx.in_clip(x, y + d + 1):
+        d += 1
+    return d
+
+
 def empty_well(ctx, cx, cy, arch_r, tyre_r):
-    """The wheel arch of a bare body, before the robot fits the wheel: a dark-grey lining, a
-    lighter brake disc and the axle hub with its wheel studs, so it reads as a place waiting
-    for a wheel rather than a hole. Only the lining reaches past tyre_r (less a 2-point
-    margin), so the fitted tyre covers the rest. Clip to the body first: the lining fills the
-    whole arch disc."""
-    lining = draw.mix(palette.RUBBER, palette.STEEL, 0.32)
-    draw.circle(ctx, cx, cy, arch_r)
-    g = cairo.RadialGradient(cx, cy + arch_r * 0.15, arch_r * 0.2, cx, cy, arch_r)
-    g.add_color_stop_rgb(0.0, *draw.lighter(lining, 0.12))
-    g.add_color_stop_rgb(1.0, *draw.darker(lining, 0.25))
-    ctx.set_source(g)
-    ctx.fill()
-    # The body's soft shadow into the top of the arch.
-    ctx.save()
-    draw.circle(ctx, cx, cy, arch_r)
-    ctx.clip()
-    g = cairo.LinearGradient(0, cy - arch_r, 0, cy)
-    g.add_color_stop_rgba(0.0, *palette.RUBBER, 0.75)
-    g.add_color_stop_rgba(1.0, *palette.RUBBER, 0.0)
-    ctx.set_source(g)
-    ctx.paint()
-    ctx.restore()
+    """The wheel arch of a bare body, before the robot fits the wheel: an open arch with a
+    light grey lining, shaded under its lip, and the bare hub on its spring strut, small enough
+    to show whole above the sill. A dark disc with a ring in it read as an old tyre sliced off
+    at the sill. Only the lining reaches past tyre_r (less a 2-point margin), so the fitted
+    tyre covers the rest. Clip to the body first: the sill is where the clip ends."""
+    lining = draw.mix(palette.STEEL, palette.METAL, 0.35)
     r = tyre_r - 2
     lw = max(1.5, r * 0.045)
-    # The brake disc: a lighter ring the wheel bolts on to.
-    draw.circle(ctx, cx, cy, r * 0.62)
-    draw.radial(ctx, draw.mix(lining, palette.METAL, 0.45), outline=lw)
-    draw.circle(ctx, cx, cy, r * 0.5)
-    ctx.set_source_rgba(*INK, 0.35)
-    ctx.set_line_width(lw * 0.8)
-    ctx.stroke()
-    # The axle hub and five studs.
-    draw.circle(ctx, cx, cy, r * 0.34)
-    draw.radial(ctx, palette.CHROME, outline=lw)
+    draw.circle(ctx, cx, cy, arch_r)
+    # Light from the open bottom, the body's shade under the arch's lip.
+    g = cairo.LinearGradient(0, cy - arch_r, 0, cy + arch_r * 0.6)
+    g.add_color_stop_rgb(0.0, *draw.darker(lining, 0.45))
+    g.add_color_stop_rgb(0.45, *draw.darker(lining, 0.12))
+    g.add_color_stop_rgb(1.0, *draw.lighter(lining, 0.25))
+    ctx.set_source(g)
+    ctx.fill()
+    # The hub sits whole above the sill, however low the sill runs under it.
+    hub = min(r * 0.36, _room_below(ctx, cx, cy, r) - lw * 2 - 1)
+    hub = max(hub, r * 0.2)
+    # The spring strut from under the lip down to the hub: a chrome rod in a red coil.
+    top = cy - r
+    sw = max(3.0, hub * 0.34)
+    draw.rounded_rect(ctx, cx - sw / 2, top, sw, cy - top, sw / 2)
+    draw.flat(ctx, palette.CHROME, outline=lw)
+    coil = hub * 0.62
+    y0, y1 = cy - r * 0.86, cy - hub - lw * 2
+    n = 4
+    step = (y1 - y0) / n
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    for width, colour in ((lw * 2.4, INK), (lw * 1.1, palette.RED)):
+        for i in range(n):
+            yy = y0 + i * step
+            ctx.move_to(cx - coil, yy + step * 0.8)
+            ctx.line_to(cx + coil, yy + step * 0.2)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
+    ctx.set_line_cap(cairo.LINE_CAP_BUTT)
+    # The brake disc, the chrome hub and five studs the wheel bolts on to.
+    draw.circle(ctx, cx, cy, hub)
+    draw.radial(ctx, palette.METAL, outline=lw)
+    draw.circle(ctx, cx, cy, hub * 0.62)
+    draw.radial(ctx, palette.CHROME, outline=lw * 0.8)
     for i in range(5):
         a = i * 2 * math.pi / 5 - math.pi / 2
-        draw.circle(ctx, cx + math.cos(a) * r * 0.22, cy + math.sin(a) * r * 0.22, r * 0.05)
+        draw.circle(ctx, cx + math.cos(a) * hub * 0.4, cy + math.sin(a) * hub * 0.4, hub * 0.1)
         ctx.set_source_rgb(*palette.STEEL)
         ctx.fill()
-    draw.circle(ctx, cx, cy, r * 0.1)
+    draw.circle(ctx, cx, cy, hub * 0.18)
     draw.flat(ctx, palette.STEEL, outline=lw * 0.8)
 
 
@@ -657,3 +674,33 @@ def bumper_card(ctx, w, h, n, view, car):
     tray_card(ctx, w, h, n)
     car(ctx, 13, 8, CARD_W - 26, 52)
     bumper(ctx, 6, 52, CARD_W - 12, 28 if view == "back" else 30, n, view)
+
+
+# --- lamp sockets --------------------------------------------------------------------------
+
+def lamp_socket(ctx, cx, cy, rx, ry, lw=2.5):
+    """Where a headlight goes on a bare body: its chrome bowl and bulb, still without the
+    glass. A dark disc there read as a hole; this reads as a lamp waiting for its glass, and
+    the fitted headlight (a little bigger) covers it."""
+    draw.ellipse(ctx, cx, cy, rx, ry)
+    draw.radial(ctx, palette.CHROME, outline=lw)
+    # The reflector: pale in the middle, greying to the rim, with one ring pressed in it.
+    draw.ellipse(ctx, cx, cy, rx * 0.78, ry * 0.78)
+    g = cairo.RadialGradient(cx - rx * 0.15, cy - ry * 0.2, 0, cx, cy, max(rx, ry) * 0.8)
+    g.add_color_stop_rgb(0.0, *palette.CREAM)
+    g.add_color_stop_rgb(1.0, *draw.mix(palette.METAL, palette.CREAM, 0.55))
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*INK, 0.7)
+    ctx.set_line_width(lw * 0.7)
+    ctx.stroke()
+    draw.ellipse(ctx, cx, cy, rx * 0.5, ry * 0.5)
+    ctx.set_source_rgba(*palette.STEEL, 0.45)
+    ctx.set_line_width(lw * 0.5)
+    ctx.stroke()
+    # The bulb.
+    draw.ellipse(ctx, cx, cy, rx * 0.24, ry * 0.24)
+    draw.radial(ctx, draw.lighter(palette.YELLOW, 0.45), outline=lw * 0.6)
+    draw.ellipse(ctx, cx - rx * 0.07, cy - ry * 0.08, rx * 0.08, ry * 0.07)
+    ctx.set_source_rgba(1, 1, 1, 0.95)
+    ctx.fill()

@@ -245,7 +245,7 @@ def side_body(ctx, f, paint, complete=False):
     def body(c):
         draw.soft_polygon(c, [(*f.p(x, y), f.s(r)) for x, y, r in BODY_PTS])
 
-    # Wheel wells: dark inside the arches, above the sill.
+    # Wheel wells: the empty arches of the bare body, or a dark ring round the fitted wheels.
     ctx.save()
     body(ctx)
     ctx.clip()
@@ -327,7 +327,7 @@ def side_body(ctx, f, paint, complete=False):
         # hole in its side, and the cabin still shows where the window goes.
         front_door(ctx, f, PRIMER)
         socket(ctx, f, PART_POS[8], 5, (30, 9))   # the handle's recess
-        socket(ctx, f, PART_POS[3], 21)
+        designs.lamp_socket(ctx, *f.p(*PART_POS[3]), f.s(21), f.s(21), f.w(2.5))
         socket(ctx, f, PART_POS[6], 9, (22, 50))
         pin(ctx, f, 578, 152)
 
@@ -397,12 +397,42 @@ def tail_light(ctx, cx, cy, k=1.0, lk=None):
 
 
 def mirror(ctx, cx, cy, k=1.0, lk=None):
+    """The wing mirror: a wide housing on a stubby arm with its silvered glass showing, so
+    that it reads as a mirror; an oval on a thin stick read as a lollipop."""
     lk = k if lk is None else lk
-    draw.rod(ctx, [(cx - 6 * k, cy + 18 * k), (cx - 2 * k, cy + 4 * k)], 7 * lk, 3.5 * k, palette.GREY)
-    draw.ellipse(ctx, cx + 2 * k, cy - 4 * k, 20 * k, 14 * k)
-    draw.shaded(ctx, POLICE, outline=draw.OUTLINE * lk)
-    draw.ellipse(ctx, cx + 5 * k, cy - 5 * k, 12 * k, 8 * k)
-    draw.flat(ctx, palette.GLASS, outline=2 * lk)
+    lw = draw.OUTLINE * lk
+    # The arm, short and thick, out of the door's top.
+    draw.polygon(ctx, [(cx - 13 * k, cy + 18 * k), (cx + 1 * k, cy + 18 * k),
+                       (cx + 2 * k, cy + 5 * k), (cx - 7 * k, cy + 5 * k)])
+    draw.shaded(ctx, draw.darker(POLICE, 0.25), outline=lw, gloss=False)
+    # The housing, and the glass in it.
+    draw.rounded_rect(ctx, cx - 21 * k, cy - 18 * k, 42 * k, 26 * k, 10 * k)
+    draw.shaded(ctx, POLICE, outline=lw)
+    gx, gy, gw, gh = cx - 16 * k, cy - 14 * k, 32 * k, 18 * k
+    draw.rounded_rect(ctx, gx, gy, gw, gh, 6 * k)
+    path = ctx.copy_path()
+    g = cairo.LinearGradient(gx, gy, gx + gw, gy + gh)
+    g.add_color_stop_rgb(0, *palette.CHROME)
+    g.add_color_stop_rgb(0.55, *draw.lighter(palette.GLASS, 0.3))
+    g.add_color_stop_rgb(1, *draw.mix(palette.GLASS, palette.STEEL, 0.45))
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.save()
+    ctx.append_path(path)
+    ctx.clip()
+    ctx.set_source_rgba(1, 1, 1, 0.85)
+    for x0, wd in ((gx + gw * 0.28, 5 * k), (gx + gw * 0.52, 2.5 * k)):
+        ctx.move_to(x0, gy - 2 * k)
+        ctx.line_to(x0 + wd, gy - 2 * k)
+        ctx.line_to(x0 + wd - gh * 0.7, gy + gh + 2 * k)
+        ctx.line_to(x0 - gh * 0.7, gy + gh + 2 * k)
+        ctx.close_path()
+        ctx.fill()
+    ctx.restore()
+    ctx.append_path(path)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2 * lk)
+    ctx.stroke()
 
 
 def handle(ctx, cx, cy, k=1.0, lk=None):
@@ -563,7 +593,7 @@ def front_body(ctx, f, paint, complete=False):
     else:
         empty_window(ctx, f, WINDSCREEN, (180, 306), 160, 68)
         for key in (21, 22):
-            socket(ctx, f, FRONT_POS[key], 28)
+            designs.lamp_socket(ctx, *f.p(*FRONT_POS[key]), f.s(28), f.s(28), f.w(2.5))
         socket(ctx, f, FRONT_POS[20], 14, (140, 34))
 
 

@@ -353,7 +353,7 @@ def side_body(ctx, colour, finished, h=SIDE_H, geo=None):
             elif n != 2:  # the sticker takes the badge's place in the paint station
                 PART_DRAW[n](ctx, SIDE_W - x, up(h, y), colour, geo)
     else:
-        # Dark wheel wells, the fitted wheels cover most of them.
+        # The empty wheel arches; the fitted wheels cover most of them.
         ctx.save()
         side_outline(ctx, h, geo)
         ctx.clip()
@@ -386,8 +386,7 @@ def sockets(ctx, body, h, g=ASSEMBLY):
         draw.rounded_rect(ctx, x - ww / 2 + 4, up(h, y) + dy - wh / 2 + 4, ww - 8, wh - 8, 11)
         inset(ctx, draw.mix(well, palette.NAVY, 0.3))
     (x, y) = at(3)
-    draw.rounded_rect(ctx, x - 13, up(h, y) - 20, 26, 40, 9)
-    inset(ctx, well)
+    designs.lamp_socket(ctx, x, up(h, y), 13, 20, 2.0)
     (x, y) = at(6)
     draw.circle(ctx, x, up(h, y) + g.reel[0], 15)
     inset(ctx, well)
@@ -738,11 +737,10 @@ def front(ctx, w, h):
     for x in (64, 408):
         draw.rounded_rect(ctx, x - 13, up(h, FRONT_ROOF_TOP + 11), 26, 15, 6)
         draw.shaded(ctx, palette.ORANGE, outline=2.2)
-    # Headlight recesses.
+    # Where the headlights go: their bowls and bulbs, waiting for the glass.
     for n in (20, 21):
         x, y = FRONT_PARTS[n][1]
-        draw.circle(ctx, x, up(h, y), 24)
-        inset(ctx, draw.darker(body, 0.35))
+        designs.lamp_socket(ctx, x, up(h, y), 24, 24)
 
 
 def part_front_headlight(ctx, cx, cy):

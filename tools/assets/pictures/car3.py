@@ -46,7 +46,7 @@ HEAD = PAINT_H - BH
 WHEELS_SIDE = ((116.61969, 40.0), (584.7887, 38.0))
 WHEELS_PAINT = ((117.31, 37.999954), (587.1691, 35.999954))
 TYRE_R = designs.TYRE_RADIUS
-ARCH_GAP = 5.0            # dark wheel wells of the bare body
+ARCH_GAP = 5.0            # empty wheel arches of the bare body
 CUT_GAP = 3.5             # open arches of the paint car, just clear of the wheels behind
 
 # Fitted positions of the side parts on the side body (y up).
@@ -191,7 +191,7 @@ def _paint_fill(ctx, colour, box=BODY_BOX):
 
 def body(ctx, colour, wheels, cut):
     """The side body. `cut`: wheel arches left empty (the wheels sit behind the car);
-    otherwise dark wheel wells (the wheels are fitted in front of them)."""
+    otherwise the empty arches of the bare body (the wheels are fitted in front of them)."""
     gap = CUT_GAP if cut else ARCH_GAP
     ctx.push_group()
     _body_path(ctx)
@@ -453,7 +453,7 @@ def whole_car(ctx, colour, wheels, cut, stripe_colour=STRIPE):
 # --- pictures -----------------------------------------------------------------------------------
 
 @picture("cars/car 3/1.png", W, BH, "ambulance side body, bare: white van with the cross badge, "
-         "the stripe's bends over the dark wheel wells, empty window sockets (assembly station; the scratch station's car)")
+         "the stripe's bends over the empty wheel arches with their hubs, empty window sockets (assembly station; the scratch station's car)")
 def side_body(ctx, w, h):
     body(ctx, WHITE, WHEELS_SIDE, cut=False)
     _stripe_ends(ctx, WHEELS_SIDE, STRIPE)
@@ -486,8 +486,7 @@ def _window_sockets(ctx):
     _door_path(ctx)
     draw.stroke(ctx, 2.5, alpha=0.55)
     # Sockets of the headlight and the tail light, inside the lamps' outlines.
-    draw.ellipse(ctx, 686, Y(90), 21, 17)
-    draw.flat(ctx, INTERIOR, outline=2.5)
+    designs.lamp_socket(ctx, 686, Y(90), 21, 17)
     draw.rounded_rect(ctx, 8, Y(138), 18, 52, 7)
     draw.flat(ctx, INTERIOR, outline=2.5)
     with _socket(ctx, _door_window):
@@ -811,8 +810,7 @@ def front_body(ctx, colour):
         ctx.set_line_width(5)
         ctx.stroke()
     for cx in (96.33798, 388.73236):
-        draw.circle(ctx, cx, up(h, 44), 26)
-        draw.flat(ctx, INTERIOR, outline=2.5)
+        designs.lamp_socket(ctx, cx, up(h, 44), 26, 26)
     draw.rounded_rect(ctx, 243.38 - 66, up(h, 26 + 15), 132, 30, 13)
     draw.flat(ctx, INTERIOR, outline=2.5)
 

@@ -116,7 +116,7 @@ def _arch_clip(ctx, arches):
 
 
 def _arch_rims(ctx, arches, path_fn, well):
-    """The arch edges: a dark well (side body) or a thin dark lip (paint car, tyres behind)."""
+    """The arch edges: the empty well (bare side body) or a thin dark lip (paint car, tyres behind)."""
     for x, y in arches:
         ctx.save()
         path_fn(ctx)
@@ -522,7 +522,7 @@ def full_truck(ctx, colour, arches, well):
 # --- pictures -------------------------------------------------------------------------------
 
 @picture("cars/car 4/1.png", W, SIDE_H, "tow truck side body, bare: amber cab, deck with crane "
-         "and boom, a grey primer door and an open window, dark wheel wells (also the scratch station's car)")
+         "and boom, a grey primer door and an open window, empty wheel arches with their hubs (also the scratch station's car)")
 def side_body(ctx, w, h):
     frame(ctx, h, 0, 0, SIDE_DY)
     truck_body(ctx, BODY, truck_wheels("side"), well=True, bare=True)

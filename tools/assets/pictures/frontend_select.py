@@ -195,15 +195,17 @@ def select_bg(ctx, w, h):
         else:
             flower(ctx, x, up(h, y), rnd.uniform(8, 11),
                    rnd.choice((palette.PINK, palette.YELLOW, palette.WHITE, palette.PURPLE, palette.RED)))
-    # a round show pad under each car
+    # a round show pad under each car; those of the cars further back (2 and 4) no longer than
+    # their cars, or the ambulance in front of them would stand on two pads
     for k, (cx, cy, cw, ch) in CARS.items():
         base = up(h, cy - ch / 2 + 4)
-        draw.ellipse(ctx, cx, base + 6, cw * 0.56, 20)
+        rx = cw * (0.48 if k in (2, 4) else 0.56)
+        draw.ellipse(ctx, cx, base + 6, rx, 20)
         draw.flat(ctx, draw.darker(palette.STEEL, 0.15), outline=2.5)
-        draw.ellipse(ctx, cx, base, cw * 0.56, 20)
+        draw.ellipse(ctx, cx, base, rx, 20)
         draw.shaded(ctx, [palette.RED, palette.YELLOW, palette.TEAL, palette.PURPLE][k - 1], outline=2.5,
                     gloss=False)
-        draw.ellipse(ctx, cx, base - 2, cw * 0.42, 12)
+        draw.ellipse(ctx, cx, base - 2, rx * 0.75, 12)
         ctx.set_source_rgba(1, 1, 1, 0.35)
         ctx.fill()
     # the road along the bottom

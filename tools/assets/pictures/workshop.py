@@ -456,52 +456,67 @@ def tool_head(ctx, w, h):
 
 # --- scratch ------------------------------------------------------------------------------------
 
-@picture("cars/scarch.png", 88, 40, "a scratch on the paint: a pale scuff with a few thin parallel scrape "
-         "lines, each dark with light edges")
+@picture("cars/scarch.png", 88, 40, "a scratch on the paint: a dark jagged gash with bright bare metal "
+         "along its middle, a few thin jagged scrape lines beside it and small chips of paint off")
 def scratch(ctx, w, h):
-    # The scuff: rubbed-off paint, pale and ragged-edged, without an outline so that it looks
-    # worn into the paint rather than stuck on it.
-    def scuff():
-        ctx.move_to(5, 29)
-        ctx.curve_to(14, 20, 30, 17, 40, 13)
-        ctx.curve_to(52, 8, 70, 6, 83, 9)
-        ctx.curve_to(87, 11, 85, 16, 79, 18)
-        ctx.curve_to(70, 21, 66, 25, 54, 27)
-        ctx.curve_to(40, 30, 28, 35, 12, 35)
-        ctx.curve_to(5, 35, 2, 32, 5, 29)
+    # Hand-placed jags, seeded from the path, so it reads as torn paint, not as a leaf or a
+    # single lightning bolt: a long gash and thin scrapes that run the same way.
+    rnd = random.Random("cars/scarch.png")
+
+    def ragged(x0, y0, x1, y1, half, n):
+        """A sliver from (x0, y0) to (x1, y1), widest in its middle, its two edges jagged."""
+        dx, dy = x1 - x0, y1 - y0
+        d = math.hypot(dx, dy)
+        nx, ny = -dy / d, dx / d
+        top, bottom = [], []
+        for i in range(n + 1):
+            t = i / n
+            wdt = half * math.sin(math.pi * t) ** 0.7
+            j = rnd.uniform(0.45, 1.25) if 0 < i < n else 0
+            k = rnd.uniform(0.45, 1.25) if 0 < i < n else 0
+            px, py = x0 + dx * t, y0 + dy * t
+            top.append((px + nx * wdt * j, py + ny * wdt * j))
+            bottom.append((px - nx * wdt * k, py - ny * wdt * k))
+        pts = top + bottom[::-1]
+        ctx.move_to(*pts[0])
+        for p in pts[1:]:
+            ctx.line_to(*p)
         ctx.close_path()
-    scuff()
-    ctx.set_source_rgba(*draw.rgb("#f6f3fb"), 0.6)
-    ctx.fill_preserve()
-    # a faint rim, so that it still shows on a white body
-    ctx.set_source_rgba(*INK, 0.18)
-    ctx.set_line_width(1.4)
+        return pts
+
+    dark = draw.rgb("#2b2238")
+    metal = draw.rgb("#eef2f8")
+    ctx.set_line_join(cairo.LINE_JOIN_MITER)
+    # The thin scrapes, each a jagged dark line with a bright hair in it.
+    for (x0, y0), (x1, y1), half, n in (((10, 34), (46, 26), 2.0, 7), ((52, 27), (79, 21.5), 1.7, 5),
+                                         ((26, 13.5), (70, 6), 1.9, 8), ((4, 21.5), (24, 17), 1.4, 4)):
+        ragged(x0, y0, x1, y1, half, n)
+        ctx.set_source_rgba(*dark, 0.92)
+        ctx.fill()
+    # The gash: dark torn paint round a bright bare-metal core.
+    state = rnd.getstate()
+    ragged(5, 24.5, 84, 13, 5.6, 12)
+    ctx.set_source_rgb(*dark)
+    ctx.fill()
+    rnd.setstate(state)
+    ragged(11, 23.7, 78, 13.9, 2.4, 12)
+    ctx.set_source_rgb(*metal)
+    ctx.fill()
+    # The bare metal's glint.
+    ctx.move_to(30, 19.6)
+    ctx.line_to(58, 15.9)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.set_line_width(1.0)
     ctx.stroke()
-    # The scrapes: nearly parallel and of uneven length, one broken, each a dark groove with a
-    # bright lip either side, as paint looks where something dragged along it.
-    for (x0, y0), (x1, y1), half in (((8, 31), (56, 19), 1.2), ((20, 32), (82, 16.5), 1.5),
-                                     ((12, 37), (40, 30), 0.9), ((48, 28.5), (70, 23), 0.9),
-                                     ((34, 20), (74, 10), 0.9)):
-        _taper(ctx, x0, y0, x1, y1, half + 1.2)
-        ctx.set_source_rgba(1, 1, 1, 0.9)
+    # Chips knocked out of the paint along the gash.
+    for cx, cy, s in ((20, 29.5, 2.2), (62, 9.5, 1.8), (76, 19.5, 1.6), (40, 27.6, 1.5)):
+        ctx.move_to(cx - s, cy)
+        ctx.line_to(cx - s * 0.2, cy - s)
+        ctx.line_to(cx + s, cy - s * 0.3)
+        ctx.line_to(cx + s * 0.4, cy + s * 0.9)
+        ctx.close_path()
+        ctx.set_source_rgb(*dark)
         ctx.fill()
-        _taper(ctx, x0, y0, x1, y1, half)
-        ctx.set_source_rgb(*draw.rgb("#4a4360"))
-        ctx.fill()
-
-
-def _taper(ctx, x0, y0, x1, y1, half):
-    """A thin line from (x0, y0) to (x1, y1), `half` wide each side at its middle and sharp at
-    both ends."""
-    d = math.hypot(x1 - x0, y1 - y0)
-    nx, ny = -(y1 - y0) / d * half * 2, (x1 - x0) / d * half * 2
-    mx, my = (x0 + x1) / 2, (y0 + y1) / 2
-    ctx.move_to(x0, y0)
-    ctx.curve_to(x0 + (mx - x0) * 0.5 + nx, y0 + (my - y0) * 0.5 + ny,
-                 x1 + (mx - x1) * 0.5 + nx, y1 + (my - y1) * 0.5 + ny, x1, y1)
-    ctx.curve_to(x1 + (mx - x1) * 0.5 - nx, y1 + (my - y1) * 0.5 - ny,
-                 x0 + (mx - x0) * 0.5 - nx, y0 + (my - y0) * 0.5 - ny, x0, y0)
-    ctx.close_path()
 
 
 # --- lift stand ---------------------------------------------------------------------------------
