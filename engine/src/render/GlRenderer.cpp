@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <optional>
 
 #include "engine/render/Texture.h"
@@ -473,6 +474,71 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     t->gpuHandle_ = handle;
     t->releasePixels();
     return handle;
+}
+
+void GlRenderer::uploadAhead(std::size_t bytes) {
+    if (!gpu_) return;
+    std::deque<Texture*>& ahead = TextureCache::instance().ahead_;
+    std::size_t sent = 0;
+    while (!ahead.empty() && sent < bytes) {
+        Texture* t = ahead.front();
+        if (t->gpuHandle_ == 0) {
+            // In order, so that pages fill the same way whatever the workers' timing.
+            if (t->job_ && !t->decodeFinished()) break;
+            if (t->job_ || !t->pixels_.empty()) {
+                (void)textureFor(t);
+                sent += std::size_t(t->width()) * std::size_t(t->height()) * 4;
+            }
+        }
+        ahead.pop_front();
+    }
+}
+
+void GlRenderer::releaseUnused(const std::vector<const Texture*>& keep) {
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    const std::unordered_set<const Texture*> kept(keep.begin(), keep.end());
+    std::unordered_set<GLuint> pagesKept;
+    TextureCache::instance().forEach([&](Texture& t) {
+        if (t.gpuHandle_ == 0) return;
+        if (kept.count(&t)) {
+            if (t.inAtlas_) pagesKept.insert(t.gpuHandle_);
+            return;
+        }
+        if (!t.inAtlas_) {
+            deleteTexture(t.gpuHandle_);
+            g.nearestNow.erase(t.gpuHandle_);
+        }
+        t.gpuHandle_ = 0;
+        t.inAtlas_ = false;
+    });
+    std::erase_if(g.pages, [&](const Gpu::Page& page) {
+        if (pagesKept.count(page.texture)) return false;
+        deleteTexture(page.texture);
+        g.nearestNow.erase(page.texture);
+        return true;
+    });
+    // A freed name may come back from glGenTextures: bind afresh.
+    g.boundTexture = 0;
+}
+
+GlRenderer::Held GlRenderer::held() const {
+    Held h;
+    TextureCache::instance().forEach([&](Texture& t) {
+        const bool own = t.gpuHandle_ != 0 && !t.inAtlas_;
+        if (t.gpuHandle_ == 0 && t.pixels_.empty()) return;
+        ++h.pictures;
+        h.bytes += t.pixels_.size();
+        if (own) h.bytes += std::size_t(t.width()) * std::size_t(t.height()) * 4;
+    });
+    if (!gpu_) return h;
+    h.bytes += gpu_->pages.size() * std::size_t(gpu_->pageSize) * std::size_t(gpu_->pageSize) * 4;
+    for (const RenderTarget* rt : gpu_->targets) {
+        const Texture& t = rt->texture;
+        h.bytes += t.pixels_.size();
+        if (t.gpuHandle_ != 0) h.bytes += std::size_t(t.width()) * std::size_t(t.height()) * 4;
+    }
+    return h;
 }
 
 void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
