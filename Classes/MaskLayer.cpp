@@ -447,8 +447,9 @@ void MaskLayer::paintOver(PaintedOverSprite& sprite) {
 }
 
 void MaskLayer::addOwnTextures(std::vector<const Texture*>& out) const {
-    for (const Node* n : {static_cast<const Node*>(ownedObject_.get()), static_cast<const Node*>(ownedMask_.get()),
-                          static_cast<const Node*>(filler_.get())})
+    for (const Node* n :
+         {static_cast<const Node*>(ownedObject_.get()), static_cast<const Node*>(ownedMask_.get()),
+          static_cast<const Node*>(filler_.get())})
         if (n) n->collectTextures(out);
 }
 

@@ -65,23 +65,21 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
     if (statsStart_ == Clock::time_point{}) statsStart_ = start;
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
-        std::printf("first frame: shown %.1f ms after the program started\n", seconds(now - programStart) * 1e3);
+        std::printf("first frame: shown %.1f ms after the program started\n",
+                    seconds(now - programStart) * 1e3);
     }
     const SceneManager& sm = SceneManager::instance();
     const double total = seconds(now - start);
     if (const Scene* s = sm.getRunningScene(); s && s != change_.scene) {
         // A scene built in this frame: its construction is in this frame's update.
-        if (change_.scene && change_.frames > 0)
-            std::printf("scene change: %s, longest frame %.1f ms of %d\n", change_.name.c_str(), change_.longest,
-                        change_.frames);
+        if (change_.scene && change_.frames > 0) printChange();
         change_ = {s, s->getName(), 0, 0, kFramesAfterChange};
     }
     if (change_.after > 0) {
         change_.longest = std::max(change_.longest, total * 1e3);
         ++change_.frames;
         if (!sm.isTransitionRunning() && --change_.after == 0) {
-            std::printf("scene change: %s, longest frame %.1f ms of %d\n", change_.name.c_str(), change_.longest,
-                        change_.frames);
+            printChange();
             change_.frames = 0;
         }
     }
@@ -96,6 +94,11 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
     }
     std::fflush(stdout);
     statsStart_ = now;
+}
+
+void PlatformBase::printChange() const {
+    std::printf("scene change: %s, longest frame %.1f ms of %d\n", change_.name.c_str(), change_.longest,
+                change_.frames);
 }
 
 void PlatformBase::drawFrame() {

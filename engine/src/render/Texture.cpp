@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -90,7 +90,8 @@ constexpr Sint64 kMarkAt = 8 + 25;  // the signature, then the IHDR chunk
 
 bool hasMark(SDL_RWops* rw) {
     unsigned char got[sizeof kMark] = {};
-    return SDL_RWseek(rw, kMarkAt, RW_SEEK_SET) == kMarkAt && SDL_RWread(rw, got, 1, sizeof got) == sizeof got &&
+    return SDL_RWseek(rw, kMarkAt, RW_SEEK_SET) == kMarkAt &&
+           SDL_RWread(rw, got, 1, sizeof got) == sizeof got &&
            std::equal(std::begin(kMark), std::end(kMark), got);
 }
 
@@ -100,7 +101,8 @@ bool pngSize(SDL_RWops* rw, int& w, int& h) {
     unsigned char head[24] = {};
     const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
     if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || !read) return false;
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), head) || std::memcmp(head + 12, "IHDR", 4) != 0)
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), head) ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
         return false;
     const auto be = [&](int at) {
         return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |

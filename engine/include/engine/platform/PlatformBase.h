@@ -74,6 +74,7 @@ private:
         int after = 0;
     };
     Change change_;
+    void printChange() const;
     bool firstFrameShown_ = false;
 };
 
