@@ -230,8 +230,9 @@ struct GlRenderer::Gpu {
     std::vector<RenderTarget*> targets;
 
     // Pages that small pictures share, so that a scene's sprites batch across pictures.
-    // Filled shelf by shelf in the order pictures are first drawn; never emptied but by a
-    // lost context, like the texture cache itself.
+    // Filled shelf by shelf in the order pictures are first uploaded; a page goes when none of
+    // its pictures is kept at a scene change (its places are not reused before), or with a
+    // lost context.
     struct Shelf {
         int y, height, x;
     };

@@ -106,8 +106,9 @@ private:
     bool opaque_ = false;
 };
 
-// Loads every asset path once. A picture that cannot be loaded is reported once and replaced
-// by a small, clearly visible placeholder.
+// One texture per asset path, for the life of the cache: its pixels may be let go and decoded
+// again, the object and its size stay. A picture that cannot be loaded is reported once and
+// replaced by a small, clearly visible placeholder.
 class TextureCache {
 public:
     static TextureCache& instance();
