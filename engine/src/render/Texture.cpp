@@ -54,8 +54,12 @@ namespace {
 // Takes the surface (and frees it): its pixels as straight RGBA rows from the top.
 bool takeRgba(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>& px) {
     if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // PNGs with alpha come as RGBA already: one copy fewer.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) return false;
     w = rgba->w;
     h = rgba->h;
@@ -190,6 +194,9 @@ public:
     }
 
 private:
+    // SDL_image sets up its PNG decoder on first use, unguarded: done here, before any worker.
+    Decoder() { IMG_Init(IMG_INIT_PNG); }
+
     // Two, so that a scene's pictures decode in a fraction of a fade on a phone's few cores
     // while the frame keeps one to itself.
     static constexpr int kWorkers = 2;
