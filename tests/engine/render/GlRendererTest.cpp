@@ -452,13 +452,13 @@ TEST_F(GlRendererTest, PicturesSharingPagesDrawAsTheirOwn) {
                        "blue at " + std::to_string(dx) + "," + std::to_string(dy));
         }
 
-    // Five pictures of 1000 x 1000 fill one page of four and start a second.
+    // Five pictures of 500 x 500 fill one page of four and start a second.
     scene()->removeAllChildren();
     sm().drainReleasePool();
     const Rgb colours[] = {kRed, kGreen, kBlue, kWhite, kRed};
     for (int i = 0; i < 5; ++i) {
-        Sprite* s = add(Sprite::create(picture("big" + std::to_string(i) + ".png", 1000, 1000, colours[i])));
-        s->setScale(0.1f);
+        Sprite* s = add(Sprite::create(picture("big" + std::to_string(i) + ".png", 500, 500, colours[i])));
+        s->setScale(0.2f);
         s->setPosition(float(100 + 150 * i), 320);
     }
     render();
