@@ -446,6 +446,13 @@ void MaskLayer::paintOver(PaintedOverSprite& sprite) {
     paintedOver_.push_back(&sprite);
 }
 
+void MaskLayer::addOwnTextures(std::vector<const Texture*>& out) const {
+    for (const Node* n :
+         {static_cast<const Node*>(ownedObject_.get()), static_cast<const Node*>(ownedMask_.get()),
+          static_cast<const Node*>(filler_.get())})
+        if (n) n->collectTextures(out);
+}
+
 PaintedOverSprite::PaintedOverSprite(const std::string& path) { setTexture(path, true); }
 
 PaintedOverSprite::~PaintedOverSprite() {

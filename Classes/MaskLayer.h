@@ -97,6 +97,8 @@ public:
     float drawnArea() const;
 
     const char* typeName() const override { return "MaskLayer"; }
+    // The nodes it holds outside the tree draw into its picture.
+    void addOwnTextures(std::vector<const gb::Texture*>& out) const override;
 
 private:
     friend class PaintedOverSprite;

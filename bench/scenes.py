@@ -34,10 +34,36 @@ SCENES = {
     "engine": "goto EngineScene\nautoplay CAR until ColorScene\n",
     "paint": "goto ColorScene\nautoplay CAR until EndScene\n",
     "finale": "goto EndScene\nframes 600\n",
+    # The whole game as a child plays it, for its scene changes and the texture memory held.
+    "play-through": "autoplay CAR\n",
 }
 
 LINE = re.compile(r"stats: ([\d.]+) fps, ([\d.]+) draw calls per frame, ms p50/p95/p99/max: "
                   r"frame ([\d.]+)/([\d.]+)/([\d.]+)/([\d.]+)")
+
+
+TEXTURES = re.compile(r"^textures: (\d+) KiB held in (\d+) pictures$", re.M)
+CHANGE = re.compile(r"^scene change: (\S+), longest frame ([\d.]+) ms of (\d+)$", re.M)
+FIRST = re.compile(r"^first frame: shown ([\d.]+) ms after the program started$", re.M)
+
+
+def texture_figures(stdout):
+    """The most texture memory held in any second (MiB), the longest frame of each scene change
+    (name, ms) and when the first frame was shown (ms after start), from the lines the game
+    prints beside its stats."""
+    held = [int(m.group(1)) for m in TEXTURES.finditer(stdout)]
+    first = FIRST.search(stdout)
+    return {
+        "held_mib": max(held) / 1024 if held else 0.0,
+        "changes": [(m.group(1), float(m.group(2))) for m in CHANGE.finditer(stdout)],
+        "first_ms": float(first.group(1)) if first else 0.0,
+    }
+
+
+def print_texture_figures(f):
+    changes = ", ".join(f"{name} {ms:.1f}" for name, ms in f["changes"])
+    print(f"{'':<16} textures held <= {f['held_mib']:.1f} MiB; first frame {f['first_ms']:.1f} ms; "
+          f"longest frame of each scene change (ms): {changes}", flush=True)
 
 
 def run(gearbay, script, threads, car):
@@ -67,6 +93,7 @@ def run(gearbay, script, threads, car):
         "change": float(seconds[0].group(6)),
         "calls": statistics.mean(float(m.group(2)) for m in steady),
         "seconds": len(seconds),
+        "textures": texture_figures(out.stdout),
     }
 
 
@@ -87,6 +114,7 @@ def main():
             r = run(a.gearbay, SCENES[name], threads, a.car)
             print(f"{name:<16} {threads:>7} {r['p50']:6.1f} {r['p99']:6.1f} {r['max']:6.1f} "
                   f"{r['change']:6.1f} {r['calls']:6.1f} {r['seconds']:4d}", flush=True)
+            print_texture_figures(r["textures"])
 
 
 if __name__ == "__main__":

@@ -288,6 +288,7 @@ int run(const Options& o) {
 
     GameApp app;
     std::unique_ptr<gb::PlatformBase> platform;
+    gb::WindowPlatform* windowed = nullptr;
     if (o.headless) {
         auto headless = std::make_unique<gb::HeadlessPlatform>(app);
         headless->setRenderEveryFrame(o.renderEveryFrame);
@@ -301,13 +302,7 @@ int run(const Options& o) {
         wo.title = kTitle;
         wo.programName = kProgram;
         auto window = std::make_unique<gb::WindowPlatform>(app, wo);
-        std::string error;
-        if (!window->open(&error)) {
-            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-            return 1;
-        }
-        if (window->window()->isOffscreen())
-            std::fprintf(stderr, "%s: no display, drawing offscreen\n", kProgram);
+        windowed = window.get();
         platform = std::move(window);
     }
     LoopHost loop(*platform, !o.headless);
@@ -325,6 +320,17 @@ int run(const Options& o) {
     if (!app.onLaunched()) {
         std::fprintf(stderr, "%s: the game could not start\n", kProgram);
         return 1;
+    }
+    // Opened once the first scene is built, so that its pictures decode on the workers while
+    // the window and its context are made.
+    if (windowed) {
+        std::string error;
+        if (!windowed->open(&error)) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+            return 1;
+        }
+        if (windowed->window()->isOffscreen())
+            std::fprintf(stderr, "%s: no display, drawing offscreen\n", kProgram);
     }
 
     if (o.script) {

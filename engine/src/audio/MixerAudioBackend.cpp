@@ -30,6 +30,15 @@ std::unique_ptr<MixerAudioBackend> fail(std::string* error, std::string why) {
     return nullptr;
 }
 
+// After a failed open SDL's audio stays up: quitting it waits for its device-watching thread,
+// which looks once a tenth of a second, and that wait would fall on start-up when there is no
+// sound card. SDL_Quit ends it at exit. A later failure gives back only its own reference.
+void keepAudioSubsystem() {
+    static bool kept = false;
+    if (kept) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    kept = true;
+}
+
 }  // namespace
 
 struct MixerAudioBackend::State {
@@ -98,13 +107,13 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string* error) {
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         std::string why = std::string("no MP3 decoder: ") + Mix_GetError();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        keepAudioSubsystem();
         return fail(error, std::move(why));
     }
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferSamples) != 0) {
         std::string why = Mix_GetError();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        keepAudioSubsystem();
         return fail(error, std::move(why));
     }
     auto state = std::make_unique<State>();

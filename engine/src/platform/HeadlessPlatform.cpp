@@ -34,7 +34,12 @@ void HeadlessPlatform::runFrame() {
     // The loop stands still in the background, whatever the application does.
     if (inBackground()) return;
     const auto start = Clock::now();
-    if (!SceneManager::instance().frame() || !renderEveryFrame_) return;
+    if (!SceneManager::instance().frame()) return;
+    if (renderEveryFrame_) drawAndCount(start);
+    releaseUnusedTextures();
+}
+
+void HeadlessPlatform::drawAndCount(Clock::time_point start) {
     const auto updated = Clock::now();
     std::string error;
     if (!ensureOffscreen(&error)) {

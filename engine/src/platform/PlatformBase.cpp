@@ -1,14 +1,26 @@
 #include "engine/platform/PlatformBase.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 
 namespace gb {
+
+namespace {
+// About as early as the program can take the time: before main, after the loader.
+const auto programStart = std::chrono::steady_clock::now();
+// Pixels uploaded ahead per frame: a full-screen picture is 2.3 MiB, a few ms on a phone.
+constexpr std::size_t kUploadAheadBytes = std::size_t(3) << 20;
+// Frames still counted with a scene change once its fade is over.
+constexpr int kFramesAfterChange = 3;
+}  // namespace
 
 PlatformBase::PlatformBase(Application& app) : app_(app) {}
 
@@ -51,21 +63,61 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     // The first second starts with the first counted frame.
     if (statsStart_ == Clock::time_point{}) statsStart_ = start;
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        std::printf("first frame: shown %.1f ms after the program started\n",
+                    seconds(now - programStart) * 1e3);
+    }
+    const SceneManager& sm = SceneManager::instance();
+    const double total = seconds(now - start);
+    if (const Scene* s = sm.getRunningScene(); s && s != change_.scene) {
+        // A scene built in this frame: its construction is in this frame's update.
+        if (change_.scene && change_.frames > 0) printChange();
+        change_ = {s, s->getName(), 0, 0, kFramesAfterChange};
+    }
+    if (change_.after > 0) {
+        change_.longest = std::max(change_.longest, total * 1e3);
+        ++change_.frames;
+        if (!sm.isTransitionRunning() && --change_.after == 0) {
+            printChange();
+            change_.frames = 0;
+        }
+    }
     frameStats_.add({seconds(updated - start), seconds(drawn - updated), seconds(now - drawn),
                      renderer_ ? renderer_->drawCalls() : 0});
     const double elapsed = seconds(now - statsStart_);
     if (elapsed < 1.0) return;
     std::printf("%s\n", frameStats_.take(elapsed).c_str());
+    if (renderer_) {
+        const GlRenderer::Held held = renderer_->held();
+        std::printf("textures: %zu KiB held in %d pictures\n", held.bytes / 1024, held.pictures);
+    }
     std::fflush(stdout);
     statsStart_ = now;
+}
+
+void PlatformBase::printChange() const {
+    std::printf("scene change: %s, longest frame %.1f ms of %d\n", change_.name.c_str(), change_.longest,
+                change_.frames);
 }
 
 void PlatformBase::drawFrame() {
     SceneManager& sm = SceneManager::instance();
     const Size px = window_->drawableSize();
+    renderer_->uploadAhead(kUploadAheadBytes);
     renderer_->beginFrame(int(px.width), int(px.height), sm.getWinSize());
     sm.draw(*renderer_);
     renderer_->endFrame();
+}
+
+void PlatformBase::releaseUnusedTextures() {
+    const SceneManager& sm = SceneManager::instance();
+    if (sm.scenesEnded() == scenesEndedSeen_) return;
+    scenesEndedSeen_ = sm.scenesEnded();
+    std::vector<const Texture*> keep;
+    sm.collectTextures(keep);
+    if (renderer_) renderer_->releaseUnused(keep);
+    TextureCache::instance().releaseUnused(keep);
 }
 
 bool PlatformBase::screenshot(const std::string& path, std::string* error) {

@@ -168,6 +168,7 @@ void WindowPlatform::runFrame() {
     const auto drawn = Clock::now();
     window()->swap();
     countFrame(start, updated, drawn);
+    releaseUnusedTextures();
 }
 
 }  // namespace gb

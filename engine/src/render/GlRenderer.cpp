@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <optional>
 
 #include "engine/render/Texture.h"
@@ -229,8 +230,9 @@ struct GlRenderer::Gpu {
     std::vector<RenderTarget*> targets;
 
     // Pages that small pictures share, so that a scene's sprites batch across pictures.
-    // Filled shelf by shelf in the order pictures are first drawn; never emptied but by a
-    // lost context, like the texture cache itself.
+    // Filled shelf by shelf in the order pictures are first uploaded; a page goes when none of
+    // its pictures is kept at a scene change (its places are not reused before), or with a
+    // lost context.
     struct Shelf {
         int y, height, x;
     };
@@ -358,8 +360,11 @@ namespace {
 // reads what clamping at the edge of a texture of its own would.
 constexpr int kAtlasPad = 2;
 // Pictures up to this size on both sides share pages; larger ones get a texture of their own.
-constexpr int kAtlasMaxSide = 1024;
-constexpr int kAtlasPageSide = 2048;
+// A page is made cleared, which costs a rasterizer in software about 3 ms for each 4 MiB, and
+// stays while any picture in it is used: small pages keep both the frame that makes one and
+// the memory a scene change leaves behind small.
+constexpr int kAtlasMaxSide = 512;
+constexpr int kAtlasPageSide = 1024;
 
 void setSampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -373,13 +378,17 @@ std::vector<std::uint8_t> padded(const std::vector<std::uint8_t>& px, int w, int
     const int pw = w + 2 * kAtlasPad;
     const int ph = h + 2 * kAtlasPad;
     std::vector<std::uint8_t> out(std::size_t(pw) * std::size_t(ph) * 4);
+    const std::size_t row = std::size_t(w) * 4;
     for (int y = 0; y < ph; ++y) {
         const int sy = std::clamp(y - kAtlasPad, 0, h - 1);
-        for (int x = 0; x < pw; ++x) {
-            const int sx = std::clamp(x - kAtlasPad, 0, w - 1);
-            std::memcpy(&out[(std::size_t(y) * std::size_t(pw) + std::size_t(x)) * 4],
-                        &px[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4], 4);
+        const std::uint8_t* from = &px[std::size_t(sy) * row];
+        std::uint8_t* to = &out[std::size_t(y) * std::size_t(pw) * 4];
+        // Whole rows at once: a full-screen picture is 600,000 texels.
+        for (int x = 0; x < kAtlasPad; ++x) {
+            std::memcpy(to + std::size_t(x) * 4, from, 4);
+            std::memcpy(to + (std::size_t(kAtlasPad + w + x)) * 4, from + row - 4, 4);
         }
+        std::memcpy(to + std::size_t(kAtlasPad) * 4, from, row);
     }
     return out;
 }
@@ -453,11 +462,18 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     if (texture->gpuHandle_ != 0) return texture->gpuHandle_;
     // Uploaded on first use; the pixels come back from the file if the GPU copy is rebuilt.
     auto* t = const_cast<Texture*>(texture);
-    std::vector<std::uint8_t> px = t->ensurePixels();
+    // Copied only when its clear texels need their neighbours' colour.
+    std::vector<std::uint8_t> bled;
+    const std::vector<std::uint8_t>* source = &t->ensurePixels();
+    if (t->isFromFile() && !t->edgesFilled()) {
+        bled = *source;
+        bleedTransparent(bled, t->width(), t->height());
+        source = &bled;
+    }
+    const std::vector<std::uint8_t>& px = *source;
     // Render targets keep the colour of cleared texels: blend factors may show it. They are
     // drawn into, so they never share a page.
     const bool picture = !t->path().empty();
-    if (t->isFromFile() && !t->edgesFilled()) bleedTransparent(px, t->width(), t->height());
     if (picture && !px.empty() && placeInAtlas(*t, px)) {
         t->releasePixels();
         return t->gpuHandle_;
@@ -473,6 +489,71 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     t->gpuHandle_ = handle;
     t->releasePixels();
     return handle;
+}
+
+void GlRenderer::uploadAhead(std::size_t bytes) {
+    if (!gpu_) return;
+    std::deque<Texture*>& ahead = TextureCache::instance().ahead_;
+    std::size_t sent = 0;
+    while (!ahead.empty() && sent < bytes) {
+        Texture* t = ahead.front();
+        if (t->gpuHandle_ == 0) {
+            // In order, so that pages fill the same way whatever the workers' timing.
+            if (t->job_ && !t->decodeFinished()) break;
+            if (t->job_ || !t->pixels_.empty()) {
+                (void)textureFor(t);
+                sent += std::size_t(t->width()) * std::size_t(t->height()) * 4;
+            }
+        }
+        ahead.pop_front();
+    }
+}
+
+void GlRenderer::releaseUnused(const std::vector<const Texture*>& keep) {
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    const std::unordered_set<const Texture*> kept(keep.begin(), keep.end());
+    std::unordered_set<GLuint> pagesKept;
+    TextureCache::instance().forEach([&](Texture& t) {
+        if (t.gpuHandle_ == 0) return;
+        if (kept.count(&t)) {
+            if (t.inAtlas_) pagesKept.insert(t.gpuHandle_);
+            return;
+        }
+        if (!t.inAtlas_) {
+            deleteTexture(t.gpuHandle_);
+            g.nearestNow.erase(t.gpuHandle_);
+        }
+        t.gpuHandle_ = 0;
+        t.inAtlas_ = false;
+    });
+    std::erase_if(g.pages, [&](const Gpu::Page& page) {
+        if (pagesKept.count(page.texture)) return false;
+        deleteTexture(page.texture);
+        g.nearestNow.erase(page.texture);
+        return true;
+    });
+    // A freed name may come back from glGenTextures: bind afresh.
+    g.boundTexture = 0;
+}
+
+GlRenderer::Held GlRenderer::held() const {
+    Held h;
+    TextureCache::instance().forEach([&](Texture& t) {
+        const bool own = t.gpuHandle_ != 0 && !t.inAtlas_;
+        if (t.gpuHandle_ == 0 && t.pixels_.empty()) return;
+        ++h.pictures;
+        h.bytes += t.pixels_.size();
+        if (own) h.bytes += std::size_t(t.width()) * std::size_t(t.height()) * 4;
+    });
+    if (!gpu_) return h;
+    h.bytes += gpu_->pages.size() * std::size_t(gpu_->pageSize) * std::size_t(gpu_->pageSize) * 4;
+    for (const RenderTarget* rt : gpu_->targets) {
+        const Texture& t = rt->texture;
+        h.bytes += t.pixels_.size();
+        if (t.gpuHandle_ != 0) h.bytes += std::size_t(t.width()) * std::size_t(t.height()) * 4;
+    }
+    return h;
 }
 
 void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {

@@ -4,8 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -49,8 +54,12 @@ namespace {
 // Takes the surface (and frees it): its pixels as straight RGBA rows from the top.
 bool takeRgba(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>& px) {
     if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // PNGs with alpha come as RGBA already: one copy fewer.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) return false;
     w = rgba->w;
     h = rgba->h;
@@ -76,27 +85,163 @@ bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height
     return takeRgba(IMG_Load_RW(rw, 1), width, height, rgba);
 }
 
+namespace {
+
+// Our picture generator fills the colour of clear texels from their neighbours when it writes
+// a PNG, and says so with an empty private chunk right after the header.
+constexpr unsigned char kMark[] = {0, 0, 0, 0, 'b', 'l', 'E', 'd'};
+constexpr Sint64 kMarkAt = 8 + 25;  // the signature, then the IHDR chunk
+
+bool hasMark(SDL_RWops* rw) {
+    unsigned char got[sizeof kMark] = {};
+    return SDL_RWseek(rw, kMarkAt, RW_SEEK_SET) == kMarkAt &&
+           SDL_RWread(rw, got, 1, sizeof got) == sizeof got &&
+           std::equal(std::begin(kMark), std::end(kMark), got);
+}
+
+// The size a PNG's header gives, read without decoding; the file is left at its start.
+bool pngSize(SDL_RWops* rw, int& w, int& h) {
+    constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[24] = {};
+    const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
+    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || !read) return false;
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), head) ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    const auto be = [&](int at) {
+        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
+               (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]);
+    };
+    const std::uint32_t bw = be(16), bh = be(20);
+    // Larger than any picture a texture can hold: left to the decoder to refuse.
+    if (bw == 0 || bh == 0 || bw > 16384 || bh > 16384) return false;
+    w = int(bw);
+    h = int(bh);
+    return true;
+}
+
+struct Decoded {
+    bool ok = false;
+    bool marked = false;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Decodes an open picture file and closes it.
+Decoded decodeFile(SDL_RWops* rw) {
+    Decoded d;
+    d.marked = hasMark(rw);
+    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(rw);
+        return d;
+    }
+    d.ok = takeRgba(IMG_Load_RW(rw, 1), d.width, d.height, d.pixels);
+    return d;
+}
+
+}  // namespace
+
+// A picture file being decoded on a worker. The file is opened when the decode is asked for,
+// so it is the file as it was then.
+struct DecodeJob {
+    enum class State { Queued, Running, Done };
+    SDL_RWops* file = nullptr;
+    State state = State::Queued;  // under the decoder's lock
+    Decoded result;
+};
+
+namespace {
+
+// Decodes pictures off the frame. SDL_image's decoding into memory is safe on any thread;
+// only the upload needs the GL thread.
+class Decoder {
+public:
+    static Decoder& instance() {
+        // Never destroyed: its workers wait for work until the process ends.
+        static Decoder* d = new Decoder();
+        return *d;
+    }
+
+    void add(std::shared_ptr<DecodeJob> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (workers_.empty()) {
+                for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { work(); });
+                for (std::thread& t : workers_) t.detach();
+            }
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+    bool finished(const DecodeJob& job) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return job.state == DecodeJob::State::Done;
+    }
+
+    // The job's result, decoded here if no worker has started it yet.
+    Decoded take(const std::shared_ptr<DecodeJob>& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (job->state == DecodeJob::State::Queued) {
+            queue_.erase(std::find(queue_.begin(), queue_.end(), job));
+            job->state = DecodeJob::State::Running;
+            lock.unlock();
+            run(*job);
+            lock.lock();
+        }
+        done_.wait(lock, [&] { return job->state == DecodeJob::State::Done; });
+        return std::move(job->result);
+    }
+
+private:
+    // SDL_image sets up its PNG decoder on first use, unguarded: done here, before any worker.
+    Decoder() { IMG_Init(IMG_INIT_PNG); }
+
+    // Two, so that a scene's pictures decode in a fraction of a fade on a phone's few cores
+    // while the frame keeps one to itself.
+    static constexpr int kWorkers = 2;
+
+    void run(DecodeJob& job) {
+        Decoded d = decodeFile(job.file);
+        std::lock_guard<std::mutex> lock(mutex_);
+        job.file = nullptr;
+        job.result = std::move(d);
+        job.state = DecodeJob::State::Done;
+        done_.notify_all();
+    }
+
+    void work() {
+        for (;;) {
+            std::shared_ptr<DecodeJob> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return !queue_.empty(); });
+                job = std::move(queue_.front());
+                queue_.pop_front();
+                job->state = DecodeJob::State::Running;
+            }
+            run(*job);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<std::shared_ptr<DecodeJob>> queue_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
 std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
     SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
     if (!rw) return nullptr;
-    // Our picture generator fills the colour of clear texels from their neighbours when it
-    // writes a PNG, and says so with an empty private chunk right after the header.
-    constexpr unsigned char kMark[] = {0, 0, 0, 0, 'b', 'l', 'E', 'd'};
-    constexpr Sint64 kAt = 8 + 25;  // the signature, then the IHDR chunk
-    unsigned char got[sizeof kMark] = {};
-    const bool marked = SDL_RWseek(rw, kAt, RW_SEEK_SET) == kAt &&
-                        SDL_RWread(rw, got, 1, sizeof got) == sizeof got &&
-                        std::equal(std::begin(kMark), std::end(kMark), got);
-    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(rw);
-        return nullptr;
-    }
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> px;
-    if (!takeRgba(IMG_Load_RW(rw, 1), w, h, px)) return nullptr;
-    auto t = std::make_unique<Texture>(path, w, h, std::move(px), false);
+    Decoded d = decodeFile(rw);
+    if (!d.ok) return nullptr;
+    auto t = std::make_unique<Texture>(path, d.width, d.height, std::move(d.pixels), false);
     t->fromFile_ = true;
-    t->edgesFilled_ = marked;
+    t->edgesFilled_ = d.marked;
+    t->decoded_ = true;
     return t;
 }
 
@@ -112,12 +257,54 @@ Texture::Texture(std::string path, int width, int height, std::vector<std::uint8
 }
 
 Texture::~Texture() {
+    if (job_) (void)Decoder::instance().take(job_);
     if (gpuHandle_ != 0 && !inAtlas_ && gpuReleaser) gpuReleaser(gpuHandle_);
 }
 
 void Texture::setGpuReleaser(void (*releaser)(unsigned)) { gpuReleaser = releaser; }
 
+void Texture::startDecode(void* file) {
+    job_ = std::make_shared<DecodeJob>();
+    job_->file = static_cast<SDL_RWops*>(file);
+    Decoder::instance().add(job_);
+}
+
+bool Texture::decodeFinished() const { return job_ && Decoder::instance().finished(*job_); }
+
+void Texture::decodeAhead() {
+    if (job_ || !pixels_.empty() || gpuHandle_ != 0 || !fromFile_ || placeholder_) return;
+    SDL_RWops* rw = SDL_RWFromFile(fullPath_.c_str(), "rb");
+    if (!rw) return;  // ensurePixels gives the placeholder pattern when it is drawn
+    startDecode(rw);
+    TextureCache::instance().ahead_.push_back(this);
+}
+
+void Texture::takeDecoded() {
+    std::shared_ptr<DecodeJob> job = std::move(job_);
+    Decoded d = Decoder::instance().take(job);
+    if (d.ok && d.width == width_ && d.height == height_) {
+        pixels_ = std::move(d.pixels);
+        edgesFilled_ = d.marked;
+        if (!decoded_) {
+            opaque_ = !pixels_.empty();
+            for (std::size_t i = 3; opaque_ && i < pixels_.size(); i += 4) opaque_ = pixels_[i] == 255;
+        }
+    } else {
+        // The header promised a picture the file does not hold: the placeholder pattern at the
+        // promised size, since sprites were already sized by it.
+        pixels_ = placeholderPixels(width_, height_);
+        edgesFilled_ = false;
+        if (!decoded_) {
+            placeholder_ = true;
+            opaque_ = true;
+            Assets::reportMissing(path_);
+        }
+    }
+    decoded_ = true;
+}
+
 const std::vector<std::uint8_t>& Texture::ensurePixels() {
+    settle();
     if (!pixels_.empty()) return pixels_;
     std::unique_ptr<Texture> again = placeholder_ ? nullptr : decodeTexture(path_, fullPath_);
     if (again && again->width_ == width_ && again->height_ == height_) {
@@ -132,7 +319,9 @@ const std::vector<std::uint8_t>& Texture::ensurePixels() {
 
 void Texture::releasePixels() {
     // Only what can be decoded again (or drawn again, the placeholder) may go.
-    if (fromFile_ || placeholder_) std::vector<std::uint8_t>().swap(pixels_);
+    if (!fromFile_ && !placeholder_) return;
+    if (job_) (void)Decoder::instance().take(std::exchange(job_, nullptr));
+    std::vector<std::uint8_t>().swap(pixels_);
 }
 
 void Assets::setRoot(std::string dir) {
@@ -171,8 +360,27 @@ Texture* TextureCache::find(const std::string& path) const {
 }
 
 Texture* TextureCache::get(const std::string& path) {
-    if (Texture* t = find(path)) return t;
-    std::unique_ptr<Texture> t = decodeTexture(path, Assets::fullPath(path));
+    if (Texture* t = find(path)) {
+        t->decodeAhead();
+        return t;
+    }
+    const std::string full = Assets::fullPath(path);
+    // A PNG's size is in its header: the texture can be sized now and decoded on a worker,
+    // ready by the time it is first drawn. Anything else is decoded here.
+    if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
+        int w = 0, h = 0;
+        if (pngSize(rw, w, h)) {
+            auto t = std::make_unique<Texture>(path, w, h, std::vector<std::uint8_t>(), false);
+            t->fromFile_ = true;
+            t->startDecode(rw);
+            Texture* raw = t.get();
+            textures_.emplace(path, std::move(t));
+            ahead_.push_back(raw);
+            return raw;
+        }
+        SDL_RWclose(rw);
+    }
+    std::unique_ptr<Texture> t = decodeTexture(path, full);
     if (!t) {
         Assets::reportMissing(path);
         t = std::make_unique<Texture>(path, kPlaceholderSize, kPlaceholderSize, placeholderPixels(), true);
@@ -197,6 +405,18 @@ Texture* TextureCache::addGenerated(const std::string& name, int width, int heig
     return raw;
 }
 
-void TextureCache::clear() { textures_.clear(); }
+void TextureCache::clear() {
+    for (auto& [path, t] : textures_) t->settle();
+    ahead_.clear();
+    textures_.clear();
+}
+
+void TextureCache::releaseUnused(const std::vector<const Texture*>& keep) {
+    const std::unordered_set<const Texture*> kept(keep.begin(), keep.end());
+    for (auto& [path, t] : textures_)
+        if (!kept.count(t.get())) t->releasePixels();
+    // What is still to be uploaded ahead is what was kept.
+    std::erase_if(ahead_, [&](Texture* t) { return !kept.count(t); });
+}
 
 }  // namespace gb

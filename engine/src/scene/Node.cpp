@@ -234,4 +234,9 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 
 void Node::dumpExtra(Json::Object&) const {}
 
+void Node::collectTextures(std::vector<const Texture*>& out) const {
+    addOwnTextures(out);
+    for (const auto& child : children_) child->collectTextures(out);
+}
+
 }  // namespace gb

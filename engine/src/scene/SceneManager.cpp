@@ -89,10 +89,20 @@ void SceneManager::startScene(std::unique_ptr<Scene> scene, double fade) {
     } else {
         fadeDuration_ = 0.0;
         fadeElapsed_ = 0.0;
-        if (old) releaseLater(std::unique_ptr<Node>(std::move(old)));
+        if (old) {
+            ++scenesEnded_;
+            releaseLater(std::unique_ptr<Node>(std::move(old)));
+        }
     }
     running_->onEnter();
     Trace::event("scene-entered", {{"name", Json(running_->getName())}});
+}
+
+void SceneManager::collectTextures(std::vector<const Texture*>& out) const {
+    for (const Node* n : {static_cast<const Node*>(running_.get()), static_cast<const Node*>(outgoing_.get()),
+                          pending_ ? static_cast<const Node*>(pending_->scene.get()) : nullptr,
+                          static_cast<const Node*>(overlay_.get())})
+        if (n) n->collectTextures(out);
 }
 
 void SceneManager::setOverlay(std::unique_ptr<Node> overlay) {
@@ -114,7 +124,10 @@ void SceneManager::removeOverlay() {
 }
 
 void SceneManager::endOutgoing() {
-    if (outgoing_) releaseLater(std::unique_ptr<Node>(std::move(outgoing_)));
+    if (outgoing_) {
+        ++scenesEnded_;
+        releaseLater(std::unique_ptr<Node>(std::move(outgoing_)));
+    }
     fadeDuration_ = 0.0;
     fadeElapsed_ = 0.0;
 }
@@ -193,6 +206,7 @@ void SceneManager::reset() {
         if (overlay_->isRunning()) overlay_->onExit();
         overlay_.reset();
     }
+    if (outgoing_ || running_) ++scenesEnded_;
     if (outgoing_) outgoing_.reset();
     if (running_) {
         if (running_->isRunning()) running_->onExit();

@@ -452,13 +452,13 @@ TEST_F(GlRendererTest, PicturesSharingPagesDrawAsTheirOwn) {
                        "blue at " + std::to_string(dx) + "," + std::to_string(dy));
         }
 
-    // Five pictures of 1000 x 1000 fill one page of four and start a second.
+    // Five pictures of 500 x 500 fill one page of four and start a second.
     scene()->removeAllChildren();
     sm().drainReleasePool();
     const Rgb colours[] = {kRed, kGreen, kBlue, kWhite, kRed};
     for (int i = 0; i < 5; ++i) {
-        Sprite* s = add(Sprite::create(picture("big" + std::to_string(i) + ".png", 1000, 1000, colours[i])));
-        s->setScale(0.1f);
+        Sprite* s = add(Sprite::create(picture("big" + std::to_string(i) + ".png", 500, 500, colours[i])));
+        s->setScale(0.2f);
         s->setPosition(float(100 + 150 * i), 320);
     }
     render();
@@ -654,6 +654,71 @@ TEST_F(GlRendererTest, RenderTextureSurvivesContextLoss) {
     EXPECT_EQ(pixel(540, 300)[0], 255) << "the yellow clear colour";
     EXPECT_EQ(pixel(540, 300)[1], 255);
     EXPECT_EQ(pixel(600, 300)[0], 0) << "outside the texture";
+}
+
+// Once a scene has ended, the pictures no live scene uses go (GPU copies, pages none of whose
+// pictures is kept, pixels); through a fade both scenes' pictures are held. Going back loads
+// them again and the frame looks as it did, a lost context included.
+TEST_F(GlRendererTest, PicturesNoSceneUsesGoWhenASceneEnds) {
+    const std::string shared = picture("shared.png", 64, 64, kRed);
+    const std::string onlyA = picture("a.png", 64, 64, kGreen, kBlue);
+    // Too wide for a page: a texture of its own.
+    const std::string wide = picture("wide.png", 1100, 50, kBlue, kWhite);
+    const std::string onlyB = picture("b.png", 64, 64, kWhite);
+    const std::size_t wideBytes = 1100 * 50 * 4;
+    auto make = [](const char* name, std::vector<std::string> paths) {
+        auto s = gb::Scene::create(name);
+        float x = 100;
+        for (const std::string& path : paths) {
+            Sprite* sprite = s->addChild(Sprite::create(path));
+            sprite->setPosition(x, 320);
+            sprite->setRotation(10);
+            x += 150;
+        }
+        return s;
+    };
+    auto sceneA = [&] { return make("A", {shared, onlyA, wide}); };
+    gb::HeadlessPlatform platform(app_);
+    platform.setRenderEveryFrame(true);
+    auto held = [&] { return platform.renderer()->held(); };
+    auto fadeTo = [&](std::unique_ptr<gb::Scene> next) {
+        sm().replaceScene(std::move(next), 0.5);
+        for (int i = 0; i < 31; ++i) platform.runFrame();
+        ASSERT_FALSE(sm().isTransitionRunning());
+    };
+    std::string error;
+    const std::string first = (root_ / "first.png").string();
+    const std::string back = (root_ / "back.png").string();
+    const std::string restored = (root_ / "restored.png").string();
+
+    sm().runWithScene(sceneA());
+    platform.runFrame();
+    ASSERT_TRUE(platform.screenshot(first, &error)) << error;
+    EXPECT_EQ(held().pictures, 3);
+    const std::size_t withA = held().bytes;
+
+    sm().replaceScene(make("B", {shared, onlyB}), 0.5);
+    // Its decode taken, b goes up before the frame: the fade's first half shows only A.
+    (void)TextureCache::instance().find(onlyB)->isOpaque();
+    platform.runFrame();
+    EXPECT_EQ(held().pictures, 4) << "both scenes' pictures through the fade";
+    for (int i = 0; i < 30; ++i) platform.runFrame();
+    EXPECT_EQ(held().pictures, 2) << "the shared picture and b";
+    EXPECT_EQ(held().bytes, withA - wideBytes) << "a's place in the page stays; the wide texture goes";
+    EXPECT_TRUE(TextureCache::instance().find(onlyA)->pixels().empty());
+
+    fadeTo(make("C", {wide}));
+    EXPECT_EQ(held().pictures, 1);
+    EXPECT_EQ(held().bytes, wideBytes) << "the page went with the last picture kept in it";
+
+    fadeTo(sceneA());
+    EXPECT_EQ(held().pictures, 3);
+    ASSERT_TRUE(platform.screenshot(back, &error)) << error;
+    ASSERT_TRUE(platform.contextLoss(&error)) << error;
+    ASSERT_TRUE(platform.screenshot(restored, &error)) << error;
+    const auto& pixelsFirst = TextureCache::instance().get(first)->ensurePixels();
+    EXPECT_EQ(pixelsFirst, TextureCache::instance().get(back)->ensurePixels());
+    EXPECT_EQ(pixelsFirst, TextureCache::instance().get(restored)->ensurePixels());
 }
 
 }  // namespace

@@ -237,4 +237,60 @@ TEST_F(TextureCacheTest, FullPathJoinsRootAndRelativePath) {
     EXPECT_FALSE(TextureCache::instance().get("here.png")->isPlaceholder());
 }
 
+// A PNG is sized from its header at once and decoded on a worker; what reads its pixels waits.
+// A header that promises what the file does not hold gives the placeholder pattern at the
+// promised size (sprites were already sized by it), reported once.
+TEST_F(TextureCacheTest, PngsAreSizedFromTheirHeaderAndDecodedAhead) {
+    writePng("big.png", 900, 600, {1, 2, 3, 255}, {40, 50, 60, 70});
+    {
+        // Signature and a header of 20 x 10, then no picture.
+        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0,
+                                      0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 20,
+                                      0,    0,   0,   10,  8,    6,    0,    0,    0};
+        std::ofstream f(root_ / "broken.png", std::ios::binary);
+        f.write(reinterpret_cast<const char*>(head), sizeof head);
+        f << "not a picture after all";
+    }
+    TextureCache& cache = TextureCache::instance();
+    gb::Texture* big = cache.get("big.png");
+    gb::Texture* broken = cache.get("broken.png");
+    EXPECT_EQ(big->contentSize(), gb::Size(900, 600));
+    EXPECT_EQ(broken->contentSize(), gb::Size(20, 10));
+    EXPECT_TRUE(missingEvents().empty()) << "nothing is known to be wrong before the decode";
+
+    const auto& px = big->pixels();
+    ASSERT_EQ(px.size(), std::size_t(900 * 600 * 4));
+    EXPECT_EQ(px[0], 1);
+    EXPECT_EQ(px[px.size() - 1], 70);
+    EXPECT_FALSE(big->isOpaque());
+    EXPECT_FALSE(big->isPlaceholder());
+
+    EXPECT_TRUE(broken->isPlaceholder());
+    EXPECT_EQ(broken->pixels().size(), std::size_t(20 * 10 * 4));
+    EXPECT_EQ(broken->pixels()[3], 255);
+    ASSERT_EQ(missingEvents().size(), 1u);
+    EXPECT_EQ(missingEvents()[0].find("path")->asString(), "broken.png");
+}
+
+// Pictures not kept lose their pixels; the same texture decodes them again when asked for, and
+// pictures made in memory, which no file can give back, keep theirs.
+TEST_F(TextureCacheTest, ReleasingUnusedPicturesKeepsWhatIsInUse) {
+    writePng("kept.png", 8, 8);
+    writePng("dropped.png", 6, 4, {9, 8, 7, 255}, {1, 2, 3, 255});
+    TextureCache& cache = TextureCache::instance();
+    gb::Texture* kept = cache.get("kept.png");
+    gb::Texture* dropped = cache.get("dropped.png");
+    gb::Texture* made = cache.addGenerated("dot", 2, 2, std::vector<std::uint8_t>(16, 255));
+    const std::vector<std::uint8_t> before = dropped->pixels();
+
+    cache.releaseUnused({kept});
+    EXPECT_EQ(kept->pixels().size(), 8u * 8u * 4u);
+    EXPECT_TRUE(dropped->pixels().empty());
+    EXPECT_EQ(made->pixels().size(), 16u);
+
+    EXPECT_EQ(cache.get("dropped.png"), dropped);
+    EXPECT_EQ(dropped->pixels(), before);
+    EXPECT_TRUE(missingEvents().empty());
+}
+
 }  // namespace

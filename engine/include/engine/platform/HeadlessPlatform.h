@@ -21,6 +21,7 @@ public:
     void setRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
 
 private:
+    void drawAndCount(Clock::time_point start);
     bool renderEveryFrame_ = false;
 
 protected:

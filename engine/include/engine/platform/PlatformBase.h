@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,8 +42,12 @@ protected:
     // Makes sure there is a window (offscreen for headless) with a context and a renderer.
     [[nodiscard]] virtual bool ensureGl(std::string* error) = 0;
     [[nodiscard]] bool attachGl(std::unique_ptr<GlWindow> window, std::string* error);
-    // Draws the current frame (fade included) into the back buffer.
+    // Draws the current frame (fade included) into the back buffer, after uploading a few
+    // pictures decoded ahead.
     void drawFrame();
+    // After a frame: once a scene has ended, the pictures no live scene uses go, GPU copies
+    // and pixels.
+    void releaseUnusedTextures();
     void releaseGl();
     using Clock = std::chrono::steady_clock;
     // A drawn frame, by the moments it started, was updated, was drawn and was shown, when
@@ -58,6 +63,19 @@ private:
     bool stats_ = false;
     FrameStats frameStats_;
     Clock::time_point statsStart_{};
+    std::uint64_t scenesEndedSeen_ = 0;
+    // The frames of a scene change, from the one that built the new scene to the end of its
+    // fade and a few after, timed as one with stats on.
+    struct Change {
+        const void* scene = nullptr;
+        std::string name;
+        double longest = 0;
+        int frames = 0;
+        int after = 0;
+    };
+    Change change_;
+    void printChange() const;
+    bool firstFrameShown_ = false;
 };
 
 }  // namespace gb

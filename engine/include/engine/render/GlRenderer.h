@@ -54,6 +54,22 @@ public:
     // `contextAlive` the objects are deleted first; otherwise they died with the context.
     void releaseGpu(bool contextAlive);
 
+    // Uploads pictures of the texture cache whose decode on a worker has finished, in the
+    // order their decodes were asked for, until about `bytes` of pixels have gone up; stops at
+    // the first one still decoding. Called before a frame, it spreads a new scene's uploads
+    // over the frames before the scene is first drawn.
+    void uploadAhead(std::size_t bytes);
+    // Drops the GPU copies of the texture cache's pictures that are not in `keep`. Small
+    // pictures share pages: a page goes once none of its pictures is kept.
+    void releaseUnused(const std::vector<const Texture*>& keep);
+    struct Held {
+        std::size_t bytes = 0;
+        int pictures = 0;
+    };
+    // Texture memory held now: GPU copies (atlas pages whole), pixels kept in memory, render
+    // targets; `pictures` counts the texture cache's entries holding either.
+    Held held() const;
+
     // Starts a frame on a viewport of this many pixels showing `design` points; clears to black.
     void beginFrame(int pixelWidth, int pixelHeight, Size design);
     void drawSprite(const SpriteDraw& sprite) override;

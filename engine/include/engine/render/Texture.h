@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@ namespace gb {
 // them on first use and may then drop them; they are decoded again from the file when the GPU
 // copy has to be rebuilt. Size is known without a GPU.
 class Texture;
+struct DecodeJob;
 [[nodiscard]] std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& fullPath);
 // Decodes a picture held in memory (PNG and the like) into straight RGBA rows from the top.
 [[nodiscard]] bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
@@ -31,29 +33,61 @@ public:
     int height() const { return height_; }
     // One pixel per design point.
     Size contentSize() const { return {float(width_), float(height_)}; }
-    bool isPlaceholder() const { return placeholder_; }
+    // Those that read the pixels wait for a decode still running on a worker.
+    bool isPlaceholder() const {
+        settle();
+        return placeholder_;
+    }
     // Every texel of the picture it was made with is opaque (a render target never is).
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const {
+        settle();
+        return opaque_;
+    }
     // Empty once released after upload; see ensurePixels. Pictures made in memory keep theirs.
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const {
+        settle();
+        return pixels_;
+    }
     // Decodes the file again if the pixels were released. The size never changes: a file that
     // no longer decodes to the same size gives the placeholder pattern at this size.
     const std::vector<std::uint8_t>& ensurePixels();
     void releasePixels();
+    // A decode of the file is running or waiting on a worker, its pixels not yet taken.
+    bool isDecoding() const { return job_ != nullptr; }
+    // That decode has finished: taking its pixels will not wait.
+    [[nodiscard]] bool decodeFinished() const;
+    // Starts decoding the file on a worker when the texture holds neither pixels nor a GPU
+    // copy (released since it was last drawn), so that its next use need not wait.
+    void decodeAhead();
     // New contents of the same size (a render target read back).
     void setPixels(std::vector<std::uint8_t> pixels) { pixels_ = std::move(pixels); }
     // Decoded from a picture file (not made in memory).
     bool isFromFile() const { return fromFile_; }
     // The file's clear texels already carry their neighbours' colour (see the renderer's
     // upload), as the game's own pictures do.
-    bool edgesFilled() const { return edgesFilled_; }
+    bool edgesFilled() const {
+        settle();
+        return edgesFilled_;
+    }
 
 private:
     friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&);
+    friend class TextureCache;
     // The GPU copy is the renderer's business alone.
     friend class GlRenderer;
     // Set by the renderer so that a texture destroyed while a context lives frees its GPU copy.
     static void setGpuReleaser(void (*releaser)(unsigned handle));
+    // Takes the pixels of a decode on a worker, waiting for it if it has not finished.
+    void settle() const {
+        if (job_) const_cast<Texture*>(this)->takeDecoded();
+    }
+    void takeDecoded();
+    // Hands the open file to a worker; its result is taken by settle.
+    void startDecode(void* file);
+
+    std::shared_ptr<DecodeJob> job_;
+    // The first decode has been taken: its size and opacity hold from then on.
+    bool decoded_ = false;
 
     unsigned gpuHandle_ = 0;  // 0 until uploaded
     // A small picture shares one of the renderer's atlas pages (the page's handle above) at
@@ -72,8 +106,9 @@ private:
     bool opaque_ = false;
 };
 
-// Loads every asset path once. A picture that cannot be loaded is reported once and replaced
-// by a small, clearly visible placeholder.
+// One texture per asset path, for the life of the cache: its pixels may be let go and decoded
+// again, the object and its size stay. A picture that cannot be loaded is reported once and
+// replaced by a small, clearly visible placeholder.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -86,8 +121,12 @@ public:
     Texture* addGenerated(const std::string& name, int width, int height, std::vector<std::uint8_t> pixels);
     // Already loaded (or already failed), without loading.
     Texture* find(const std::string& path) const;
+    // Waits for decodes still running, then forgets every texture.
     void clear();
     std::size_t size() const { return textures_.size(); }
+    // Lets go of the pixels (and any decode) of every picture from a file not in `keep`; the
+    // renderer drops their GPU copies first. They are decoded again when used again.
+    void releaseUnused(const std::vector<const Texture*>& keep);
 
     static constexpr int kPlaceholderSize = 32;
 
@@ -97,7 +136,12 @@ public:
     }
 
 private:
+    friend class GlRenderer;
+    friend class Texture;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    // Pictures whose decode was started, in that order: the renderer uploads them ahead of
+    // their first draw, a few each frame.
+    std::deque<Texture*> ahead_;
 };
 
 // Where relative asset paths are looked up.

@@ -27,6 +27,11 @@ public:
 
     const char* typeName() const override { return "ImageButton"; }
     void dumpExtra(Json::Object& out) const override;
+    void addOwnTextures(std::vector<const Texture*>& out) const override {
+        Sprite::addOwnTextures(out);
+        for (const Texture* t : {normal_, selectedTexture_})
+            if (t) out.push_back(t);
+    }
 
 private:
     void setTextureRectKeepingSize(Texture* t);

@@ -14,6 +14,7 @@ namespace gb {
 
 class Action;
 class Renderer;
+class Texture;
 
 // Base of everything in the scene graph. A parent owns its children; removal during a frame
 // is deferred to the end of the frame so that running actions, timers and handlers never see
@@ -151,6 +152,11 @@ public:
     virtual std::string texturePath() const { return {}; }
     // Extra keys of this node type in the scene dump.
     virtual void dumpExtra(Json::Object& out) const;
+    // Every picture this node and its children may draw, shown or not: what a scene change
+    // keeps of the texture cache.
+    void collectTextures(std::vector<const Texture*>& out) const;
+    // This node's own pictures, its children's aside.
+    virtual void addOwnTextures(std::vector<const Texture*>& out) const { (void)out; }
 
 private:
     void cleanup();

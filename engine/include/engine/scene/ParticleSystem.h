@@ -84,6 +84,9 @@ public:
     const char* typeName() const override { return "ParticleSystem"; }
     // The particle picture's asset path; empty for pictures made in memory.
     std::string texturePath() const override { return texturePath_; }
+    void addOwnTextures(std::vector<const Texture*>& out) const override {
+        if (texture_) out.push_back(texture_);
+    }
     void dumpExtra(Json::Object& out) const override;
 
 private:

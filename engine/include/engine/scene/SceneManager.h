@@ -14,6 +14,7 @@
 namespace gb {
 
 class Renderer;
+class Texture;
 
 enum class FitPolicy { ExactFit };
 
@@ -51,6 +52,12 @@ public:
     bool isTransitionRunning() const { return fadeDuration_ > 0.0; }
     // 0 to 1 through the running fade.
     double transitionProgress() const;
+    // Scenes let go of so far (replaced, or outgoing at the end of a fade): a change of this
+    // is when pictures no scene uses any more can go.
+    std::uint64_t scenesEnded() const { return scenesEnded_; }
+    // Every picture the scenes alive now (running, outgoing, waiting to run) and the overlay
+    // may draw.
+    void collectTextures(std::vector<const Texture*>& out) const;
 
     // --- overlay ---
     // A tree above the scene and the fade (a host dialogue): entered at once, so its actions
@@ -118,6 +125,7 @@ private:
     bool animating_ = true;
     bool inFrame_ = false;
     std::int64_t frameCount_ = 0;
+    std::uint64_t scenesEnded_ = 0;
 
     Renderer* renderer_ = nullptr;
     ActionManager actions_;

@@ -38,6 +38,9 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     const char* typeName() const override { return "Sprite"; }
     std::string texturePath() const override;
+    void addOwnTextures(std::vector<const Texture*>& out) const override {
+        if (texture_) out.push_back(texture_);
+    }
 
 protected:
     // The whole picture as this sprite draws it under a transform.
