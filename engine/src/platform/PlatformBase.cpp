@@ -52,7 +52,7 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
     // The first second starts with the first counted frame.
     if (statsStart_ == Clock::time_point{}) statsStart_ = start;
     frameStats_.add({seconds(updated - start), seconds(drawn - updated), seconds(now - drawn),
-                     renderer_ ? renderer_->drawCalls() : 0});
+                     renderer_ ? renderer_->drawCalls() : 0, renderer_ ? renderer_->pixelsDrawn() : 0});
     const double elapsed = seconds(now - statsStart_);
     if (elapsed < 1.0) return;
     std::printf("%s\n", frameStats_.take(elapsed).c_str());

@@ -457,6 +457,7 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     // Render targets keep the colour of cleared texels: blend factors may show it. They are
     // drawn into, so they never share a page.
     const bool picture = !t->path().empty();
+    if (picture && !t->visible_) t->visible_ = visibleBoxOf(px, t->width(), t->height());
     if (t->isFromFile() && !t->edgesFilled()) bleedTransparent(px, t->width(), t->height());
     if (picture && !px.empty() && placeInAtlas(*t, px)) {
         t->releasePixels();
@@ -664,12 +665,62 @@ bool GlRenderer::pixelExact(const SpriteDraw& s) const {
            whole(r.size.height);
 }
 
+namespace {
+
+// Under these blends a texel with alpha 0 leaves the pixel below as it is, whatever its colour
+// (clear texels carry their neighbours' colour): the source counts for nothing, the
+// destination whole.
+bool clearChangesNothing(const BlendFunc& b) {
+    return (b.src == BlendFactor::SrcAlpha || b.src == BlendFactor::Zero ||
+            b.src == BlendFactor::SrcAlphaSaturate) &&
+           (b.dst == BlendFactor::OneMinusSrcAlpha || b.dst == BlendFactor::One);
+}
+
+// The part of a texture rectangle that can change a pixel, as a span of texels on one axis;
+// false when there is none.
+bool trimSpan(float& from, float& to, int visibleFrom, int visibleTo, int side) {
+    // One clear texel kept beyond the visible ones: a filtered sample outside the span reads
+    // only clear texels, one inside it reads what it read before. At the picture's own edge
+    // nothing is cut, so clamping reads the same.
+    if (visibleFrom - 1 > 0) from = std::max(from, float(visibleFrom - 1));
+    if (visibleTo + 1 < side) to = std::min(to, float(visibleTo + 1));
+    return from < to;
+}
+
+}  // namespace
+
 void GlRenderer::drawSprite(const SpriteDraw& s) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
     // Nothing to see: a fully transparent quad under the usual blend changes no pixel.
     if (s.color.a == 0 && s.blend == BlendFunc{}) return;
     const GLuint tex = textureFor(s.texture);
+
+    // The quad in its own points (x right, y up) and the texels it shows (v down). Only the
+    // sides a trim moves are worked out again, so an untrimmed quad is the same to the bit.
+    const float w = s.size.width;
+    const float h = s.size.height;
+    float x0 = 0, x1 = w, y0 = 0, y1 = h;
+    const Rect& r = s.textureRect;
+    float a0 = r.minX(), a1 = r.maxX(), b0 = r.minY(), b1 = r.maxY();
+    if (trimming_ && s.texture && s.texture->visible_ && clearChangesNothing(s.blend) && r.size.width > 0 &&
+        r.size.height > 0 && a0 >= 0 && b0 >= 0 && a1 <= float(s.texture->width()) &&
+        b1 <= float(s.texture->height())) {
+        const TexelBox& v = *s.texture->visible_;
+        if (v.empty() || !trimSpan(a0, a1, v.x0, v.x1, s.texture->width()) ||
+            !trimSpan(b0, b1, v.y0, v.y1, s.texture->height()))
+            return;
+        const float kx = w / r.size.width;
+        const float ky = h / r.size.height;
+        // flipX shows the rectangle's right edge at the quad's left.
+        const float left = s.flipX ? r.maxX() - a1 : a0 - r.minX();
+        const float right = s.flipX ? r.maxX() - a0 : a1 - r.minX();
+        if (left > 0) x0 = left * kx;
+        if (right < r.size.width) x1 = right * kx;
+        if (b1 < r.maxY()) y0 = (r.maxY() - b1) * ky;
+        if (b0 > r.minY()) y1 = (r.maxY() - b0) * ky;
+    }
+
     if (g.vertices.size() >= std::size_t(kMaxQuads) * 4) flush();
     const bool tinted = !(s.color == Color4B{});
     // An opaque picture under the usual blend replaces what lies below: drawn without
@@ -698,25 +749,27 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
         const float th = float(t.inAtlas_ ? g.pageSize : t.height());
         const float ox = t.inAtlas_ ? float(t.atlasX_) : 0.0f;
         const float oy = t.inAtlas_ ? float(t.atlasY_) : 0.0f;
-        u0 = (ox + s.textureRect.origin.x) / tw;
-        u1 = (ox + s.textureRect.origin.x + s.textureRect.size.width) / tw;
-        vTop = (oy + s.textureRect.origin.y) / th;
-        vBottom = (oy + s.textureRect.origin.y + s.textureRect.size.height) / th;
+        // Written as the untrimmed sums plus what the trim moved (0 where it moved nothing).
+        u0 = (ox + r.origin.x + (a0 - r.minX())) / tw;
+        u1 = (ox + r.origin.x + r.size.width + (a1 - r.maxX())) / tw;
+        vTop = (oy + r.origin.y + (b0 - r.minY())) / th;
+        vBottom = (oy + r.origin.y + r.size.height + (b1 - r.maxY())) / th;
     }
     if (s.flipX) std::swap(u0, u1);
     const AffineTransform& m = s.transform;
-    const float w = s.size.width;
-    const float h = s.size.height;
     const Color4B c = s.color;
     auto put = [&](float x, float y, float u, float v) {
         g.vertices.push_back({m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty, u, v, c.r, c.g, c.b, c.a});
     };
     // Bottom-left, bottom-right, top-left, top-right: two triangles by the shared index list.
-    put(0, 0, u0, vBottom);
-    put(w, 0, u1, vBottom);
-    put(0, h, u0, vTop);
-    put(w, h, u1, vTop);
+    put(x0, y0, u0, vBottom);
+    put(x1, y0, u1, vBottom);
+    put(x0, y1, u0, vTop);
+    put(x1, y1, u1, vTop);
     ++sprites_;
+    const Gpu::Target& t = g.target;
+    pixels_ += double(std::abs(m.a * m.d - m.b * m.c)) * double(x1 - x0) * double(y1 - y0) *
+               (double(t.width) / double(t.design.width)) * (double(t.height) / double(t.design.height));
 }
 
 void GlRenderer::flush() {
@@ -766,8 +819,10 @@ void GlRenderer::endFrame() {
     if (gpu_) flush();
     lastDrawCalls_ = drawCalls_;
     lastSprites_ = sprites_;
+    lastPixels_ = pixels_;
     drawCalls_ = 0;
     sprites_ = 0;
+    pixels_ = 0;
 }
 
 void GlRenderer::finish() { glFinish(); }

@@ -76,17 +76,56 @@ bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height
     return takeRgba(IMG_Load_RW(rw, 1), width, height, rgba);
 }
 
+TexelBox visibleBoxOf(const std::vector<std::uint8_t>& px, int w, int h) {
+    if (w <= 0 || h <= 0 || px.size() < std::size_t(w) * std::size_t(h) * 4) return {};
+    const auto alpha = [&](int x, int y) {
+        return px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+    };
+    const auto rowClear = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (alpha(x, y)) return false;
+        return true;
+    };
+    int y0 = 0;
+    while (y0 < h && rowClear(y0)) ++y0;
+    if (y0 == h) return {};
+    int y1 = h;
+    while (rowClear(y1 - 1)) --y1;
+    // Each row only needs looking at outside the columns already known to be visible.
+    int x0 = w, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < x0; ++x)
+            if (alpha(x, y)) {
+                x0 = x;
+                break;
+            }
+        for (int x = w - 1; x >= x1; --x)
+            if (alpha(x, y)) {
+                x1 = x + 1;
+                break;
+            }
+    }
+    return {x0, y0, x1, y1};
+}
+
 std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
     SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
     if (!rw) return nullptr;
     // Our picture generator fills the colour of clear texels from their neighbours when it
-    // writes a PNG, and says so with an empty private chunk right after the header.
+    // writes a PNG, and says so with an empty private chunk right after the header. The chunk
+    // after that holds the picture's visible box (four big-endian words: x0, y0, x1, y1).
     constexpr unsigned char kMark[] = {0, 0, 0, 0, 'b', 'l', 'E', 'd'};
+    constexpr unsigned char kBoxHead[] = {0, 0, 0, 16, 'b', 'l', 'T', 'R'};
     constexpr Sint64 kAt = 8 + 25;  // the signature, then the IHDR chunk
-    unsigned char got[sizeof kMark] = {};
+    unsigned char got[sizeof kMark + 4 + sizeof kBoxHead + 16] = {};
     const bool marked = SDL_RWseek(rw, kAt, RW_SEEK_SET) == kAt &&
-                        SDL_RWread(rw, got, 1, sizeof got) == sizeof got &&
+                        SDL_RWread(rw, got, 1, sizeof kMark) == sizeof kMark &&
                         std::equal(std::begin(kMark), std::end(kMark), got);
+    const unsigned char* box = got + sizeof kMark + 4 + sizeof kBoxHead;
+    const bool boxed =
+        marked &&
+        SDL_RWread(rw, got + sizeof kMark, 1, sizeof got - sizeof kMark) == sizeof got - sizeof kMark &&
+        std::equal(std::begin(kBoxHead), std::end(kBoxHead), got + sizeof kMark + 4);
     if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
         SDL_RWclose(rw);
         return nullptr;
@@ -97,6 +136,17 @@ std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::strin
     auto t = std::make_unique<Texture>(path, w, h, std::move(px), false);
     t->fromFile_ = true;
     t->edgesFilled_ = marked;
+    if (boxed) {
+        const auto word = [&](int i) {
+            return int(std::uint32_t(box[i * 4]) << 24 | std::uint32_t(box[i * 4 + 1]) << 16 |
+                       std::uint32_t(box[i * 4 + 2]) << 8 | std::uint32_t(box[i * 4 + 3]));
+        };
+        const TexelBox b{word(0), word(1), word(2), word(3)};
+        // A box that does not fit the picture is ignored: the renderer works it out instead.
+        if (b == TexelBox{} ||
+            (0 <= b.x0 && b.x0 < b.x1 && b.x1 <= w && 0 <= b.y0 && b.y0 < b.y1 && b.y1 <= h))
+            t->visible_ = b;
+    }
     return t;
 }
 
@@ -123,9 +173,11 @@ const std::vector<std::uint8_t>& Texture::ensurePixels() {
     if (again && again->width_ == width_ && again->height_ == height_) {
         pixels_ = std::move(again->pixels_);
         edgesFilled_ = again->edgesFilled_;
+        if (again->visible_) visible_ = again->visible_;
     } else {
         pixels_ = placeholderPixels(width_, height_);
         edgesFilled_ = false;
+        visible_ = TexelBox{0, 0, width_, height_};
     }
     return pixels_;
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -602,6 +604,112 @@ TEST_F(GlRendererTest, RenderTextureAlphaMaskRevealsItsPictureUnderTheDot) {
     expectNear(at(300, 200), kRed, 2, "the first spot stays revealed");
     expectNear(at(600, 400), kRed, 2, "the second spot too");
     expectNear(at(450, 300), kBlue, 2, "between them, still the screen");
+}
+
+// Quads of pictures with clear margins leave the margins out where they could change no
+// pixel: the frame is the same as with whole quads, for fewer pixels. The clear texels far
+// from the disc are magenta, so a margin left out under a blend that shows them is seen.
+TEST_F(GlRendererTest, TrimmedQuadsDrawWhatWholeOnesDo) {
+    open(960, 640);
+    // A soft-edged disc, off centre, in the middle of a picture with wide clear margins.
+    const auto disc = [&](const std::string& name, int w, int h) {
+        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                const float d = std::hypot(float(x) - 0.4f * float(w), float(y) - 0.55f * float(h)) /
+                                (0.25f * float(std::min(w, h)));
+                const int a = std::clamp(int((1.2f - d) * 400.0f), 0, 255);
+                p[0] = a ? std::uint8_t(x * 255 / w) : 255;
+                p[1] = a ? std::uint8_t(y * 255 / h) : 0;
+                p[2] = a ? 90 : 255;
+                p[3] = std::uint8_t(a);
+            }
+        std::string error;
+        EXPECT_TRUE(gb::savePng((root_ / name).string(), px, w, h, &error)) << error;
+        return name;
+    };
+    const std::string small = disc("small.png", 90, 70);
+    const std::string large = disc("large.png", 1100, 300);  // too wide for a page: a texture of its own
+    quad(0, 0, 960, 640, {40, 60, 80});
+    struct Case {
+        const char* name;
+        std::string picture;
+        gb::Vec2 at;
+        float rotation = 0, scaleX = 1, scaleY = 1;
+        bool flip = false;
+        gb::Color3B tint{255, 255, 255};
+        std::uint8_t opacity = 255;
+        gb::BlendFunc blend{};
+        gb::Rect rect{};  // empty: the whole picture
+    };
+    const F kSA = F::SrcAlpha, kOne = F::One, kOmsa = F::OneMinusSrcAlpha;
+    const std::vector<Case> cases = {
+        {"plain", small, {60, 60}},
+        {"off the pixel grid", small, {160.3f, 60.7f}},
+        {"scaled up, unevenly", small, {300, 80}, 0, 2.3f, 1.7f},
+        {"scaled down", small, {420, 60}, 0, 0.45f, 0.6f},
+        {"rotated", small, {520, 80}, 33},
+        {"flipped", small, {640, 60}, 0, 1, 1, true},
+        {"flipped, rotated, scaled", small, {780, 90}, -70, 1.4f, 0.8f, true},
+        {"tinted, faded", small, {60, 200}, 0, 1, 1, false, {200, 120, 255}, 150},
+        {"adds", small, {180, 200}, 0, 1, 1, false, {255, 255, 255}, 255, {kSA, kOne}},
+        // The clear texels' colour counts under these: nothing may be left out.
+        {"premultiplied blend", small, {300, 200}, 0, 1, 1, false, {255, 255, 255}, 255, {kOne, kOmsa}},
+        {"multiplies", small, {420, 200}, 0, 1, 1, false, {255, 255, 255}, 255, {F::DstColor, F::Zero}},
+        {"a frame of a sheet",
+         small,
+         {540, 200},
+         0,
+         1.5f,
+         1.5f,
+         false,
+         {255, 255, 255},
+         255,
+         {},
+         {10, 5, 50, 40}},
+        {"a frame past the disc", small, {660, 200}, 0, 2, 2, true, {255, 255, 255}, 255, {}, {2, 3, 20, 60}},
+        {"a frame of clear texels",
+         small,
+         {780, 200},
+         0,
+         1,
+         1,
+         false,
+         {255, 255, 255},
+         255,
+         {},
+         {0, 0, 8, 8}},
+        {"its own texture", large, {480, 450}, 8, 0.8f, 0.9f, true},
+    };
+    for (const Case& c : cases) {
+        Sprite* s =
+            add(c.rect.size.width > 0 ? Sprite::create(c.picture, c.rect) : Sprite::create(c.picture));
+        s->setPosition(c.at.x, c.at.y);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setFlippedX(c.flip);
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        s->setBlendFunc(c.blend);
+    }
+    renderer_->setTrimming(false);
+    render();
+    const std::vector<std::uint8_t> whole = pixels_;
+    const double wholeArea = renderer_->pixelsDrawn();
+    renderer_->setTrimming(true);
+    render();
+    int worst = 0;
+    std::size_t worstAt = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        if (std::abs(int(whole[i]) - int(pixels_[i])) > worst) {
+            worst = std::abs(int(whole[i]) - int(pixels_[i]));
+            worstAt = i / 4;
+        }
+    // The trimmed quads' corners give the rasterizer other sums: a filtered edge may round apart.
+    EXPECT_LE(worst, 2) << "at pixel " << worstAt % std::size_t(w_) << "," << worstAt / std::size_t(w_);
+    EXPECT_LT(renderer_->pixelsDrawn(), 0.8 * wholeArea);
+    EXPECT_GT(renderer_->pixelsDrawn(), 960.0 * 640.0) << "the backdrop is drawn whole";
 }
 
 // A frame's draw calls include those into render targets since the frame before.

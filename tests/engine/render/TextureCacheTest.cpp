@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
@@ -74,6 +77,32 @@ protected:
     std::string oldRoot_;
 };
 
+// The box round the texels that are not fully clear, from rows of alpha written as text ('.'
+// clear, anything else not).
+TEST(VisibleBoxTest, HoldsEveryTexelThatIsNotFullyClear) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        gb::TexelBox want;
+    } cases[] = {
+        {"all clear", {"....", "...."}, {}},
+        {"one texel", {"....", "..#.", "...."}, {2, 1, 3, 2}},
+        {"touching every edge", {"#...", "...#", ".#.."}, {0, 0, 4, 3}},
+        {"a ring, the middle clear", {".....", ".###.", ".#.#.", ".###.", "....."}, {1, 1, 4, 4}},
+        {"widest on a later row", {"..#...", ".#....", "....#.", "......"}, {1, 0, 5, 3}},
+    };
+    for (const auto& c : cases) {
+        const int h = int(c.rows.size());
+        const int w = int(c.rows[0].size());
+        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4, 200);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] =
+                    c.rows[std::size_t(y)][std::size_t(x)] == '.' ? 0 : 1;
+        EXPECT_EQ(gb::visibleBoxOf(px, w, h), c.want) << c.name;
+    }
+}
+
 TEST_F(TextureCacheTest, ContentSizeIsThePicturesPixelSize) {
     writePng("wide.png", 37, 21);
     writePng("one.png", 1, 1);
@@ -93,6 +122,57 @@ TEST_F(TextureCacheTest, ContentSizeIsThePicturesPixelSize) {
         EXPECT_EQ(t->pixels().size(), std::size_t(c.w * c.h * 4)) << c.path;
     }
     EXPECT_TRUE(missingEvents().empty());
+}
+
+// Our generator's chunks after the header: the edge-fill mark, then the visible box. A box
+// that fits the picture is taken as it is; one that does not is left for the renderer to work
+// out, as for a picture without it.
+TEST_F(TextureCacheTest, TheVisibleBoxComesFromTheFile) {
+    const auto crc = [](const std::string& bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const auto word = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+    };
+    const auto chunk = [&](const std::string& kind, const std::string& data) {
+        return word(std::uint32_t(data.size())) + kind + data + word(crc(kind + data));
+    };
+    const auto withBox = [&](const std::string& rel, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                             std::uint32_t y1) {
+        writePng(rel, 20, 10);
+        std::ifstream in(root_ / rel, std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        png.insert(33, chunk("blEd", "") + chunk("blTR", word(x0) + word(y0) + word(x1) + word(y1)));
+        std::ofstream(root_ / rel, std::ios::binary) << png;
+    };
+    withBox("boxed.png", 3, 2, 17, 9);
+    withBox("clear.png", 0, 0, 0, 0);
+    withBox("too wide.png", 3, 2, 21, 9);
+    withBox("inside out.png", 9, 2, 3, 9);
+    writePng("plain.png", 20, 10);
+    const struct {
+        const char* path;
+        std::optional<gb::TexelBox> want;
+    } cases[] = {
+        {"boxed.png", gb::TexelBox{3, 2, 17, 9}},
+        {"clear.png", gb::TexelBox{}},
+        {"too wide.png", std::nullopt},
+        {"inside out.png", std::nullopt},
+        {"plain.png", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        gb::Texture* t = TextureCache::instance().get(c.path);
+        ASSERT_FALSE(t->isPlaceholder()) << c.path;
+        EXPECT_EQ(t->width(), 20) << c.path;
+        EXPECT_EQ(t->edgesFilled(), std::string(c.path) != "plain.png") << c.path;
+        EXPECT_EQ(t->visibleBox(), c.want) << c.path;
+    }
 }
 
 // Pixels are straight-alpha RGBA with the first row at the top of the picture.

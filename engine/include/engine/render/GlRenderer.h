@@ -38,7 +38,8 @@ private:
 // upload so that filtering leaves no dark fringes.
 //
 // Consecutive sprites with the same texture and blend factors go out in one draw call; small
-// pictures share atlas pages, so sprites of different pictures batch too.
+// pictures share atlas pages, so sprites of different pictures batch too. A picture's quad
+// leaves out its clear margins where they could change no pixel (see Texture::visibleBox).
 // Needs a current GL ES 2.0 context for everything but construction.
 class GlRenderer final : public Renderer {
 public:
@@ -92,6 +93,11 @@ public:
     // render targets between frames counts with the frame that follows.
     int drawCalls() const { return lastDrawCalls_; }
     int spritesDrawn() const { return lastSprites_; }
+    // Off, every quad is drawn whole: for comparing what the trim saves and that it changes
+    // nothing.
+    void setTrimming(bool on) { trimming_ = on; }
+    // The area of every quad sent, in pixels of the target it went to (after trimming).
+    double pixelsDrawn() const { return lastPixels_; }
 
     // The viewport's pixels as RGBA, rows from the top, alpha forced opaque.
     static std::vector<std::uint8_t> readPixels(int width, int height);
@@ -114,6 +120,9 @@ private:
     int sprites_ = 0;
     int lastDrawCalls_ = 0;
     int lastSprites_ = 0;
+    bool trimming_ = true;
+    double pixels_ = 0;
+    double lastPixels_ = 0;
 };
 
 // Writes RGBA pixels (rows from the top) as a PNG; false with a reason.

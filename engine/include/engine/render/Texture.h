@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,16 @@ class Texture;
 // Decodes a picture held in memory (PNG and the like) into straight RGBA rows from the top.
 [[nodiscard]] bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
                                std::vector<std::uint8_t>& rgba);
+
+// A rectangle of texels from the top left: x0, y0 included, x1, y1 not.
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    constexpr bool operator==(const TexelBox&) const = default;
+};
+// The smallest box holding every texel of straight RGBA rows (from the top) that is not fully
+// clear; empty for a clear picture.
+[[nodiscard]] TexelBox visibleBoxOf(const std::vector<std::uint8_t>& rgba, int width, int height);
 
 class Texture {
 public:
@@ -47,6 +58,9 @@ public:
     // The file's clear texels already carry their neighbours' colour (see the renderer's
     // upload), as the game's own pictures do.
     bool edgesFilled() const { return edgesFilled_; }
+    // Where the picture is not fully clear, known from the file (our generator writes it) or
+    // worked out by the renderer on first upload; none for render targets, which are drawn into.
+    const std::optional<TexelBox>& visibleBox() const { return visible_; }
 
 private:
     friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&);
@@ -65,6 +79,7 @@ private:
     std::string fullPath_;
     bool fromFile_ = false;
     bool edgesFilled_ = false;
+    std::optional<TexelBox> visible_;
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
