@@ -226,6 +226,24 @@ class Pictures(unittest.TestCase):
         self.assertTrue(all(p[:3] == (255, 255, 255) for p in rim), "a clear texel by the dot is not white")
         self.assertEqual(px[0][0], (0, 0, 0, 0), "the corner, far from the dot")
 
+    def test_the_visible_box_after_the_mark_holds_every_texel_not_clear(self):
+        # The game draws only that box of a picture: a box too small cuts the picture, one too
+        # large costs pixels.
+        import numpy as np
+        alpha_index = 3 if sys.byteorder == "little" else 0
+        for e in self.manifest:
+            with self.subTest(path=e["path"]):
+                path = os.path.join(ASSETS, e["path"])
+                with open(path, "rb") as f:
+                    head = f.read(69)
+                self.assertEqual(head[45:53], b"\0\0\0\x10blTR", "no visible box after the mark")
+                box = struct.unpack(">IIII", head[53:69])
+                w, h, data, stride = rgba_rows(path)
+                seen = np.frombuffer(data, np.uint8).reshape(h, stride)[:, alpha_index:w * 4:4] != 0
+                rows, cols = np.flatnonzero(seen.any(axis=1)), np.flatnonzero(seen.any(axis=0))
+                want = (cols[0], rows[0], cols[-1] + 1, rows[-1] + 1) if rows.size else (0, 0, 0, 0)
+                self.assertEqual(box, tuple(int(v) for v in want))
+
     def test_scratch_station_cars_rest_on_the_lift_pads(self):
         def solid(path):
             w, h, data, stride = rgba_rows(os.path.join(ASSETS, path))
