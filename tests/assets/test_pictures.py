@@ -226,23 +226,38 @@ class Pictures(unittest.TestCase):
         self.assertTrue(all(p[:3] == (255, 255, 255) for p in rim), "a clear texel by the dot is not white")
         self.assertEqual(px[0][0], (0, 0, 0, 0), "the corner, far from the dot")
 
-    def test_the_visible_box_after_the_mark_holds_every_texel_not_clear(self):
-        # The game draws only that box of a picture: a box too small cuts the picture, one too
-        # large costs pixels.
+    def test_the_coverage_after_the_mark_is_the_pictures_own(self):
+        # The game draws only the box of texels that are not clear, and the run of opaque rows
+        # without blending: a box too small cuts the picture, a run too long shows clear texels
+        # as solid.
         import numpy as np
         alpha_index = 3 if sys.byteorder == "little" else 0
         for e in self.manifest:
             with self.subTest(path=e["path"]):
                 path = os.path.join(ASSETS, e["path"])
                 with open(path, "rb") as f:
-                    head = f.read(69)
-                self.assertEqual(head[45:53], b"\0\0\0\x10blTR", "no visible box after the mark")
-                box = struct.unpack(">IIII", head[53:69])
+                    head = f.read(77)
+                self.assertEqual(head[45:53], b"\0\0\0\x18blTR", "no coverage after the mark")
+                box = struct.unpack(">6I", head[53:77])
                 w, h, data, stride = rgba_rows(path)
-                seen = np.frombuffer(data, np.uint8).reshape(h, stride)[:, alpha_index:w * 4:4] != 0
+                alpha = np.frombuffer(data, np.uint8).reshape(h, stride)[:, alpha_index:w * 4:4]
+                seen = alpha != 0
                 rows, cols = np.flatnonzero(seen.any(axis=1)), np.flatnonzero(seen.any(axis=0))
                 want = (cols[0], rows[0], cols[-1] + 1, rows[-1] + 1) if rows.size else (0, 0, 0, 0)
-                self.assertEqual(box, tuple(int(v) for v in want))
+                self.assertEqual(box[:4], tuple(int(v) for v in want))
+                y0, y1 = box[4:]
+                opaque = (alpha == 255).all(axis=1)
+                self.assertTrue(opaque[y0:y1].all(), "a row of the run is not opaque")
+                # The longest run, the first of that length.
+                longest, run = 0, 0
+                for y in range(h):
+                    run = run + 1 if opaque[y] else 0
+                    longest = max(longest, run)
+                    if run > y1 - y0:
+                        self.fail(f"a longer run ends at row {y}")
+                    if run == y1 - y0 and run and y < y1 - 1:
+                        self.fail(f"a run as long ends before, at row {y}")
+                self.assertEqual(longest, y1 - y0)
 
     def test_scratch_station_cars_rest_on_the_lift_pads(self):
         def solid(path):

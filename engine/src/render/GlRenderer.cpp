@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -210,7 +211,11 @@ struct GlRenderer::Gpu {
     // Textures whose filter is nearest at the moment (all start bilinear).
     std::unordered_set<GLuint> nearestNow;
     std::vector<Vertex> vertices;
+    // By quad: its sides run along the axes (no rotation or skew).
+    std::vector<bool> quadAxisAligned;
     std::vector<Batch> batches;
+    // Every colour channel is written: a quad drawn without blending then hides what is below.
+    bool allChannels = true;
     GLuint boundTexture = 0;
     std::optional<BlendFunc> currentBlend;  // none: unknown, set before the next draw
     GLuint currentProgram = 0;
@@ -457,7 +462,7 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     // Render targets keep the colour of cleared texels: blend factors may show it. They are
     // drawn into, so they never share a page.
     const bool picture = !t->path().empty();
-    if (picture && !t->visible_) t->visible_ = visibleBoxOf(px, t->width(), t->height());
+    if (picture && !t->coverage_) t->coverage_ = coverageOf(px, t->width(), t->height());
     if (t->isFromFile() && !t->edgesFilled()) bleedTransparent(px, t->width(), t->height());
     if (picture && !px.empty() && placeInAtlas(*t, px)) {
         t->releasePixels();
@@ -482,11 +487,13 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
     g.vertices.clear();
+    g.quadAxisAligned.clear();
     g.batches.clear();
     g.outer.clear();
     g.target = Gpu::Target{0, pixelWidth, pixelHeight, design, false, {}};
     applyTarget();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    g.allChannels = true;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -575,6 +582,7 @@ void GlRenderer::setColorMask(bool r, bool g, bool b, bool a) {
     flush();
     glColorMask(r ? GL_TRUE : GL_FALSE, g ? GL_TRUE : GL_FALSE, b ? GL_TRUE : GL_FALSE,
                 a ? GL_TRUE : GL_FALSE);
+    gpu_->allChannels = r && g && b && a;
 }
 
 void GlRenderer::flushPending() {
@@ -616,6 +624,7 @@ void GlRenderer::endTarget() {
     Gpu& g = *gpu_;
     flush();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    g.allChannels = true;
     g.target = std::move(g.outer.back());
     g.outer.pop_back();
     applyTarget();
@@ -703,10 +712,10 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
     float x0 = 0, x1 = w, y0 = 0, y1 = h;
     const Rect& r = s.textureRect;
     float a0 = r.minX(), a1 = r.maxX(), b0 = r.minY(), b1 = r.maxY();
-    if (trimming_ && s.texture && s.texture->visible_ && clearChangesNothing(s.blend) && r.size.width > 0 &&
+    if (trimming_ && s.texture && s.texture->coverage_ && clearChangesNothing(s.blend) && r.size.width > 0 &&
         r.size.height > 0 && a0 >= 0 && b0 >= 0 && a1 <= float(s.texture->width()) &&
         b1 <= float(s.texture->height())) {
-        const TexelBox& v = *s.texture->visible_;
+        const TexelBox& v = s.texture->coverage_->visible;
         if (v.empty() || !trimSpan(a0, a1, v.x0, v.x1, s.texture->width()) ||
             !trimSpan(b0, b1, v.y0, v.y1, s.texture->height()))
             return;
@@ -721,60 +730,98 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
         if (b0 > r.minY()) y1 = (r.maxY() - b0) * ky;
     }
 
-    if (g.vertices.size() >= std::size_t(kMaxQuads) * 4) flush();
     const bool tinted = !(s.color == Color4B{});
     // An opaque picture under the usual blend replaces what lies below: drawn without
     // blending, which costs a rasterizer less per pixel. Only within the picture: beyond it an
     // atlas page holds other pictures or clear texels.
+    const bool inside = s.texture && r.minX() >= 0 && r.minY() >= 0 &&
+                        r.maxX() <= float(s.texture->width()) && r.maxY() <= float(s.texture->height());
     BlendFunc blend = s.blend;
-    if (blend == BlendFunc{} && s.color.a == 255 &&
-        (!s.texture || (s.texture->isOpaque() && s.textureRect.minX() >= 0 && s.textureRect.minY() >= 0 &&
-                        s.textureRect.maxX() <= float(s.texture->width()) &&
-                        s.textureRect.maxY() <= float(s.texture->height()))))
+    if (blend == BlendFunc{} && s.color.a == 255 && (!s.texture || (s.texture->isOpaque() && inside)))
         blend = {BlendFactor::One, BlendFactor::Zero};
     const bool nearest = pixelExact(s);
-    if (g.batches.empty() || tex != g.batches.back().texture || !(blend == g.batches.back().blend) ||
-        nearest != g.batches.back().nearest) {
-        g.batches.push_back({tex, blend, tinted, int(g.vertices.size() / 4), 0, nearest});
-    } else {
-        // Tint does not split a batch: one tinted sprite makes the whole batch use the tinted program.
-        g.batches.back().tinted = g.batches.back().tinted || tinted;
-    }
-    ++g.batches.back().quads;
 
-    float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
+    float u0 = 0, u1 = 1;
+    float tw = 1, th = 1, ox = 0, oy = 0;
     if (s.texture) {
         const Texture& t = *s.texture;
-        const float tw = float(t.inAtlas_ ? g.pageSize : t.width());
-        const float th = float(t.inAtlas_ ? g.pageSize : t.height());
-        const float ox = t.inAtlas_ ? float(t.atlasX_) : 0.0f;
-        const float oy = t.inAtlas_ ? float(t.atlasY_) : 0.0f;
-        // Written as the untrimmed sums plus what the trim moved (0 where it moved nothing).
+        tw = float(t.inAtlas_ ? g.pageSize : t.width());
+        th = float(t.inAtlas_ ? g.pageSize : t.height());
+        ox = t.inAtlas_ ? float(t.atlasX_) : 0.0f;
+        oy = t.inAtlas_ ? float(t.atlasY_) : 0.0f;
         u0 = (ox + r.origin.x + (a0 - r.minX())) / tw;
         u1 = (ox + r.origin.x + r.size.width + (a1 - r.maxX())) / tw;
-        vTop = (oy + r.origin.y + (b0 - r.minY())) / th;
-        vBottom = (oy + r.origin.y + r.size.height + (b1 - r.maxY())) / th;
     }
+    // Texel rows as v at the top and at the bottom of a quad; written as the untrimmed sums
+    // plus what the trim moved (0 where it moved nothing).
+    const auto vAtTop = [&](float row) {
+        return s.texture ? (oy + r.origin.y + (row - r.minY())) / th : 0.0f;
+    };
+    const auto vAtBottom = [&](float row) {
+        return s.texture ? (oy + r.origin.y + r.size.height + (row - r.maxY())) / th : 1.0f;
+    };
     if (s.flipX) std::swap(u0, u1);
     const AffineTransform& m = s.transform;
     const Color4B c = s.color;
-    auto put = [&](float x, float y, float u, float v) {
-        g.vertices.push_back({m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty, u, v, c.r, c.g, c.b, c.a});
+    // One quad from local y `qy0` (showing v `vB`) up to `qy1` (v `vT`).
+    const auto quad = [&](BlendFunc b, float qy0, float qy1, float vB, float vT) {
+        if (g.vertices.size() >= std::size_t(kMaxQuads) * 4) flush();
+        if (g.batches.empty() || tex != g.batches.back().texture || !(b == g.batches.back().blend) ||
+            nearest != g.batches.back().nearest) {
+            g.batches.push_back({tex, b, tinted, int(g.vertices.size() / 4), 0, nearest});
+        } else {
+            // Tint does not split a batch: one tinted sprite makes the whole batch use the tinted program.
+            g.batches.back().tinted = g.batches.back().tinted || tinted;
+        }
+        ++g.batches.back().quads;
+        auto put = [&](float x, float y, float u, float v) {
+            g.vertices.push_back(
+                {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty, u, v, c.r, c.g, c.b, c.a});
+        };
+        // Bottom-left, bottom-right, top-left, top-right: two triangles by the shared index list.
+        put(x0, qy0, u0, vB);
+        put(x1, qy0, u1, vB);
+        put(x0, qy1, u0, vT);
+        put(x1, qy1, u1, vT);
+        g.quadAxisAligned.push_back(m.b == 0 && m.c == 0);
     };
-    // Bottom-left, bottom-right, top-left, top-right: two triangles by the shared index list.
-    put(x0, y0, u0, vBottom);
-    put(x1, y0, u1, vBottom);
-    put(x0, y1, u0, vTop);
-    put(x1, y1, u1, vTop);
     ++sprites_;
-    const Gpu::Target& t = g.target;
-    pixels_ += double(std::abs(m.a * m.d - m.b * m.c)) * double(x1 - x0) * double(y1 - y0) *
-               (double(t.width) / double(t.design.width)) * (double(t.height) / double(t.design.height));
+
+    // A large run of fully opaque rows in a picture that is not opaque throughout goes without
+    // blending, the rows above and below it with. The filter reads a row beyond the one a pixel
+    // shows, so the run loses a row at each end, but at the picture's edges where clamping
+    // reads the edge row again.
+    if (blend == BlendFunc{} && s.color.a == 255 && inside && trimming_ && s.texture->coverage_) {
+        const Coverage& cov = *s.texture->coverage_;
+        const int side = s.texture->height();
+        const float from = std::max(b0, float(cov.opaqueY0 > 0 ? cov.opaqueY0 + 1 : 0));
+        const float to = std::min(b1, float(cov.opaqueY1 < side ? cov.opaqueY1 - 1 : side));
+        const float ky = h / r.size.height;
+        const auto yOf = [&](float row) { return (r.maxY() - row) * ky; };
+        constexpr float kLeastOpaqueArea = 16384;  // pixels; below it the extra draw calls cost more
+        const Gpu::Target& t = g.target;
+        const float area = std::abs(m.a * m.d - m.b * m.c) * (x1 - x0) * (to - from) * ky *
+                           (float(t.width) / t.design.width) * (float(t.height) / t.design.height);
+        if (to > from && area >= kLeastOpaqueArea) {
+            const float yFrom = from > b0 ? yOf(from) : y1;
+            const float yTo = to < b1 ? yOf(to) : y0;
+            // The quads meeting at a row share its v.
+            const float vFrom = from > b0 ? vAtTop(from) : vAtTop(b0);
+            const float vTo = to < b1 ? vAtTop(to) : vAtBottom(b1);
+            if (from > b0) quad(blend, yFrom, y1, vFrom, vAtTop(b0));
+            quad({BlendFactor::One, BlendFactor::Zero}, yTo, yFrom, vTo, vFrom);
+            if (to < b1) quad(blend, y0, yTo, vAtBottom(b1), vTo);
+            return;
+        }
+    }
+    quad(blend, y0, y1, vAtBottom(b1), vAtTop(b0));
 }
 
 void GlRenderer::flush() {
     Gpu& g = *gpu_;
     if (g.vertices.empty()) return;
+    if (trimming_) hideCovered();
+    countPixels();
     // One upload for all the batches: rewriting a buffer that queued draws still read makes
     // drivers stall or copy it. New storage each time, so the last frame's draws keep theirs.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(Vertex)), g.vertices.data(),
@@ -812,7 +859,125 @@ void GlRenderer::flush() {
         ++drawCalls_;
     }
     g.vertices.clear();
+    g.quadAxisAligned.clear();
     g.batches.clear();
+}
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// Moves one side of an axis-aligned quad (v: bottom-left, bottom-right, top-left, top-right)
+// to `to`, carrying the texture coordinate along with it.
+void moveSide(Vertex* v, bool alongX, bool first, float to) {
+    // The pairs of corners on each side, and the corner across from the first of them.
+    static constexpr int kX[2][3] = {{0, 2, 1}, {1, 3, 0}};
+    static constexpr int kY[2][3] = {{0, 1, 2}, {2, 3, 0}};
+    const int* k = alongX ? kX[first ? 0 : 1] : kY[first ? 0 : 1];
+    Vertex& a = v[k[0]];
+    const Vertex& across = v[k[2]];
+    const float from = alongX ? a.x : a.y;
+    const float far = alongX ? across.x : across.y;
+    const float t = (to - from) / (far - from);
+    const float tex = alongX ? a.u + t * (across.u - a.u) : a.v + t * (across.v - a.v);
+    for (int i : {k[0], k[1]}) {
+        (alongX ? v[i].x : v[i].y) = to;
+        (alongX ? v[i].u : v[i].v) = tex;
+    }
+}
+
+}  // namespace
+
+void GlRenderer::hideCovered() {
+    Gpu& g = *gpu_;
+    if (!g.allChannels) return;
+    // The largest rectangles that later quads replace whole, in design points.
+    constexpr std::size_t kMaxCovers = 8;
+    Box covers[kMaxCovers];
+    std::size_t n = 0;
+    const BlendFunc replace{BlendFactor::One, BlendFactor::Zero};
+    for (auto b = g.batches.rbegin(); b != g.batches.rend(); ++b)
+        for (int q = b->firstQuad + b->quads - 1; q >= b->firstQuad; --q) {
+            if (!g.quadAxisAligned[std::size_t(q)]) continue;
+            Vertex* v = &g.vertices[std::size_t(q) * 4];
+            const Box whole{std::min(v[0].x, v[1].x), std::min(v[0].y, v[2].y), std::max(v[0].x, v[1].x),
+                            std::max(v[0].y, v[2].y)};
+            Box left = whole;
+            for (std::size_t i = 0; i < n && left.x0 < left.x1 && left.y0 < left.y1; ++i) {
+                const Box& c = covers[i];
+                if (c.x0 <= left.x0 && c.x1 >= left.x1) {
+                    if (c.y0 <= left.y0 && c.y1 > left.y0) left.y0 = std::min(c.y1, left.y1);
+                    if (c.y1 >= left.y1 && c.y0 < left.y1) left.y1 = std::max(c.y0, left.y0);
+                } else if (c.y0 <= left.y0 && c.y1 >= left.y1) {
+                    if (c.x0 <= left.x0 && c.x1 > left.x0) left.x0 = std::min(c.x1, left.x1);
+                    if (c.x1 >= left.x1 && c.x0 < left.x1) left.x1 = std::max(c.x0, left.x0);
+                }
+            }
+            if (!(left.x0 < left.x1 && left.y0 < left.y1)) {
+                for (int i = 1; i < 4; ++i) v[i] = v[0];
+            } else {
+                // Which corners hold the low x and the low y depends on the quad's flips.
+                const bool lowXFirst = v[0].x < v[1].x;
+                const bool lowYFirst = v[0].y < v[2].y;
+                if (left.x0 > whole.x0) moveSide(v, true, lowXFirst, left.x0);
+                if (left.x1 < whole.x1) moveSide(v, true, !lowXFirst, left.x1);
+                if (left.y0 > whole.y0) moveSide(v, false, lowYFirst, left.y0);
+                if (left.y1 < whole.y1) moveSide(v, false, !lowYFirst, left.y1);
+            }
+            if (b->blend == replace) {
+                const auto area = [](const Box& c) { return (c.x1 - c.x0) * (c.y1 - c.y0); };
+                if (n < kMaxCovers) {
+                    covers[n++] = whole;
+                } else {
+                    Box* smallest =
+                        std::min_element(std::begin(covers), std::end(covers),
+                                         [&](const Box& x, const Box& y) { return area(x) < area(y); });
+                    if (area(*smallest) < area(whole)) *smallest = whole;
+                }
+            }
+        }
+}
+
+void GlRenderer::countPixels() {
+    Gpu& g = *gpu_;
+    const Gpu::Target& t = g.target;
+    const float w = t.design.width, h = t.design.height;
+    double area = 0;
+    for (std::size_t q = 0; q * 4 < g.vertices.size(); ++q) {
+        const Vertex* v = &g.vertices[q * 4];
+        // The quad's outline clipped to the target, one edge of it after another.
+        std::vector<std::array<float, 2>> poly = {
+            {v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}};
+        for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+            const int axis = edge % 2;
+            const float limit = edge < 2 ? 0.0f : (axis == 0 ? w : h);
+            const auto in = [&](const std::array<float, 2>& p) {
+                return edge < 2 ? p[std::size_t(axis)] >= limit : p[std::size_t(axis)] <= limit;
+            };
+            std::vector<std::array<float, 2>> out;
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const auto& p = poly[i];
+                const auto& next = poly[(i + 1) % poly.size()];
+                if (in(p)) out.push_back(p);
+                if (in(p) != in(next)) {
+                    const float k =
+                        (limit - p[std::size_t(axis)]) / (next[std::size_t(axis)] - p[std::size_t(axis)]);
+                    out.push_back({p[0] + k * (next[0] - p[0]), p[1] + k * (next[1] - p[1])});
+                }
+            }
+            poly = std::move(out);
+        }
+        double twice = 0;
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const auto& p = poly[i];
+            const auto& next = poly[(i + 1) % poly.size()];
+            twice += double(p[0]) * double(next[1]) - double(next[0]) * double(p[1]);
+        }
+        area += std::abs(twice) / 2;
+    }
+    pixels_ += area * (double(t.width) / double(w)) * (double(t.height) / double(h));
 }
 
 void GlRenderer::endFrame() {

@@ -76,6 +76,8 @@ bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height
     return takeRgba(IMG_Load_RW(rw, 1), width, height, rgba);
 }
 
+namespace {
+
 TexelBox visibleBoxOf(const std::vector<std::uint8_t>& px, int w, int h) {
     if (w <= 0 || h <= 0 || px.size() < std::size_t(w) * std::size_t(h) * 4) return {};
     const auto alpha = [&](int x, int y) {
@@ -108,16 +110,36 @@ TexelBox visibleBoxOf(const std::vector<std::uint8_t>& px, int w, int h) {
     return {x0, y0, x1, y1};
 }
 
+}  // namespace
+
+Coverage coverageOf(const std::vector<std::uint8_t>& px, int w, int h) {
+    Coverage c;
+    c.visible = visibleBoxOf(px, w, h);
+    for (int y = c.visible.y0, run = c.visible.y0; y < c.visible.y1; ++y) {
+        bool opaque = c.visible.x0 == 0 && c.visible.x1 == w;
+        const std::uint8_t* row = px.data() + std::size_t(y) * std::size_t(w) * 4;
+        for (int x = 0; opaque && x < w; ++x) opaque = row[x * 4 + 3] == 255;
+        if (!opaque) {
+            run = y + 1;
+        } else if (y + 1 - run > c.opaqueY1 - c.opaqueY0) {
+            c.opaqueY0 = run;
+            c.opaqueY1 = y + 1;
+        }
+    }
+    return c;
+}
+
 std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
     SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
     if (!rw) return nullptr;
     // Our picture generator fills the colour of clear texels from their neighbours when it
     // writes a PNG, and says so with an empty private chunk right after the header. The chunk
-    // after that holds the picture's visible box (four big-endian words: x0, y0, x1, y1).
+    // after that holds the picture's coverage (six big-endian words: the visible box's x0, y0,
+    // x1, y1, then opaqueY0, opaqueY1).
     constexpr unsigned char kMark[] = {0, 0, 0, 0, 'b', 'l', 'E', 'd'};
-    constexpr unsigned char kBoxHead[] = {0, 0, 0, 16, 'b', 'l', 'T', 'R'};
+    constexpr unsigned char kBoxHead[] = {0, 0, 0, 24, 'b', 'l', 'T', 'R'};
     constexpr Sint64 kAt = 8 + 25;  // the signature, then the IHDR chunk
-    unsigned char got[sizeof kMark + 4 + sizeof kBoxHead + 16] = {};
+    unsigned char got[sizeof kMark + 4 + sizeof kBoxHead + 24] = {};
     const bool marked = SDL_RWseek(rw, kAt, RW_SEEK_SET) == kAt &&
                         SDL_RWread(rw, got, 1, sizeof kMark) == sizeof kMark &&
                         std::equal(std::begin(kMark), std::end(kMark), got);
@@ -141,11 +163,15 @@ std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::strin
             return int(std::uint32_t(box[i * 4]) << 24 | std::uint32_t(box[i * 4 + 1]) << 16 |
                        std::uint32_t(box[i * 4 + 2]) << 8 | std::uint32_t(box[i * 4 + 3]));
         };
-        const TexelBox b{word(0), word(1), word(2), word(3)};
-        // A box that does not fit the picture is ignored: the renderer works it out instead.
-        if (b == TexelBox{} ||
-            (0 <= b.x0 && b.x0 < b.x1 && b.x1 <= w && 0 <= b.y0 && b.y0 < b.y1 && b.y1 <= h))
-            t->visible_ = b;
+        const Coverage c{{word(0), word(1), word(2), word(3)}, word(4), word(5)};
+        const TexelBox& b = c.visible;
+        // Coverage that does not fit the picture is ignored: the renderer works it out instead.
+        const bool boxFits = b == TexelBox{} ||
+                             (0 <= b.x0 && b.x0 < b.x1 && b.x1 <= w && 0 <= b.y0 && b.y0 < b.y1 && b.y1 <= h);
+        const bool runFits = c.opaqueY0 == c.opaqueY1 ? c.opaqueY0 == 0
+                                                      : b.x0 == 0 && b.x1 == w && b.y0 <= c.opaqueY0 &&
+                                                            c.opaqueY0 < c.opaqueY1 && c.opaqueY1 <= b.y1;
+        if (boxFits && runFits) t->coverage_ = c;
     }
     return t;
 }
@@ -173,11 +199,11 @@ const std::vector<std::uint8_t>& Texture::ensurePixels() {
     if (again && again->width_ == width_ && again->height_ == height_) {
         pixels_ = std::move(again->pixels_);
         edgesFilled_ = again->edgesFilled_;
-        if (again->visible_) visible_ = again->visible_;
+        if (again->coverage_) coverage_ = again->coverage_;
     } else {
         pixels_ = placeholderPixels(width_, height_);
         edgesFilled_ = false;
-        visible_ = TexelBox{0, 0, width_, height_};
+        coverage_ = Coverage{{0, 0, width_, height_}, 0, height_};
     }
     return pixels_;
 }

@@ -121,6 +121,27 @@ protected:
         return s;
     }
 
+    // Draws the scene with whole quads and then as usual (trimmed, parts hidden), expects the
+    // same pixels and gives the whole quads' area.
+    double expectSameWithAndWithoutTrim() {
+        renderer_->setTrimming(false);
+        render();
+        const std::vector<std::uint8_t> whole = pixels_;
+        const double area = renderer_->pixelsDrawn();
+        renderer_->setTrimming(true);
+        render();
+        int worst = 0;
+        std::size_t worstAt = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            if (std::abs(int(whole[i]) - int(pixels_[i])) > worst) {
+                worst = std::abs(int(whole[i]) - int(pixels_[i]));
+                worstAt = i / 4;
+            }
+        // Other corners give the rasterizer other sums: a filtered edge may round apart.
+        EXPECT_LE(worst, 2) << "at pixel " << worstAt % std::size_t(w_) << "," << worstAt / std::size_t(w_);
+        return area;
+    }
+
     // Through the driver, as a script does it: screenshot, context-loss, screenshot.
     std::pair<gb::Texture*, gb::Texture*> screenshotsAroundContextLoss(gb::HeadlessPlatform& platform) {
         const std::string before = (root_ / "before.png").string();
@@ -693,23 +714,70 @@ TEST_F(GlRendererTest, TrimmedQuadsDrawWhatWholeOnesDo) {
         s->setOpacity(c.opacity);
         s->setBlendFunc(c.blend);
     }
-    renderer_->setTrimming(false);
-    render();
-    const std::vector<std::uint8_t> whole = pixels_;
-    const double wholeArea = renderer_->pixelsDrawn();
-    renderer_->setTrimming(true);
-    render();
-    int worst = 0;
-    std::size_t worstAt = 0;
-    for (std::size_t i = 0; i < whole.size(); ++i)
-        if (std::abs(int(whole[i]) - int(pixels_[i])) > worst) {
-            worst = std::abs(int(whole[i]) - int(pixels_[i]));
-            worstAt = i / 4;
-        }
-    // The trimmed quads' corners give the rasterizer other sums: a filtered edge may round apart.
-    EXPECT_LE(worst, 2) << "at pixel " << worstAt % std::size_t(w_) << "," << worstAt / std::size_t(w_);
+    const double wholeArea = expectSameWithAndWithoutTrim();
     EXPECT_LT(renderer_->pixelsDrawn(), 0.8 * wholeArea);
     EXPECT_GT(renderer_->pixelsDrawn(), 960.0 * 640.0) << "the backdrop is drawn whole";
+}
+
+// The run of opaque rows of a picture goes without blending, and what it covers whole, drawn
+// before it in the same flush, is cut back or left out: the frame is the same. A skyline of
+// soft, clear and opaque texels over solid ground.
+TEST_F(GlRendererTest, OpaqueRowsDrawAsBlendedOnesAndHideWhatTheyCover) {
+    open(960, 640);
+    const auto skyline = [&](const std::string& name, int w, int h) {
+        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                const int roof = h / 3 + int(20.0 * std::sin(float(x) / 9.0f));
+                const int a = y >= h / 2 ? 255 : std::clamp((y - roof) * 60, 0, 255);
+                p[0] = std::uint8_t(x * 255 / w);
+                p[1] = std::uint8_t(y * 255 / h);
+                p[2] = std::uint8_t((x + y) % 256);
+                p[3] = std::uint8_t(a);
+            }
+        std::string error;
+        EXPECT_TRUE(gb::savePng((root_ / name).string(), px, w, h, &error)) << error;
+        return name;
+    };
+    const std::string town = skyline("town.png", 320, 240);
+    const std::string wide = skyline("wide.png", 1200, 300);  // a texture of its own
+    // Under the wide strip's solid ground: a backdrop quad, a picture and a blended one.
+    quad(0, 0, 960, 640, {40, 60, 80});
+    Sprite* under = add(Sprite::create(town));
+    under->setPosition(480, 80);
+    Sprite* faded = add(Sprite::create(town));
+    faded->setPosition(200, 120);
+    faded->setOpacity(120);
+    Sprite* strip = add(Sprite::create(wide));
+    strip->setAnchorPoint({0, 0});
+    strip->setPosition(-80.4f, -20);
+    struct Case {
+        const char* name;
+        gb::Vec2 at;
+        float rotation, scaleX, scaleY;
+        bool flip;
+        gb::Rect rect;  // empty: the whole picture
+    };
+    const Case cases[] = {
+        {"off the pixel grid", {170.3f, 420.6f}, 0, 1, 1, false, {}},
+        {"rotated, flipped", {480, 420}, 20, 1, 1, true, {}},
+        {"scaled", {780, 450}, 0, 0.9f, 1.3f, false, {}},
+        {"a frame through the roofs", {820, 560}, 0, 1.5f, 1.5f, true, {40, 60, 160, 120}},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = add(c.rect.size.width > 0 ? Sprite::create(town, c.rect) : Sprite::create(town));
+        s->setPosition(c.at.x, c.at.y);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setFlippedX(c.flip);
+        s->setColor({255, 230, 200});
+    }
+    const double wholeArea = expectSameWithAndWithoutTrim();
+    // The strip's ground, 150 rows less the one the filter needs, covers the backdrop's lower
+    // part and the picture below it whole.
+    EXPECT_LT(renderer_->pixelsDrawn(), wholeArea - 960.0 * 100.0 - 320.0 * 240.0);
+    EXPECT_GE(renderer_->drawCalls(), 4) << "blended and unblended parts";
 }
 
 // A frame's draw calls include those into render targets since the frame before.

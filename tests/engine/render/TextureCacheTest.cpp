@@ -77,29 +77,36 @@ protected:
     std::string oldRoot_;
 };
 
-// The box round the texels that are not fully clear, from rows of alpha written as text ('.'
-// clear, anything else not).
-TEST(VisibleBoxTest, HoldsEveryTexelThatIsNotFullyClear) {
+// The box round the texels that are not fully clear and the longest run of opaque rows, from
+// rows of alpha written as text ('.' clear, '#' opaque, '+' in between).
+TEST(CoverageTest, BoxesTheTexelsNotClearAndFindsTheLongestOpaqueRun) {
     const struct {
         const char* name;
         std::vector<std::string> rows;
-        gb::TexelBox want;
+        gb::Coverage want;
     } cases[] = {
         {"all clear", {"....", "...."}, {}},
-        {"one texel", {"....", "..#.", "...."}, {2, 1, 3, 2}},
-        {"touching every edge", {"#...", "...#", ".#.."}, {0, 0, 4, 3}},
-        {"a ring, the middle clear", {".....", ".###.", ".#.#.", ".###.", "....."}, {1, 1, 4, 4}},
-        {"widest on a later row", {"..#...", ".#....", "....#.", "......"}, {1, 0, 5, 3}},
+        {"one texel", {"....", "..#.", "...."}, {{2, 1, 3, 2}, 0, 0}},
+        {"touching every edge", {"#...", "...#", ".#.."}, {{0, 0, 4, 3}, 0, 0}},
+        {"a ring, the middle clear", {".....", ".###.", ".#.#.", ".###.", "....."}, {{1, 1, 4, 4}, 0, 0}},
+        {"widest on a later row", {"..#...", ".#....", "....#.", "......"}, {{1, 0, 5, 3}, 0, 0}},
+        {"opaque throughout", {"###", "###"}, {{0, 0, 3, 2}, 0, 2}},
+        {"a skyline over a solid ground", {"..+.", "#+##", "####", "####", "++++"}, {{0, 0, 4, 5}, 2, 4}},
+        {"the first of two runs as long", {"##", "+#", "##", ".."}, {{0, 0, 2, 3}, 0, 1}},
+        {"the longer run later", {"##", "#+", "##", "##"}, {{0, 0, 2, 4}, 2, 4}},
     };
     for (const auto& c : cases) {
         const int h = int(c.rows.size());
         const int w = int(c.rows[0].size());
         std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4, 200);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] =
-                    c.rows[std::size_t(y)][std::size_t(x)] == '.' ? 0 : 1;
-        EXPECT_EQ(gb::visibleBoxOf(px, w, h), c.want) << c.name;
+            for (int x = 0; x < w; ++x) {
+                const char a = c.rows[std::size_t(y)][std::size_t(x)];
+                px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = a == '.'   ? 0
+                                                                                 : a == '#' ? 255
+                                                                                            : 1;
+            }
+        EXPECT_EQ(gb::coverageOf(px, w, h), c.want) << c.name;
     }
 }
 
@@ -124,10 +131,10 @@ TEST_F(TextureCacheTest, ContentSizeIsThePicturesPixelSize) {
     EXPECT_TRUE(missingEvents().empty());
 }
 
-// Our generator's chunks after the header: the edge-fill mark, then the visible box. A box
-// that fits the picture is taken as it is; one that does not is left for the renderer to work
-// out, as for a picture without it.
-TEST_F(TextureCacheTest, TheVisibleBoxComesFromTheFile) {
+// Our generator's chunks after the header: the edge-fill mark, then the coverage. Coverage that
+// fits the picture is taken as it is; any other is left for the renderer to work out, as for a
+// picture without it.
+TEST_F(TextureCacheTest, TheCoverageComesFromTheFile) {
     const auto crc = [](const std::string& bytes) {
         std::uint32_t c = 0xFFFFFFFFu;
         for (unsigned char b : bytes) {
@@ -142,28 +149,37 @@ TEST_F(TextureCacheTest, TheVisibleBoxComesFromTheFile) {
     const auto chunk = [&](const std::string& kind, const std::string& data) {
         return word(std::uint32_t(data.size())) + kind + data + word(crc(kind + data));
     };
-    const auto withBox = [&](const std::string& rel, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
-                             std::uint32_t y1) {
+    const auto withCoverage = [&](const std::string& rel, std::vector<std::uint32_t> words) {
         writePng(rel, 20, 10);
         std::ifstream in(root_ / rel, std::ios::binary);
         std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         in.close();
-        png.insert(33, chunk("blEd", "") + chunk("blTR", word(x0) + word(y0) + word(x1) + word(y1)));
+        std::string data;
+        for (std::uint32_t v : words) data += word(v);
+        png.insert(33, chunk("blEd", "") + chunk("blTR", data));
         std::ofstream(root_ / rel, std::ios::binary) << png;
     };
-    withBox("boxed.png", 3, 2, 17, 9);
-    withBox("clear.png", 0, 0, 0, 0);
-    withBox("too wide.png", 3, 2, 21, 9);
-    withBox("inside out.png", 9, 2, 3, 9);
+    withCoverage("boxed.png", {3, 2, 17, 9, 0, 0});
+    withCoverage("with a run.png", {0, 2, 20, 9, 4, 8});
+    withCoverage("clear.png", {0, 0, 0, 0, 0, 0});
+    withCoverage("too wide.png", {3, 2, 21, 9, 0, 0});
+    withCoverage("inside out.png", {9, 2, 3, 9, 0, 0});
+    withCoverage("a run outside the box.png", {0, 2, 20, 9, 1, 8});
+    withCoverage("a run not the whole width.png", {1, 2, 20, 9, 4, 8});
+    withCoverage("short.png", {3, 2, 17, 9});
     writePng("plain.png", 20, 10);
     const struct {
         const char* path;
-        std::optional<gb::TexelBox> want;
+        std::optional<gb::Coverage> want;
     } cases[] = {
-        {"boxed.png", gb::TexelBox{3, 2, 17, 9}},
-        {"clear.png", gb::TexelBox{}},
+        {"boxed.png", gb::Coverage{{3, 2, 17, 9}, 0, 0}},
+        {"with a run.png", gb::Coverage{{0, 2, 20, 9}, 4, 8}},
+        {"clear.png", gb::Coverage{}},
         {"too wide.png", std::nullopt},
         {"inside out.png", std::nullopt},
+        {"a run outside the box.png", std::nullopt},
+        {"a run not the whole width.png", std::nullopt},
+        {"short.png", std::nullopt},
         {"plain.png", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -171,7 +187,7 @@ TEST_F(TextureCacheTest, TheVisibleBoxComesFromTheFile) {
         ASSERT_FALSE(t->isPlaceholder()) << c.path;
         EXPECT_EQ(t->width(), 20) << c.path;
         EXPECT_EQ(t->edgesFilled(), std::string(c.path) != "plain.png") << c.path;
-        EXPECT_EQ(t->visibleBox(), c.want) << c.path;
+        EXPECT_EQ(t->coverage(), c.want) << c.path;
     }
 }
 

@@ -62,19 +62,28 @@ def fill_edges(px):
 EDGES_FILLED = b"blEd"
 
 
-# Then the box of texels that are not fully clear (x0, y0, x1, y1, big-endian, from the top
-# left, x1 and y1 past the last): the game draws only that much of a picture. Unsafe to copy
-# (last letter upper case), so a tool that changes the pixels drops it.
-VISIBLE_BOX = b"blTR"
+# Then what of the picture covers what lies below, six big-endian words: the box of texels
+# that are not fully clear (x0, y0, x1, y1, from the top left, x1 and y1 past the last), then
+# the longest run of fully opaque rows (y0, y1; the first of that length; 0, 0 for none). The
+# game draws only the box, and the run without blending. Unsafe to copy (last letter upper
+# case), so a tool that changes the pixels drops it.
+COVERAGE = b"blTR"
 
 
-def visible_box(px):
-    """(x0, y0, x1, y1) round the texels with alpha > 0; all 0 for a clear picture."""
+def coverage(px):
     seen = px[..., 3] != 0
     rows, cols = np.flatnonzero(seen.any(axis=1)), np.flatnonzero(seen.any(axis=0))
     if not rows.size:
-        return 0, 0, 0, 0
-    return int(cols[0]), int(rows[0]), int(cols[-1]) + 1, int(rows[-1]) + 1
+        return 0, 0, 0, 0, 0, 0
+    best, run = (0, 0), None
+    for y, opaque in enumerate(list((px[..., 3] == 255).all(axis=1)) + [False]):
+        if opaque and run is None:
+            run = y
+        elif not opaque and run is not None:
+            if y - run > best[1] - best[0]:
+                best = (run, y)
+            run = None
+    return (int(cols[0]), int(rows[0]), int(cols[-1]) + 1, int(rows[-1]) + 1) + best
 
 
 def encode(surface):
@@ -86,5 +95,5 @@ def encode(surface):
     filtered = np.hstack([np.full((h, 1), 2, dtype=np.uint8), up])
     ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) + _chunk(EDGES_FILLED, b"") +
-            _chunk(VISIBLE_BOX, struct.pack(">IIII", *visible_box(px))) +
+            _chunk(COVERAGE, struct.pack(">6I", *coverage(px))) +
             _chunk(b"IDAT", zlib.compress(filtered.tobytes(), 9)) + _chunk(b"IEND", b""))

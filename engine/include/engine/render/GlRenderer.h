@@ -39,7 +39,7 @@ private:
 //
 // Consecutive sprites with the same texture and blend factors go out in one draw call; small
 // pictures share atlas pages, so sprites of different pictures batch too. A picture's quad
-// leaves out its clear margins where they could change no pixel (see Texture::visibleBox).
+// leaves out its clear margins where they could change no pixel (see Texture::coverage).
 // Needs a current GL ES 2.0 context for everything but construction.
 class GlRenderer final : public Renderer {
 public:
@@ -107,6 +107,9 @@ public:
 private:
     struct Gpu;
     void flush();
+    // Cuts back or drops the parts of quads that a later quad of the same flush replaces.
+    void hideCovered();
+    void countPixels();
     // The sprite's texels land one to one on whole pixels.
     bool pixelExact(const SpriteDraw& s) const;
     void applyTarget();

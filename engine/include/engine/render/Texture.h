@@ -26,9 +26,16 @@ struct TexelBox {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     constexpr bool operator==(const TexelBox&) const = default;
 };
-// The smallest box holding every texel of straight RGBA rows (from the top) that is not fully
-// clear; empty for a clear picture.
-[[nodiscard]] TexelBox visibleBoxOf(const std::vector<std::uint8_t>& rgba, int width, int height);
+// What of a picture covers what lies below: the smallest box holding every texel that is not
+// fully clear (empty for a clear picture), and the longest run of rows that are fully opaque,
+// from row opaqueY0 up to opaqueY1 (none when they are equal; the first run of that length).
+struct Coverage {
+    TexelBox visible;
+    int opaqueY0 = 0, opaqueY1 = 0;
+    constexpr bool operator==(const Coverage&) const = default;
+};
+// Of straight RGBA rows from the top.
+[[nodiscard]] Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height);
 
 class Texture {
 public:
@@ -58,9 +65,9 @@ public:
     // The file's clear texels already carry their neighbours' colour (see the renderer's
     // upload), as the game's own pictures do.
     bool edgesFilled() const { return edgesFilled_; }
-    // Where the picture is not fully clear, known from the file (our generator writes it) or
-    // worked out by the renderer on first upload; none for render targets, which are drawn into.
-    const std::optional<TexelBox>& visibleBox() const { return visible_; }
+    // Known from the file (our generator writes it) or worked out by the renderer on first
+    // upload; none for render targets, which are drawn into.
+    const std::optional<Coverage>& coverage() const { return coverage_; }
 
 private:
     friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&);
@@ -79,7 +86,7 @@ private:
     std::string fullPath_;
     bool fromFile_ = false;
     bool edgesFilled_ = false;
-    std::optional<TexelBox> visible_;
+    std::optional<Coverage> coverage_;
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
