@@ -741,7 +741,6 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
         blend = {BlendFactor::One, BlendFactor::Zero};
     const bool nearest = pixelExact(s);
 
-    float u0 = 0, u1 = 1;
     float tw = 1, th = 1, ox = 0, oy = 0;
     if (s.texture) {
         const Texture& t = *s.texture;
@@ -749,22 +748,36 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
         th = float(t.inAtlas_ ? g.pageSize : t.height());
         ox = t.inAtlas_ ? float(t.atlasX_) : 0.0f;
         oy = t.inAtlas_ ? float(t.atlasY_) : 0.0f;
-        u0 = (ox + r.origin.x + (a0 - r.minX())) / tw;
-        u1 = (ox + r.origin.x + r.size.width + (a1 - r.maxX())) / tw;
     }
-    // Texel rows as v at the top and at the bottom of a quad; written as the untrimmed sums
-    // plus what the trim moved (0 where it moved nothing).
-    const auto vAtTop = [&](float row) {
-        return s.texture ? (oy + r.origin.y + (row - r.minY())) / th : 0.0f;
-    };
-    const auto vAtBottom = [&](float row) {
-        return s.texture ? (oy + r.origin.y + r.size.height + (row - r.maxY())) / th : 1.0f;
-    };
-    if (s.flipX) std::swap(u0, u1);
     const AffineTransform& m = s.transform;
     const Color4B c = s.color;
-    // One quad from local y `qy0` (showing v `vB`) up to `qy1` (v `vT`).
-    const auto quad = [&](BlendFunc b, float qy0, float qy1, float vB, float vT) {
+    const float kx = w / r.size.width;
+    const float ky = h / r.size.height;
+    // Where a texel column or row lands in the quad's own points (flipX shows the rectangle's
+    // right edge at the quad's left), and its texture coordinate. The quad's own edges are
+    // those worked out above, so a quad drawn whole is the same to the bit.
+    const auto xOf = [&](float col) {
+        if (col == a0) return s.flipX ? x1 : x0;
+        if (col == a1) return s.flipX ? x0 : x1;
+        return s.flipX ? (r.maxX() - col) * kx : (col - r.minX()) * kx;
+    };
+    const auto yOf = [&](float row) {
+        if (row == b0) return y1;
+        if (row == b1) return y0;
+        return (r.maxY() - row) * ky;
+    };
+    const auto uOf = [&](float col) {
+        if (!s.texture) return col == a0 ? 0.0f : 1.0f;
+        if (col == a1) return (ox + r.origin.x + r.size.width + (a1 - r.maxX())) / tw;
+        return (ox + r.origin.x + (col - r.minX())) / tw;
+    };
+    const auto vOf = [&](float row) {
+        if (!s.texture) return row == b0 ? 0.0f : 1.0f;
+        if (row == b1) return (oy + r.origin.y + r.size.height + (b1 - r.maxY())) / th;
+        return (oy + r.origin.y + (row - r.minY())) / th;
+    };
+    // The quad showing texel columns c0 to c1 and rows r0 to r1 (rows from the top).
+    const auto quad = [&](BlendFunc b, float c0, float c1, float r0, float r1) {
         if (g.vertices.size() >= std::size_t(kMaxQuads) * 4) flush();
         if (g.batches.empty() || tex != g.batches.back().texture || !(b == g.batches.back().blend) ||
             nearest != g.batches.back().nearest) {
@@ -778,43 +791,82 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
             g.vertices.push_back(
                 {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty, u, v, c.r, c.g, c.b, c.a});
         };
+        const float left = s.flipX ? c1 : c0;
+        const float right = s.flipX ? c0 : c1;
         // Bottom-left, bottom-right, top-left, top-right: two triangles by the shared index list.
-        put(x0, qy0, u0, vB);
-        put(x1, qy0, u1, vB);
-        put(x0, qy1, u0, vT);
-        put(x1, qy1, u1, vT);
+        put(xOf(left), yOf(r1), uOf(left), vOf(r1));
+        put(xOf(right), yOf(r1), uOf(right), vOf(r1));
+        put(xOf(left), yOf(r0), uOf(left), vOf(r0));
+        put(xOf(right), yOf(r0), uOf(right), vOf(r0));
         g.quadAxisAligned.push_back(m.b == 0 && m.c == 0);
     };
     ++sprites_;
 
-    // A large run of fully opaque rows in a picture that is not opaque throughout goes without
-    // blending, the rows above and below it with. The filter reads a row beyond the one a pixel
-    // shows, so the run loses a row at each end, but at the picture's edges where clamping
-    // reads the edge row again.
-    if (blend == BlendFunc{} && s.color.a == 255 && inside && trimming_ && s.texture->coverage_) {
-        const Coverage& cov = *s.texture->coverage_;
-        const int side = s.texture->height();
-        const float from = std::max(b0, float(cov.opaqueY0 > 0 ? cov.opaqueY0 + 1 : 0));
-        const float to = std::min(b1, float(cov.opaqueY1 < side ? cov.opaqueY1 - 1 : side));
-        const float ky = h / r.size.height;
-        const auto yOf = [&](float row) { return (r.maxY() - row) * ky; };
-        constexpr float kLeastOpaqueArea = 16384;  // pixels; below it the extra draw calls cost more
-        const Gpu::Target& t = g.target;
-        const float area = std::abs(m.a * m.d - m.b * m.c) * (x1 - x0) * (to - from) * ky *
-                           (float(t.width) / t.design.width) * (float(t.height) / t.design.height);
-        if (to > from && area >= kLeastOpaqueArea) {
-            const float yFrom = from > b0 ? yOf(from) : y1;
-            const float yTo = to < b1 ? yOf(to) : y0;
-            // The quads meeting at a row share its v.
-            const float vFrom = from > b0 ? vAtTop(from) : vAtTop(b0);
-            const float vTo = to < b1 ? vAtTop(to) : vAtBottom(b1);
-            if (from > b0) quad(blend, yFrom, y1, vFrom, vAtTop(b0));
-            quad({BlendFactor::One, BlendFactor::Zero}, yTo, yFrom, vTo, vFrom);
-            if (to < b1) quad(blend, y0, yTo, vAtBottom(b1), vTo);
-            return;
+    // A large sprite of a picture with tiles goes as its tiles that can change a pixel, merged
+    // into runs: the opaque ones without blending under the usual blend at full opacity, the
+    // rest blended; the clear ones not at all. A sprite's own quads never overlap, so the
+    // opaque ones go first and batch together. Only along the axes: the runs meet in
+    // T-junctions, whose corner on a slanted edge would round off it, and leave a crack.
+    const Texture* t = s.texture;
+    const Gpu::Target& target = g.target;
+    constexpr float kLeastTiledArea = 16384;  // pixels; below it the extra quads and calls cost more
+    if (trimming_ && t && t->coverage_ && !t->coverage_->tiles.empty() && inside && m.b == 0 && m.c == 0 &&
+        blend == s.blend && clearChangesNothing(blend) &&
+        std::abs(m.a * m.d - m.b * m.c) * (x1 - x0) * (y1 - y0) *
+                (float(target.width) / target.design.width) * (float(target.height) / target.design.height) >=
+            kLeastTiledArea) {
+        const bool opaqueAlone = blend == BlendFunc{} && c.a == 255;
+        const int columns = (t->width() + kCoverTile - 1) / kCoverTile;
+        const int colFirst = int(a0) / kCoverTile;
+        const int colLast = (int(std::ceil(a1)) - 1) / kCoverTile;
+        const int rowFirst = int(b0) / kCoverTile;
+        const int rowLast = (int(std::ceil(b1)) - 1) / kCoverTile;
+        struct Run {
+            int from, to;  // tile columns
+            float top;     // texel row
+        };
+        std::vector<Run> open, runs;
+        for (const bool opaquePass : {true, false}) {
+            if (opaquePass && !opaqueAlone) continue;
+            const BlendFunc passBlend = opaquePass ? BlendFunc{BlendFactor::One, BlendFactor::Zero} : blend;
+            open.clear();
+            // Runs of a tile row the same as the row above's carry on down; the others end.
+            for (int row = rowFirst; row <= rowLast + 1; ++row) {
+                runs.clear();
+                const float top = std::max(b0, float(row * kCoverTile));
+                for (int col = colFirst, from = -1; row <= rowLast && col <= colLast + 1; ++col) {
+                    bool take = false;
+                    if (col <= colLast) {
+                        const TileCover cover = t->coverage_->tiles[std::size_t(row * columns + col)];
+                        take = opaquePass ? cover == TileCover::Opaque
+                                          : cover == TileCover::Mixed ||
+                                                (cover == TileCover::Opaque && !opaqueAlone);
+                    }
+                    if (take && from < 0) from = col;
+                    if (!take && from >= 0) {
+                        runs.push_back({from, col, top});
+                        from = -1;
+                    }
+                }
+                std::vector<Run> next;
+                for (const Run& o : open) {
+                    const auto same = std::find_if(runs.begin(), runs.end(), [&](const Run& n) {
+                        return n.from == o.from && n.to == o.to;
+                    });
+                    if (same != runs.end()) {
+                        same->top = o.top;
+                        continue;
+                    }
+                    quad(passBlend, std::max(a0, float(o.from * kCoverTile)),
+                         std::min(a1, float(o.to * kCoverTile)), o.top,
+                         std::min(b1, float(row * kCoverTile)));
+                }
+                open = runs;
+            }
         }
+        return;
     }
-    quad(blend, y0, y1, vAtBottom(b1), vAtTop(b0));
+    quad(blend, a0, a1, b0, b1);
 }
 
 void GlRenderer::flush() {

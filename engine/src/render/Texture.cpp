@@ -115,17 +115,25 @@ TexelBox visibleBoxOf(const std::vector<std::uint8_t>& px, int w, int h) {
 Coverage coverageOf(const std::vector<std::uint8_t>& px, int w, int h) {
     Coverage c;
     c.visible = visibleBoxOf(px, w, h);
-    for (int y = c.visible.y0, run = c.visible.y0; y < c.visible.y1; ++y) {
-        bool opaque = c.visible.x0 == 0 && c.visible.x1 == w;
-        const std::uint8_t* row = px.data() + std::size_t(y) * std::size_t(w) * 4;
-        for (int x = 0; opaque && x < w; ++x) opaque = row[x * 4 + 3] == 255;
-        if (!opaque) {
-            run = y + 1;
-        } else if (y + 1 - run > c.opaqueY1 - c.opaqueY0) {
-            c.opaqueY0 = run;
-            c.opaqueY1 = y + 1;
+    if (w * h < kLeastTiledPicture) return c;
+    const int columns = (w + kCoverTile - 1) / kCoverTile;
+    const int rows = (h + kCoverTile - 1) / kCoverTile;
+    c.tiles.resize(std::size_t(columns) * std::size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col) {
+            const int x0 = std::max(0, col * kCoverTile - 1), x1 = std::min(w, (col + 1) * kCoverTile + 1);
+            const int y0 = std::max(0, row * kCoverTile - 1), y1 = std::min(h, (row + 1) * kCoverTile + 1);
+            bool clear = true, opaque = true;
+            for (int y = y0; y < y1 && (clear || opaque); ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t a = px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+                    clear = clear && a == 0;
+                    opaque = opaque && a == 255;
+                }
+            c.tiles[std::size_t(row * columns + col)] = clear    ? TileCover::Clear
+                                                        : opaque ? TileCover::Opaque
+                                                                 : TileCover::Mixed;
         }
-    }
     return c;
 }
 
@@ -134,20 +142,28 @@ std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::strin
     if (!rw) return nullptr;
     // Our picture generator fills the colour of clear texels from their neighbours when it
     // writes a PNG, and says so with an empty private chunk right after the header. The chunk
-    // after that holds the picture's coverage (six big-endian words: the visible box's x0, y0,
-    // x1, y1, then opaqueY0, opaqueY1).
+    // after that holds the picture's coverage: five big-endian words (the visible box's x0, y0,
+    // x1, y1, then the tile side, 0 for no tiles), then a byte for each tile.
     constexpr unsigned char kMark[] = {0, 0, 0, 0, 'b', 'l', 'E', 'd'};
-    constexpr unsigned char kBoxHead[] = {0, 0, 0, 24, 'b', 'l', 'T', 'R'};
     constexpr Sint64 kAt = 8 + 25;  // the signature, then the IHDR chunk
-    unsigned char got[sizeof kMark + 4 + sizeof kBoxHead + 24] = {};
+    unsigned char got[sizeof kMark + 4 + 8] = {};
     const bool marked = SDL_RWseek(rw, kAt, RW_SEEK_SET) == kAt &&
                         SDL_RWread(rw, got, 1, sizeof kMark) == sizeof kMark &&
                         std::equal(std::begin(kMark), std::end(kMark), got);
-    const unsigned char* box = got + sizeof kMark + 4 + sizeof kBoxHead;
-    const bool boxed =
-        marked &&
-        SDL_RWread(rw, got + sizeof kMark, 1, sizeof got - sizeof kMark) == sizeof got - sizeof kMark &&
-        std::equal(std::begin(kBoxHead), std::end(kBoxHead), got + sizeof kMark + 4);
+    const auto word = [](const unsigned char* b) {
+        return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
+               std::uint32_t(b[3]);
+    };
+    std::vector<unsigned char> coverage;
+    if (marked && SDL_RWread(rw, got + sizeof kMark, 1, 12) == 12 &&
+        std::equal(got + sizeof kMark + 8, got + sizeof kMark + 12, "blTR")) {
+        const std::uint32_t length = word(got + sizeof kMark + 4);
+        // No picture of ours has a tile map anywhere near this long.
+        if (length >= 20 && length <= (1u << 20)) {
+            coverage.resize(length);
+            if (SDL_RWread(rw, coverage.data(), 1, length) != length) coverage.clear();
+        }
+    }
     if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
         SDL_RWclose(rw);
         return nullptr;
@@ -158,20 +174,24 @@ std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::strin
     auto t = std::make_unique<Texture>(path, w, h, std::move(px), false);
     t->fromFile_ = true;
     t->edgesFilled_ = marked;
-    if (boxed) {
-        const auto word = [&](int i) {
-            return int(std::uint32_t(box[i * 4]) << 24 | std::uint32_t(box[i * 4 + 1]) << 16 |
-                       std::uint32_t(box[i * 4 + 2]) << 8 | std::uint32_t(box[i * 4 + 3]));
-        };
-        const Coverage c{{word(0), word(1), word(2), word(3)}, word(4), word(5)};
+    if (!coverage.empty()) {
+        const auto at = [&](int i) { return int(word(coverage.data() + i * 4)); };
+        Coverage c{{at(0), at(1), at(2), at(3)}, {}};
         const TexelBox& b = c.visible;
+        const int side = at(4);
+        const std::size_t tiles =
+            side == kCoverTile ? std::size_t((w + side - 1) / side) * std::size_t((h + side - 1) / side) : 0;
         // Coverage that does not fit the picture is ignored: the renderer works it out instead.
         const bool boxFits = b == TexelBox{} ||
                              (0 <= b.x0 && b.x0 < b.x1 && b.x1 <= w && 0 <= b.y0 && b.y0 < b.y1 && b.y1 <= h);
-        const bool runFits = c.opaqueY0 == c.opaqueY1 ? c.opaqueY0 == 0
-                                                      : b.x0 == 0 && b.x1 == w && b.y0 <= c.opaqueY0 &&
-                                                            c.opaqueY0 < c.opaqueY1 && c.opaqueY1 <= b.y1;
-        if (boxFits && runFits) t->coverage_ = c;
+        const bool tilesFit = (side == 0 || side == kCoverTile) && coverage.size() == 20 + tiles &&
+                              std::all_of(coverage.begin() + 20, coverage.end(), [](unsigned char k) {
+                                  return k <= std::uint8_t(TileCover::Mixed);
+                              });
+        if (boxFits && tilesFit) {
+            for (std::size_t i = 20; i < coverage.size(); ++i) c.tiles.push_back(TileCover(coverage[i]));
+            t->coverage_ = std::move(c);
+        }
     }
     return t;
 }
@@ -203,7 +223,7 @@ const std::vector<std::uint8_t>& Texture::ensurePixels() {
     } else {
         pixels_ = placeholderPixels(width_, height_);
         edgesFilled_ = false;
-        coverage_ = Coverage{{0, 0, width_, height_}, 0, height_};
+        coverage_ = Coverage{{0, 0, width_, height_}, {}};
     }
     return pixels_;
 }

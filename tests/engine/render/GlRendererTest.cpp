@@ -719,10 +719,10 @@ TEST_F(GlRendererTest, TrimmedQuadsDrawWhatWholeOnesDo) {
     EXPECT_GT(renderer_->pixelsDrawn(), 960.0 * 640.0) << "the backdrop is drawn whole";
 }
 
-// The run of opaque rows of a picture goes without blending, and what it covers whole, drawn
-// before it in the same flush, is cut back or left out: the frame is the same. A skyline of
-// soft, clear and opaque texels over solid ground.
-TEST_F(GlRendererTest, OpaqueRowsDrawAsBlendedOnesAndHideWhatTheyCover) {
+// The opaque parts of a large picture go without blending and its clear parts not at all, and
+// what an opaque part covers whole, drawn before it in the same flush, is cut back or left out:
+// the frame is the same. A skyline of soft, clear and opaque texels over solid ground.
+TEST_F(GlRendererTest, OpaquePartsDrawAsBlendedOnesAndHideWhatTheyCover) {
     open(960, 640);
     const auto skyline = [&](const std::string& name, int w, int h) {
         std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
@@ -774,8 +774,8 @@ TEST_F(GlRendererTest, OpaqueRowsDrawAsBlendedOnesAndHideWhatTheyCover) {
         s->setColor({255, 230, 200});
     }
     const double wholeArea = expectSameWithAndWithoutTrim();
-    // The strip's ground, 150 rows less the one the filter needs, covers the backdrop's lower
-    // part and the picture below it whole.
+    // The strip's ground, 150 rows less the tiles the filter reaches into, covers the backdrop's
+    // lower part and the picture below it whole.
     EXPECT_LT(renderer_->pixelsDrawn(), wholeArea - 960.0 * 100.0 - 320.0 * 240.0);
     EXPECT_GE(renderer_->drawCalls(), 4) << "blended and unblended parts";
 }

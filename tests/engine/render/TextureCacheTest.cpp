@@ -77,37 +77,51 @@ protected:
     std::string oldRoot_;
 };
 
-// The box round the texels that are not fully clear and the longest run of opaque rows, from
-// rows of alpha written as text ('.' clear, '#' opaque, '+' in between).
-TEST(CoverageTest, BoxesTheTexelsNotClearAndFindsTheLongestOpaqueRun) {
+// Alpha from rows written as text: '.' clear, '#' opaque, '+' in between.
+std::vector<std::uint8_t> alphaPicture(const std::vector<std::string>& rows) {
+    const std::size_t w = rows[0].size();
+    std::vector<std::uint8_t> px(w * rows.size() * 4, 200);
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < w; ++x)
+            px[(y * w + x) * 4 + 3] = rows[y][x] == '.' ? 0 : rows[y][x] == '#' ? 255 : 1;
+    return px;
+}
+
+// The box round the texels that are not fully clear; a small picture has no tiles.
+TEST(CoverageTest, BoxesTheTexelsNotClear) {
     const struct {
         const char* name;
         std::vector<std::string> rows;
-        gb::Coverage want;
+        gb::TexelBox want;
     } cases[] = {
         {"all clear", {"....", "...."}, {}},
-        {"one texel", {"....", "..#.", "...."}, {{2, 1, 3, 2}, 0, 0}},
-        {"touching every edge", {"#...", "...#", ".#.."}, {{0, 0, 4, 3}, 0, 0}},
-        {"a ring, the middle clear", {".....", ".###.", ".#.#.", ".###.", "....."}, {{1, 1, 4, 4}, 0, 0}},
-        {"widest on a later row", {"..#...", ".#....", "....#.", "......"}, {{1, 0, 5, 3}, 0, 0}},
-        {"opaque throughout", {"###", "###"}, {{0, 0, 3, 2}, 0, 2}},
-        {"a skyline over a solid ground", {"..+.", "#+##", "####", "####", "++++"}, {{0, 0, 4, 5}, 2, 4}},
-        {"the first of two runs as long", {"##", "+#", "##", ".."}, {{0, 0, 2, 3}, 0, 1}},
-        {"the longer run later", {"##", "#+", "##", "##"}, {{0, 0, 2, 4}, 2, 4}},
+        {"one texel", {"....", "..#.", "...."}, {2, 1, 3, 2}},
+        {"touching every edge", {"#...", "...#", ".#.."}, {0, 0, 4, 3}},
+        {"a ring, the middle clear", {".....", ".###.", ".#.#.", ".###.", "....."}, {1, 1, 4, 4}},
+        {"widest on a later row", {"..+...", ".#....", "....#.", "......"}, {1, 0, 5, 3}},
     };
     for (const auto& c : cases) {
-        const int h = int(c.rows.size());
-        const int w = int(c.rows[0].size());
-        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4, 200);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const char a = c.rows[std::size_t(y)][std::size_t(x)];
-                px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = a == '.'   ? 0
-                                                                                 : a == '#' ? 255
-                                                                                            : 1;
-            }
-        EXPECT_EQ(gb::coverageOf(px, w, h), c.want) << c.name;
+        const gb::Coverage got =
+            gb::coverageOf(alphaPicture(c.rows), int(c.rows[0].size()), int(c.rows.size()));
+        EXPECT_EQ(got.visible, c.want) << c.name;
+        EXPECT_TRUE(got.tiles.empty()) << c.name;
     }
+}
+
+// A large picture's tiles count one texel round them: a tile is opaque or clear only when the
+// filter cannot read anything else for a pixel inside it.
+TEST(CoverageTest, TilesCountTheTexelRoundThem) {
+    // 96 x 200: 3 x 7 tiles, the last row 8 texels high. Opaque from (31, 63) to the right edge
+    // and down to row 128, one texel into the tiles round it; a soft texel in the bottom row.
+    std::vector<std::string> rows(200, std::string(96, '.'));
+    for (int y = 63; y < 129; ++y)
+        for (int x = 31; x < 96; ++x) rows[std::size_t(y)][std::size_t(x)] = '#';
+    rows[199][5] = '+';
+    const gb::Coverage got = gb::coverageOf(alphaPicture(rows), 96, 200);
+    EXPECT_EQ(got.visible, (gb::TexelBox{5, 63, 96, 200}));
+    using T = gb::TileCover;
+    const T C = T::Clear, O = T::Opaque, M = T::Mixed;
+    EXPECT_EQ(got.tiles, (std::vector<T>{C, C, C, M, M, M, M, O, O, M, O, O, M, M, M, C, C, C, M, C, C}));
 }
 
 TEST_F(TextureCacheTest, ContentSizeIsThePicturesPixelSize) {
@@ -149,43 +163,48 @@ TEST_F(TextureCacheTest, TheCoverageComesFromTheFile) {
     const auto chunk = [&](const std::string& kind, const std::string& data) {
         return word(std::uint32_t(data.size())) + kind + data + word(crc(kind + data));
     };
-    const auto withCoverage = [&](const std::string& rel, std::vector<std::uint32_t> words) {
-        writePng(rel, 20, 10);
+    // A 40 x 10 picture: two tiles side by side.
+    const auto withCoverage = [&](const std::string& rel, std::vector<std::uint32_t> words,
+                                  std::string tiles) {
+        writePng(rel, 40, 10);
         std::ifstream in(root_ / rel, std::ios::binary);
         std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         in.close();
         std::string data;
         for (std::uint32_t v : words) data += word(v);
-        png.insert(33, chunk("blEd", "") + chunk("blTR", data));
+        png.insert(33, chunk("blEd", "") + chunk("blTR", data + tiles));
         std::ofstream(root_ / rel, std::ios::binary) << png;
     };
-    withCoverage("boxed.png", {3, 2, 17, 9, 0, 0});
-    withCoverage("with a run.png", {0, 2, 20, 9, 4, 8});
-    withCoverage("clear.png", {0, 0, 0, 0, 0, 0});
-    withCoverage("too wide.png", {3, 2, 21, 9, 0, 0});
-    withCoverage("inside out.png", {9, 2, 3, 9, 0, 0});
-    withCoverage("a run outside the box.png", {0, 2, 20, 9, 1, 8});
-    withCoverage("a run not the whole width.png", {1, 2, 20, 9, 4, 8});
-    withCoverage("short.png", {3, 2, 17, 9});
-    writePng("plain.png", 20, 10);
+    withCoverage("boxed.png", {3, 2, 37, 9, 0}, "");
+    withCoverage("tiled.png", {0, 0, 40, 10, 32}, {1, 2});
+    withCoverage("clear.png", {0, 0, 0, 0, 0}, "");
+    withCoverage("too wide.png", {3, 2, 41, 9, 0}, "");
+    withCoverage("inside out.png", {9, 2, 3, 9, 0}, "");
+    withCoverage("a tile short.png", {0, 0, 40, 10, 32}, {1});
+    withCoverage("no such tile.png", {0, 0, 40, 10, 32}, {1, 3});
+    withCoverage("other tiles.png", {0, 0, 40, 10, 16}, {1, 1, 1});
+    withCoverage("no side.png", {3, 2, 37, 9}, "");
+    writePng("plain.png", 40, 10);
+    using T = gb::TileCover;
     const struct {
         const char* path;
         std::optional<gb::Coverage> want;
     } cases[] = {
-        {"boxed.png", gb::Coverage{{3, 2, 17, 9}, 0, 0}},
-        {"with a run.png", gb::Coverage{{0, 2, 20, 9}, 4, 8}},
+        {"boxed.png", gb::Coverage{{3, 2, 37, 9}, {}}},
+        {"tiled.png", gb::Coverage{{0, 0, 40, 10}, {T::Opaque, T::Mixed}}},
         {"clear.png", gb::Coverage{}},
         {"too wide.png", std::nullopt},
         {"inside out.png", std::nullopt},
-        {"a run outside the box.png", std::nullopt},
-        {"a run not the whole width.png", std::nullopt},
-        {"short.png", std::nullopt},
+        {"a tile short.png", std::nullopt},
+        {"no such tile.png", std::nullopt},
+        {"other tiles.png", std::nullopt},
+        {"no side.png", std::nullopt},
         {"plain.png", std::nullopt},
     };
     for (const auto& c : cases) {
         gb::Texture* t = TextureCache::instance().get(c.path);
         ASSERT_FALSE(t->isPlaceholder()) << c.path;
-        EXPECT_EQ(t->width(), 20) << c.path;
+        EXPECT_EQ(t->width(), 40) << c.path;
         EXPECT_EQ(t->edgesFilled(), std::string(c.path) != "plain.png") << c.path;
         EXPECT_EQ(t->coverage(), c.want) << c.path;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,15 +27,22 @@ struct TexelBox {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     constexpr bool operator==(const TexelBox&) const = default;
 };
+// The side of the tiles a large picture is sorted into.
+constexpr int kCoverTile = 32;
+// Pictures of fewer texels than this have no tiles: they are drawn as one quad.
+constexpr int kLeastTiledPicture = 128 * 128;
+enum class TileCover : std::uint8_t { Clear, Opaque, Mixed };
+
 // What of a picture covers what lies below: the smallest box holding every texel that is not
-// fully clear (empty for a clear picture), and the longest run of rows that are fully opaque,
-// from row opaqueY0 up to opaqueY1 (none when they are equal; the first run of that length).
+// fully clear (empty for a clear picture), and for a large picture each tile of kCoverTile
+// texels (by rows from the top; the last ones of a row or column smaller) as clear, opaque or
+// mixed, counting one texel round it within the picture, as a bilinear filter reads for a
+// pixel that shows the tile.
 struct Coverage {
     TexelBox visible;
-    int opaqueY0 = 0, opaqueY1 = 0;
-    constexpr bool operator==(const Coverage&) const = default;
+    std::vector<TileCover> tiles;  // empty for a small picture
+    bool operator==(const Coverage&) const = default;
 };
-// Of straight RGBA rows from the top.
 [[nodiscard]] Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height);
 
 class Texture {
