@@ -232,7 +232,7 @@ class Pictures(unittest.TestCase):
         # wrongly opaque shows clear texels as solid.
         import numpy as np
         alpha_index = 3 if sys.byteorder == "little" else 0
-        tile = 32
+        tile = 16
         for e in self.manifest:
             with self.subTest(path=e["path"]):
                 path = os.path.join(ASSETS, e["path"])

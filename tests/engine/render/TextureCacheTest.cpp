@@ -111,17 +111,38 @@ TEST(CoverageTest, BoxesTheTexelsNotClear) {
 // A large picture's tiles count one texel round them: a tile is opaque or clear only when the
 // filter cannot read anything else for a pixel inside it.
 TEST(CoverageTest, TilesCountTheTexelRoundThem) {
-    // 96 x 200: 3 x 7 tiles, the last row 8 texels high. Opaque from (31, 63) to the right edge
-    // and down to row 128, one texel into the tiles round it; a soft texel in the bottom row.
-    std::vector<std::string> rows(200, std::string(96, '.'));
-    for (int y = 63; y < 129; ++y)
-        for (int x = 31; x < 96; ++x) rows[std::size_t(y)][std::size_t(x)] = '#';
-    rows[199][5] = '+';
-    const gb::Coverage got = gb::coverageOf(alphaPicture(rows), 96, 200);
-    EXPECT_EQ(got.visible, (gb::TexelBox{5, 63, 96, 200}));
-    using T = gb::TileCover;
-    const T C = T::Clear, O = T::Opaque, M = T::Mixed;
-    EXPECT_EQ(got.tiles, (std::vector<T>{C, C, C, M, M, M, M, O, O, M, O, O, M, M, M, C, C, C, M, C, C}));
+    constexpr int T = gb::kCoverTile;
+    constexpr int side = 8 * T;
+    static_assert(side * side >= gb::kLeastTiledPicture);
+    // Opaque from one texel before tile column 1 to the right edge, and from one texel before
+    // tile row 2 to one texel into row 4; a soft texel in the bottom row.
+    std::vector<std::string> rows(side, std::string(side, '.'));
+    for (int y = 2 * T - 1; y < 4 * T + 1; ++y)
+        for (int x = T - 1; x < side; ++x) rows[std::size_t(y)][std::size_t(x)] = '#';
+    rows[side - 1][5] = '+';
+    const gb::Coverage got = gb::coverageOf(alphaPicture(rows), side, side);
+    EXPECT_EQ(got.visible, (gb::TexelBox{5, 2 * T - 1, side, side}));
+    ASSERT_EQ(got.tiles.size(), 64u);
+    using C = gb::TileCover;
+    const struct {
+        int col, row;
+        C want;
+        const char* why;
+    } cases[] = {
+        {1, 2, C::Opaque, "inside, with the texel round it"},
+        {1, 3, C::Opaque, "inside, with the texel round it"},
+        {7, 2, C::Opaque, "at the picture's edge, which clamping reads again"},
+        {0, 2, C::Mixed, "the block starts a texel before the tile's right edge"},
+        {1, 1, C::Mixed, "the row below its bottom edge is opaque"},
+        {1, 4, C::Mixed, "the block ends a texel inside it"},
+        {1, 0, C::Clear, "far from the block"},
+        {1, 5, C::Clear, "the block ends a texel before the row above"},
+        {0, 7, C::Mixed, "the soft texel"},
+        {1, 7, C::Clear, "beside the soft texel's tile"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(got.tiles[std::size_t(c.row * 8 + c.col)], c.want)
+            << c.col << "," << c.row << ": " << c.why;
 }
 
 TEST_F(TextureCacheTest, ContentSizeIsThePicturesPixelSize) {
@@ -163,7 +184,8 @@ TEST_F(TextureCacheTest, TheCoverageComesFromTheFile) {
     const auto chunk = [&](const std::string& kind, const std::string& data) {
         return word(std::uint32_t(data.size())) + kind + data + word(crc(kind + data));
     };
-    // A 40 x 10 picture: two tiles side by side.
+    // A 40 x 10 picture: three tiles side by side.
+    static_assert(gb::kCoverTile == 16);
     const auto withCoverage = [&](const std::string& rel, std::vector<std::uint32_t> words,
                                   std::string tiles) {
         writePng(rel, 40, 10);
@@ -176,13 +198,13 @@ TEST_F(TextureCacheTest, TheCoverageComesFromTheFile) {
         std::ofstream(root_ / rel, std::ios::binary) << png;
     };
     withCoverage("boxed.png", {3, 2, 37, 9, 0}, "");
-    withCoverage("tiled.png", {0, 0, 40, 10, 32}, {1, 2});
+    withCoverage("tiled.png", {0, 0, 40, 10, 16}, {1, 2, 0});
     withCoverage("clear.png", {0, 0, 0, 0, 0}, "");
     withCoverage("too wide.png", {3, 2, 41, 9, 0}, "");
     withCoverage("inside out.png", {9, 2, 3, 9, 0}, "");
-    withCoverage("a tile short.png", {0, 0, 40, 10, 32}, {1});
-    withCoverage("no such tile.png", {0, 0, 40, 10, 32}, {1, 3});
-    withCoverage("other tiles.png", {0, 0, 40, 10, 16}, {1, 1, 1});
+    withCoverage("a tile short.png", {0, 0, 40, 10, 16}, {1, 2});
+    withCoverage("no such tile.png", {0, 0, 40, 10, 16}, {1, 3, 0});
+    withCoverage("other tiles.png", {0, 0, 40, 10, 32}, {1, 1});
     withCoverage("no side.png", {3, 2, 37, 9}, "");
     writePng("plain.png", 40, 10);
     using T = gb::TileCover;
@@ -191,7 +213,7 @@ TEST_F(TextureCacheTest, TheCoverageComesFromTheFile) {
         std::optional<gb::Coverage> want;
     } cases[] = {
         {"boxed.png", gb::Coverage{{3, 2, 37, 9}, {}}},
-        {"tiled.png", gb::Coverage{{0, 0, 40, 10}, {T::Opaque, T::Mixed}}},
+        {"tiled.png", gb::Coverage{{0, 0, 40, 10}, {T::Opaque, T::Mixed, T::Clear}}},
         {"clear.png", gb::Coverage{}},
         {"too wide.png", std::nullopt},
         {"inside out.png", std::nullopt},

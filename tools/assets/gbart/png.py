@@ -70,7 +70,7 @@ EDGES_FILLED = b"blEd"
 # draws the opaque ones without blending. Unsafe to copy (last letter upper case), so a tool
 # that changes the pixels drops it.
 COVERAGE = b"blTR"
-TILE = 32
+TILE = 16
 LEAST_TILED = 128 * 128
 
 

@@ -28,7 +28,7 @@ struct TexelBox {
     constexpr bool operator==(const TexelBox&) const = default;
 };
 // The side of the tiles a large picture is sorted into.
-constexpr int kCoverTile = 32;
+constexpr int kCoverTile = 16;
 // Pictures of fewer texels than this have no tiles: they are drawn as one quad.
 constexpr int kLeastTiledPicture = 128 * 128;
 enum class TileCover : std::uint8_t { Clear, Opaque, Mixed };
