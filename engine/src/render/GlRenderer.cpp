@@ -216,6 +216,13 @@ struct GlRenderer::Gpu {
     std::vector<Batch> batches;
     // Every colour channel is written: a quad drawn without blending then hides what is below.
     bool allChannels = true;
+    // Runs of tiles of one tile row while a large sprite is sorted into them; kept to save
+    // allocating them for every sprite.
+    struct TileRun {
+        int from, to;  // tile columns
+        float top;     // texel row where the run began
+    };
+    std::vector<TileRun> openRuns, rowRuns;
     GLuint boundTexture = 0;
     std::optional<BlendFunc> currentBlend;  // none: unknown, set before the next draw
     GLuint currentProgram = 0;
@@ -821,11 +828,8 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
         const int colLast = (int(std::ceil(a1)) - 1) / kCoverTile;
         const int rowFirst = int(b0) / kCoverTile;
         const int rowLast = (int(std::ceil(b1)) - 1) / kCoverTile;
-        struct Run {
-            int from, to;  // tile columns
-            float top;     // texel row
-        };
-        std::vector<Run> open, runs;
+        std::vector<Gpu::TileRun>& open = g.openRuns;
+        std::vector<Gpu::TileRun>& runs = g.rowRuns;
         for (const bool opaquePass : {true, false}) {
             if (opaquePass && !opaqueAlone) continue;
             const BlendFunc passBlend = opaquePass ? BlendFunc{BlendFactor::One, BlendFactor::Zero} : blend;
@@ -848,9 +852,8 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
                         from = -1;
                     }
                 }
-                std::vector<Run> next;
-                for (const Run& o : open) {
-                    const auto same = std::find_if(runs.begin(), runs.end(), [&](const Run& n) {
+                for (const Gpu::TileRun& o : open) {
+                    const auto same = std::find_if(runs.begin(), runs.end(), [&](const Gpu::TileRun& n) {
                         return n.from == o.from && n.to == o.to;
                     });
                     if (same != runs.end()) {
@@ -861,7 +864,7 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
                          std::min(a1, float(o.to * kCoverTile)), o.top,
                          std::min(b1, float(row * kCoverTile)));
                 }
-                open = runs;
+                open.swap(runs);
             }
         }
         return;
@@ -999,32 +1002,34 @@ void GlRenderer::countPixels() {
     double area = 0;
     for (std::size_t q = 0; q * 4 < g.vertices.size(); ++q) {
         const Vertex* v = &g.vertices[q * 4];
-        // The quad's outline clipped to the target, one edge of it after another.
-        std::vector<std::array<float, 2>> poly = {
-            {v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}};
-        for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
-            const int axis = edge % 2;
+        // The quad's outline clipped to the target, one edge of it after another; each cut adds
+        // at most one corner.
+        using Point = std::array<float, 2>;
+        std::array<Point, 8> poly = {
+            Point{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}};
+        std::size_t corners = 4;
+        for (int edge = 0; edge < 4 && corners > 0; ++edge) {
+            const std::size_t axis = std::size_t(edge % 2);
             const float limit = edge < 2 ? 0.0f : (axis == 0 ? w : h);
-            const auto in = [&](const std::array<float, 2>& p) {
-                return edge < 2 ? p[std::size_t(axis)] >= limit : p[std::size_t(axis)] <= limit;
-            };
-            std::vector<std::array<float, 2>> out;
-            for (std::size_t i = 0; i < poly.size(); ++i) {
-                const auto& p = poly[i];
-                const auto& next = poly[(i + 1) % poly.size()];
-                if (in(p)) out.push_back(p);
+            const auto in = [&](const Point& p) { return edge < 2 ? p[axis] >= limit : p[axis] <= limit; };
+            std::array<Point, 8> out;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < corners; ++i) {
+                const Point& p = poly[i];
+                const Point& next = poly[(i + 1) % corners];
+                if (in(p)) out[kept++] = p;
                 if (in(p) != in(next)) {
-                    const float k =
-                        (limit - p[std::size_t(axis)]) / (next[std::size_t(axis)] - p[std::size_t(axis)]);
-                    out.push_back({p[0] + k * (next[0] - p[0]), p[1] + k * (next[1] - p[1])});
+                    const float k = (limit - p[axis]) / (next[axis] - p[axis]);
+                    out[kept++] = {p[0] + k * (next[0] - p[0]), p[1] + k * (next[1] - p[1])};
                 }
             }
-            poly = std::move(out);
+            poly = out;
+            corners = kept;
         }
         double twice = 0;
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            const auto& p = poly[i];
-            const auto& next = poly[(i + 1) % poly.size()];
+        for (std::size_t i = 0; i < corners; ++i) {
+            const Point& p = poly[i];
+            const Point& next = poly[(i + 1) % corners];
             twice += double(p[0]) * double(next[1]) - double(next[0]) * double(p[1]);
         }
         area += std::abs(twice) / 2;

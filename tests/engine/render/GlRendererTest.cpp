@@ -780,6 +780,34 @@ TEST_F(GlRendererTest, OpaquePartsDrawAsBlendedOnesAndHideWhatTheyCover) {
     EXPECT_GE(renderer_->drawCalls(), 4) << "blended and unblended parts";
 }
 
+// The pixels drawn are the quads' area within the window, in its pixels, whatever the design
+// size: a quad half off the window counts half, a turned one its own area.
+TEST_F(GlRendererTest, PixelsDrawnAreTheQuadsAreaOnTheWindow) {
+    open(480, 320);  // half the design size each way: a point is a quarter pixel
+    struct Case {
+        const char* name;
+        gb::Vec2 at;
+        float rotation;
+        double want;
+    };
+    const Case cases[] = {
+        {"inside", {300, 300}, 0, 100.0 * 100.0 / 4},
+        {"half off the left", {0, 300}, 0, 50.0 * 100.0 / 4},
+        {"a corner off the top right", {950, 630}, 0, 60.0 * 60.0 / 4},
+        {"turned, inside", {500, 300}, 45, 100.0 * 100.0 / 4},
+        {"turned about the bottom edge", {500, 0}, 45, 100.0 * 100.0 / 4 / 2},
+        {"off the window", {1200, 300}, 30, 0},
+    };
+    Sprite* s = quad(0, 0, 100, 100, {200, 10, 10});
+    s->setAnchorPoint({0.5f, 0.5f});
+    for (const Case& c : cases) {
+        s->setPosition(c.at.x, c.at.y);
+        s->setRotation(c.rotation);
+        render();
+        EXPECT_NEAR(renderer_->pixelsDrawn(), c.want, 1.0) << c.name;
+    }
+}
+
 // A frame's draw calls include those into render targets since the frame before.
 TEST_F(GlRendererTest, DrawCallsIntoRenderTargetsCountWithTheNextFrame) {
     open(960, 640);
