@@ -39,7 +39,9 @@ private:
 //
 // Consecutive sprites with the same texture and blend factors go out in one draw call; small
 // pictures share atlas pages, so sprites of different pictures batch too. A picture's quad
-// leaves out its clear margins where they could change no pixel (see Texture::coverage).
+// leaves out what could change no pixel (see Texture::coverage): its clear margins and, for a
+// large picture, its clear tiles; its opaque tiles go without blending; and what a later quad
+// drawn without blending covers in the same flush is cut away.
 // Needs a current GL ES 2.0 context for everything but construction.
 class GlRenderer final : public Renderer {
 public:
@@ -96,7 +98,7 @@ public:
     // Off, every quad is drawn whole: for comparing what the trim saves and that it changes
     // nothing.
     void setTrimming(bool on) { trimming_ = on; }
-    // The area of every quad sent, in pixels of the target it went to (after trimming).
+    // The area of every quad sent, as trimmed, within the target it went to, in its pixels.
     double pixelsDrawn() const { return lastPixels_; }
 
     // The viewport's pixels as RGBA, rows from the top, alpha forced opaque.
