@@ -817,8 +817,8 @@ void GlRenderer::drawSprite(const SpriteDraw& s) {
     const Texture* t = s.texture;
     const Gpu::Target& target = g.target;
     constexpr float kLeastTiledArea = 16384;  // pixels; below it the extra quads and calls cost more
-    if (trimming_ && t && t->coverage_ && !t->coverage_->tiles.empty() && inside && m.b == 0 && m.c == 0 &&
-        blend == s.blend && clearChangesNothing(blend) &&
+    if (trimming_ && t && t->coverage_ && !t->coverage_->tiles.empty() && inside && r.size.width > 0 &&
+        r.size.height > 0 && m.b == 0 && m.c == 0 && blend == s.blend && clearChangesNothing(blend) &&
         std::abs(m.a * m.d - m.b * m.c) * (x1 - x0) * (y1 - y0) *
                 (float(target.width) / target.design.width) * (float(target.height) / target.design.height) >=
             kLeastTiledArea) {
