@@ -10,8 +10,9 @@ own player. The game runs headless with --render-every-frame --stats, which prin
 frame time percentiles for every second of wall time; per scene and thread count this prints
 the median of those seconds' p50, the largest p99 and the longest frame after the first
 second, the longest frame of the first second (the scene change: building the scene and the
-first upload of its pictures), all in ms, and the mean draw calls. The stations take as long as the player needs (about a minute each at one
-thread), so a whole run takes several minutes.
+first upload of its pictures), all in ms, the mean draw calls and the mean thousands of pixels
+drawn (the area of the quads sent). The stations take as long as the player needs (about a
+minute each at one thread), so a whole run takes several minutes.
 """
 
 import argparse
@@ -40,6 +41,15 @@ SCENES = {
 
 LINE = re.compile(r"stats: ([\d.]+) fps, ([\d.]+) draw calls per frame, ms p50/p95/p99/max: "
                   r"frame ([\d.]+)/([\d.]+)/([\d.]+)/([\d.]+)")
+# At the end of the same line; a game from before it was counted has none.
+PIXELS = re.compile(r", ([\d.]+) kpx drawn per frame")
+
+
+def pixels_drawn(lines):
+    """Mean thousands of pixels drawn per frame over these stats lines, or None."""
+    found = [PIXELS.search(l) for l in lines]
+    found = [float(m.group(1)) for m in found if m]
+    return statistics.mean(found) if found else None
 
 
 TEXTURES = re.compile(r"^textures: (\d+) KiB held in (\d+) pictures$", re.M)
@@ -80,8 +90,8 @@ def run(gearbay, script, threads, car):
                               "--script", path], env=env, capture_output=True, text=True, check=False)
     finally:
         os.unlink(path)
-    seconds = [LINE.search(l) for l in out.stdout.splitlines()]
-    seconds = [m for m in seconds if m]
+    lines = [l for l in out.stdout.splitlines() if LINE.search(l)]
+    seconds = [LINE.search(l) for l in lines]
     if out.returncode != 0 or not seconds:
         sys.exit(f"scenes: the run failed ({out.returncode}): {out.stderr.strip()[-400:]}")
     # The first second holds the scene change (building the scene, its pictures' first upload).
@@ -92,6 +102,7 @@ def run(gearbay, script, threads, car):
         "max": max(float(m.group(6)) for m in steady),
         "change": float(seconds[0].group(6)),
         "calls": statistics.mean(float(m.group(2)) for m in steady),
+        "kpx": pixels_drawn(lines[1:] or lines),
         "seconds": len(seconds),
         "textures": texture_figures(out.stdout),
     }
@@ -108,12 +119,13 @@ def main():
     unknown = [n for n in names if n not in SCENES]
     if unknown:
         sys.exit(f"scenes: unknown scene {unknown[0]} (known: {', '.join(SCENES)})")
-    print(f"{'scene':<16} {'threads':>7} {'p50':>6} {'p99':>6} {'max':>6} {'change':>6} {'calls':>6} {'s':>4}")
+    print(f"{'scene':<16} {'threads':>7} {'p50':>6} {'p99':>6} {'max':>6} {'change':>6} {'calls':>6} {'kpx':>6} {'s':>4}")
     for name in names:
         for threads in a.threads.split(","):
             r = run(a.gearbay, SCENES[name], threads, a.car)
+            kpx = "-" if r["kpx"] is None else f"{r['kpx']:.0f}"
             print(f"{name:<16} {threads:>7} {r['p50']:6.1f} {r['p99']:6.1f} {r['max']:6.1f} "
-                  f"{r['change']:6.1f} {r['calls']:6.1f} {r['seconds']:4d}", flush=True)
+                  f"{r['change']:6.1f} {r['calls']:6.1f} {kpx:>6} {r['seconds']:4d}", flush=True)
             print_texture_figures(r["textures"])
 
 

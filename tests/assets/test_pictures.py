@@ -253,6 +253,41 @@ class Pictures(unittest.TestCase):
         self.assertTrue(all(p[:3] == (255, 255, 255) for p in rim), "a clear texel by the dot is not white")
         self.assertEqual(px[0][0], (0, 0, 0, 0), "the corner, far from the dot")
 
+    def test_the_coverage_after_the_mark_is_the_pictures_own(self):
+        # The game draws only the box of texels that are not clear, leaves out the clear tiles
+        # and draws the opaque ones without blending: a box too small cuts the picture, a tile
+        # wrongly opaque shows clear texels as solid.
+        import numpy as np
+        alpha_index = 3 if sys.byteorder == "little" else 0
+        tile = 16
+        for e in self.manifest:
+            with self.subTest(path=e["path"]):
+                path = os.path.join(ASSETS, e["path"])
+                with open(path, "rb") as f:
+                    f.seek(45)
+                    n, kind = struct.unpack(">I4s", f.read(8))
+                    data = f.read(n)
+                self.assertEqual(kind, b"blTR", "no coverage after the mark")
+                box, side, tiles = struct.unpack(">4I", data[:16]), struct.unpack(">I", data[16:20])[0], data[20:]
+                w, h, raw, stride = rgba_rows(path)
+                alpha = np.frombuffer(raw, np.uint8).reshape(h, stride)[:, alpha_index:w * 4:4]
+                seen = alpha != 0
+                rows, cols = np.flatnonzero(seen.any(axis=1)), np.flatnonzero(seen.any(axis=0))
+                want = (cols[0], rows[0], cols[-1] + 1, rows[-1] + 1) if rows.size else (0, 0, 0, 0)
+                self.assertEqual(box, tuple(int(v) for v in want))
+                if w * h < 128 * 128:
+                    self.assertEqual((side, tiles), (0, b""), "a small picture has no tiles")
+                    continue
+                self.assertEqual(side, tile)
+                columns = -(-w // tile)
+                self.assertEqual(len(tiles), columns * -(-h // tile))
+                for i, kind in enumerate(tiles):
+                    x, y = i % columns * tile, i // columns * tile
+                    # The tile and one texel round it, within the picture.
+                    reach = alpha[max(0, y - 1):y + tile + 1, max(0, x - 1):x + tile + 1]
+                    self.assertEqual(kind, 0 if not reach.any() else 1 if (reach == 255).all() else 2,
+                                     f"the tile at ({x}, {y})")
+
     def test_scratch_station_cars_rest_on_the_lift_pads(self):
         def solid(path):
             w, h, data, stride = rgba_rows(os.path.join(ASSETS, path))

@@ -17,9 +17,11 @@ double FrameStats::percentile(std::vector<double> values, double p) {
 std::string FrameStats::take(double seconds) {
     const std::size_t n = frames_.size();
     long drawCalls = 0;
+    double pixels = 0;
     std::vector<double> parts[4];
     for (const Frame& f : frames_) {
         drawCalls += f.drawCalls;
+        pixels += f.pixels;
         parts[0].push_back(f.update + f.draw + f.swap);
         parts[1].push_back(f.update);
         parts[2].push_back(f.draw);
@@ -37,6 +39,9 @@ std::string FrameStats::take(double seconds) {
                             percentile(v, 50) * 1e3, percentile(v, 95) * 1e3, percentile(v, 99) * 1e3,
                             percentile(v, 100) * 1e3);
     }
+    if (at > 0 && std::size_t(at) < sizeof line)
+        std::snprintf(line + at, sizeof line - std::size_t(at), ", %.0f kpx drawn per frame",
+                      n ? pixels / double(n) / 1e3 : 0.0);
     return line;
 }
 

@@ -84,7 +84,7 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
         }
     }
     frameStats_.add({seconds(updated - start), seconds(drawn - updated), seconds(now - drawn),
-                     renderer_ ? renderer_->drawCalls() : 0});
+                     renderer_ ? renderer_->drawCalls() : 0, renderer_ ? renderer_->pixelsDrawn() : 0});
     const double elapsed = seconds(now - statsStart_);
     if (elapsed < 1.0) return;
     std::printf("%s\n", frameStats_.take(elapsed).c_str());

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -211,7 +212,18 @@ struct GlRenderer::Gpu {
     // Textures whose filter is nearest at the moment (all start bilinear).
     std::unordered_set<GLuint> nearestNow;
     std::vector<Vertex> vertices;
+    // By quad: its sides run along the axes (no rotation or skew).
+    std::vector<bool> quadAxisAligned;
     std::vector<Batch> batches;
+    // Every colour channel is written: a quad drawn without blending then hides what is below.
+    bool allChannels = true;
+    // Runs of tiles of one tile row while a large sprite is sorted into them; kept to save
+    // allocating them for every sprite.
+    struct TileRun {
+        int from, to;  // tile columns
+        float top;     // texel row where the run began
+    };
+    std::vector<TileRun> openRuns, rowRuns;
     GLuint boundTexture = 0;
     std::optional<BlendFunc> currentBlend;  // none: unknown, set before the next draw
     GLuint currentProgram = 0;
@@ -474,6 +486,7 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     // Render targets keep the colour of cleared texels: blend factors may show it. They are
     // drawn into, so they never share a page.
     const bool picture = !t->path().empty();
+    if (picture && !t->coverage_) t->coverage_ = coverageOf(px, t->width(), t->height());
     if (picture && !px.empty() && placeInAtlas(*t, px)) {
         t->releasePixels();
         return t->gpuHandle_;
@@ -562,11 +575,13 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
     g.vertices.clear();
+    g.quadAxisAligned.clear();
     g.batches.clear();
     g.outer.clear();
     g.target = Gpu::Target{0, pixelWidth, pixelHeight, design, false, {}};
     applyTarget();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    g.allChannels = true;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -655,6 +670,7 @@ void GlRenderer::setColorMask(bool r, bool g, bool b, bool a) {
     flush();
     glColorMask(r ? GL_TRUE : GL_FALSE, g ? GL_TRUE : GL_FALSE, b ? GL_TRUE : GL_FALSE,
                 a ? GL_TRUE : GL_FALSE);
+    gpu_->allChannels = r && g && b && a;
 }
 
 void GlRenderer::flushPending() {
@@ -696,6 +712,7 @@ void GlRenderer::endTarget() {
     Gpu& g = *gpu_;
     flush();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    g.allChannels = true;
     g.target = std::move(g.outer.back());
     g.outer.pop_back();
     applyTarget();
@@ -745,64 +762,202 @@ bool GlRenderer::pixelExact(const SpriteDraw& s) const {
            whole(r.size.height);
 }
 
+namespace {
+
+// Under these blends a texel with alpha 0 leaves the pixel below as it is, whatever its colour
+// (clear texels carry their neighbours' colour): the source counts for nothing, the
+// destination whole.
+bool clearChangesNothing(const BlendFunc& b) {
+    return (b.src == BlendFactor::SrcAlpha || b.src == BlendFactor::Zero ||
+            b.src == BlendFactor::SrcAlphaSaturate) &&
+           (b.dst == BlendFactor::OneMinusSrcAlpha || b.dst == BlendFactor::One);
+}
+
+// The part of a texture rectangle that can change a pixel, as a span of texels on one axis;
+// false when there is none.
+bool trimSpan(float& from, float& to, int visibleFrom, int visibleTo, int side) {
+    // One clear texel kept beyond the visible ones: a filtered sample outside the span reads
+    // only clear texels, one inside it reads what it read before. At the picture's own edge
+    // nothing is cut, so clamping reads the same.
+    if (visibleFrom - 1 > 0) from = std::max(from, float(visibleFrom - 1));
+    if (visibleTo + 1 < side) to = std::min(to, float(visibleTo + 1));
+    return from < to;
+}
+
+}  // namespace
+
 void GlRenderer::drawSprite(const SpriteDraw& s) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
     // Nothing to see: a fully transparent quad under the usual blend changes no pixel.
     if (s.color.a == 0 && s.blend == BlendFunc{}) return;
     const GLuint tex = textureFor(s.texture);
-    if (g.vertices.size() >= std::size_t(kMaxQuads) * 4) flush();
+
+    // The quad in its own points (x right, y up) and the texels it shows (v down). Only the
+    // sides a trim moves are worked out again, so an untrimmed quad is the same to the bit.
+    const float w = s.size.width;
+    const float h = s.size.height;
+    float x0 = 0, x1 = w, y0 = 0, y1 = h;
+    const Rect& r = s.textureRect;
+    float a0 = r.minX(), a1 = r.maxX(), b0 = r.minY(), b1 = r.maxY();
+    if (trimming_ && s.texture && s.texture->coverage_ && clearChangesNothing(s.blend) && r.size.width > 0 &&
+        r.size.height > 0 && a0 >= 0 && b0 >= 0 && a1 <= float(s.texture->width()) &&
+        b1 <= float(s.texture->height())) {
+        const TexelBox& v = s.texture->coverage_->visible;
+        if (v.empty() || !trimSpan(a0, a1, v.x0, v.x1, s.texture->width()) ||
+            !trimSpan(b0, b1, v.y0, v.y1, s.texture->height()))
+            return;
+        const float kx = w / r.size.width;
+        const float ky = h / r.size.height;
+        // flipX shows the rectangle's right edge at the quad's left.
+        const float left = s.flipX ? r.maxX() - a1 : a0 - r.minX();
+        const float right = s.flipX ? r.maxX() - a0 : a1 - r.minX();
+        if (left > 0) x0 = left * kx;
+        if (right < r.size.width) x1 = right * kx;
+        if (b1 < r.maxY()) y0 = (r.maxY() - b1) * ky;
+        if (b0 > r.minY()) y1 = (r.maxY() - b0) * ky;
+    }
+
     const bool tinted = !(s.color == Color4B{});
     // An opaque picture under the usual blend replaces what lies below: drawn without
     // blending, which costs a rasterizer less per pixel. Only within the picture: beyond it an
     // atlas page holds other pictures or clear texels.
+    const bool inside = s.texture && r.minX() >= 0 && r.minY() >= 0 &&
+                        r.maxX() <= float(s.texture->width()) && r.maxY() <= float(s.texture->height());
     BlendFunc blend = s.blend;
-    if (blend == BlendFunc{} && s.color.a == 255 &&
-        (!s.texture || (s.texture->isOpaque() && s.textureRect.minX() >= 0 && s.textureRect.minY() >= 0 &&
-                        s.textureRect.maxX() <= float(s.texture->width()) &&
-                        s.textureRect.maxY() <= float(s.texture->height()))))
+    if (blend == BlendFunc{} && s.color.a == 255 && (!s.texture || (s.texture->isOpaque() && inside)))
         blend = {BlendFactor::One, BlendFactor::Zero};
     const bool nearest = pixelExact(s);
-    if (g.batches.empty() || tex != g.batches.back().texture || !(blend == g.batches.back().blend) ||
-        nearest != g.batches.back().nearest) {
-        g.batches.push_back({tex, blend, tinted, int(g.vertices.size() / 4), 0, nearest});
-    } else {
-        // Tint does not split a batch: one tinted sprite makes the whole batch use the tinted program.
-        g.batches.back().tinted = g.batches.back().tinted || tinted;
-    }
-    ++g.batches.back().quads;
 
-    float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
+    float tw = 1, th = 1, ox = 0, oy = 0;
     if (s.texture) {
         const Texture& t = *s.texture;
-        const float tw = float(t.inAtlas_ ? g.pageSize : t.width());
-        const float th = float(t.inAtlas_ ? g.pageSize : t.height());
-        const float ox = t.inAtlas_ ? float(t.atlasX_) : 0.0f;
-        const float oy = t.inAtlas_ ? float(t.atlasY_) : 0.0f;
-        u0 = (ox + s.textureRect.origin.x) / tw;
-        u1 = (ox + s.textureRect.origin.x + s.textureRect.size.width) / tw;
-        vTop = (oy + s.textureRect.origin.y) / th;
-        vBottom = (oy + s.textureRect.origin.y + s.textureRect.size.height) / th;
+        tw = float(t.inAtlas_ ? g.pageSize : t.width());
+        th = float(t.inAtlas_ ? g.pageSize : t.height());
+        ox = t.inAtlas_ ? float(t.atlasX_) : 0.0f;
+        oy = t.inAtlas_ ? float(t.atlasY_) : 0.0f;
     }
-    if (s.flipX) std::swap(u0, u1);
     const AffineTransform& m = s.transform;
-    const float w = s.size.width;
-    const float h = s.size.height;
     const Color4B c = s.color;
-    auto put = [&](float x, float y, float u, float v) {
-        g.vertices.push_back({m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty, u, v, c.r, c.g, c.b, c.a});
+    const float kx = w / r.size.width;
+    const float ky = h / r.size.height;
+    // Where a texel column or row lands in the quad's own points (flipX shows the rectangle's
+    // right edge at the quad's left), and its texture coordinate. The quad's own edges are
+    // those worked out above, so a quad drawn whole is the same to the bit.
+    const auto xOf = [&](float col) {
+        if (col == a0) return s.flipX ? x1 : x0;
+        if (col == a1) return s.flipX ? x0 : x1;
+        return s.flipX ? (r.maxX() - col) * kx : (col - r.minX()) * kx;
     };
-    // Bottom-left, bottom-right, top-left, top-right: two triangles by the shared index list.
-    put(0, 0, u0, vBottom);
-    put(w, 0, u1, vBottom);
-    put(0, h, u0, vTop);
-    put(w, h, u1, vTop);
+    const auto yOf = [&](float row) {
+        if (row == b0) return y1;
+        if (row == b1) return y0;
+        return (r.maxY() - row) * ky;
+    };
+    const auto uOf = [&](float col) {
+        if (!s.texture) return col == a0 ? 0.0f : 1.0f;
+        if (col == a1) return (ox + r.origin.x + r.size.width + (a1 - r.maxX())) / tw;
+        return (ox + r.origin.x + (col - r.minX())) / tw;
+    };
+    const auto vOf = [&](float row) {
+        if (!s.texture) return row == b0 ? 0.0f : 1.0f;
+        if (row == b1) return (oy + r.origin.y + r.size.height + (b1 - r.maxY())) / th;
+        return (oy + r.origin.y + (row - r.minY())) / th;
+    };
+    // The quad showing texel columns c0 to c1 and rows r0 to r1 (rows from the top).
+    const auto quad = [&](BlendFunc b, float c0, float c1, float r0, float r1) {
+        if (g.vertices.size() >= std::size_t(kMaxQuads) * 4) flush();
+        if (g.batches.empty() || tex != g.batches.back().texture || !(b == g.batches.back().blend) ||
+            nearest != g.batches.back().nearest) {
+            g.batches.push_back({tex, b, tinted, int(g.vertices.size() / 4), 0, nearest});
+        } else {
+            // Tint does not split a batch: one tinted sprite makes the whole batch use the tinted program.
+            g.batches.back().tinted = g.batches.back().tinted || tinted;
+        }
+        ++g.batches.back().quads;
+        auto put = [&](float x, float y, float u, float v) {
+            g.vertices.push_back(
+                {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty, u, v, c.r, c.g, c.b, c.a});
+        };
+        const float left = s.flipX ? c1 : c0;
+        const float right = s.flipX ? c0 : c1;
+        // Bottom-left, bottom-right, top-left, top-right: two triangles by the shared index list.
+        put(xOf(left), yOf(r1), uOf(left), vOf(r1));
+        put(xOf(right), yOf(r1), uOf(right), vOf(r1));
+        put(xOf(left), yOf(r0), uOf(left), vOf(r0));
+        put(xOf(right), yOf(r0), uOf(right), vOf(r0));
+        g.quadAxisAligned.push_back(m.b == 0 && m.c == 0);
+    };
     ++sprites_;
+
+    // A large sprite of a picture with tiles goes as its tiles that can change a pixel, merged
+    // into runs: the opaque ones without blending under the usual blend at full opacity, the
+    // rest blended; the clear ones not at all. A sprite's own quads never overlap, so the
+    // opaque ones go first and batch together. Only along the axes: the runs meet in
+    // T-junctions, whose corner on a slanted edge would round off it, and leave a crack.
+    const Texture* t = s.texture;
+    const Gpu::Target& target = g.target;
+    constexpr float kLeastTiledArea = 16384;  // pixels; below it the extra quads and calls cost more
+    if (trimming_ && t && t->coverage_ && !t->coverage_->tiles.empty() && inside && r.size.width > 0 &&
+        r.size.height > 0 && m.b == 0 && m.c == 0 && blend == s.blend && clearChangesNothing(blend) &&
+        std::abs(m.a * m.d - m.b * m.c) * (x1 - x0) * (y1 - y0) *
+                (float(target.width) / target.design.width) * (float(target.height) / target.design.height) >=
+            kLeastTiledArea) {
+        const bool opaqueAlone = blend == BlendFunc{} && c.a == 255;
+        const int columns = (t->width() + kCoverTile - 1) / kCoverTile;
+        const int colFirst = int(a0) / kCoverTile;
+        const int colLast = (int(std::ceil(a1)) - 1) / kCoverTile;
+        const int rowFirst = int(b0) / kCoverTile;
+        const int rowLast = (int(std::ceil(b1)) - 1) / kCoverTile;
+        std::vector<Gpu::TileRun>& open = g.openRuns;
+        std::vector<Gpu::TileRun>& runs = g.rowRuns;
+        for (const bool opaquePass : {true, false}) {
+            if (opaquePass && !opaqueAlone) continue;
+            const BlendFunc passBlend = opaquePass ? BlendFunc{BlendFactor::One, BlendFactor::Zero} : blend;
+            open.clear();
+            // Runs of a tile row the same as the row above's carry on down; the others end.
+            for (int row = rowFirst; row <= rowLast + 1; ++row) {
+                runs.clear();
+                const float top = std::max(b0, float(row * kCoverTile));
+                for (int col = colFirst, from = -1; row <= rowLast && col <= colLast + 1; ++col) {
+                    bool take = false;
+                    if (col <= colLast) {
+                        const TileCover cover = t->coverage_->tiles[std::size_t(row * columns + col)];
+                        take = opaquePass ? cover == TileCover::Opaque
+                                          : cover == TileCover::Mixed ||
+                                                (cover == TileCover::Opaque && !opaqueAlone);
+                    }
+                    if (take && from < 0) from = col;
+                    if (!take && from >= 0) {
+                        runs.push_back({from, col, top});
+                        from = -1;
+                    }
+                }
+                for (const Gpu::TileRun& o : open) {
+                    const auto same = std::find_if(runs.begin(), runs.end(), [&](const Gpu::TileRun& n) {
+                        return n.from == o.from && n.to == o.to;
+                    });
+                    if (same != runs.end()) {
+                        same->top = o.top;
+                        continue;
+                    }
+                    quad(passBlend, std::max(a0, float(o.from * kCoverTile)),
+                         std::min(a1, float(o.to * kCoverTile)), o.top,
+                         std::min(b1, float(row * kCoverTile)));
+                }
+                open.swap(runs);
+            }
+        }
+        return;
+    }
+    quad(blend, a0, a1, b0, b1);
 }
 
 void GlRenderer::flush() {
     Gpu& g = *gpu_;
     if (g.vertices.empty()) return;
+    if (trimming_) hideCovered();
+    countPixels();
     // One upload for all the batches: rewriting a buffer that queued draws still read makes
     // drivers stall or copy it. New storage each time, so the last frame's draws keep theirs.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(Vertex)), g.vertices.data(),
@@ -840,15 +995,137 @@ void GlRenderer::flush() {
         ++drawCalls_;
     }
     g.vertices.clear();
+    g.quadAxisAligned.clear();
     g.batches.clear();
+}
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// Moves one side of an axis-aligned quad (v: bottom-left, bottom-right, top-left, top-right)
+// to `to`, carrying the texture coordinate along with it.
+void moveSide(Vertex* v, bool alongX, bool first, float to) {
+    // The pairs of corners on each side, and the corner across from the first of them.
+    static constexpr int kX[2][3] = {{0, 2, 1}, {1, 3, 0}};
+    static constexpr int kY[2][3] = {{0, 1, 2}, {2, 3, 0}};
+    const int* k = alongX ? kX[first ? 0 : 1] : kY[first ? 0 : 1];
+    Vertex& a = v[k[0]];
+    const Vertex& across = v[k[2]];
+    const float from = alongX ? a.x : a.y;
+    const float far = alongX ? across.x : across.y;
+    const float t = (to - from) / (far - from);
+    const float tex = alongX ? a.u + t * (across.u - a.u) : a.v + t * (across.v - a.v);
+    for (int i : {k[0], k[1]}) {
+        (alongX ? v[i].x : v[i].y) = to;
+        (alongX ? v[i].u : v[i].v) = tex;
+    }
+}
+
+}  // namespace
+
+void GlRenderer::hideCovered() {
+    Gpu& g = *gpu_;
+    if (!g.allChannels) return;
+    // The largest rectangles that later quads replace whole, in design points.
+    constexpr std::size_t kMaxCovers = 8;
+    Box covers[kMaxCovers];
+    std::size_t n = 0;
+    const BlendFunc replace{BlendFactor::One, BlendFactor::Zero};
+    for (auto b = g.batches.rbegin(); b != g.batches.rend(); ++b)
+        for (int q = b->firstQuad + b->quads - 1; q >= b->firstQuad; --q) {
+            if (!g.quadAxisAligned[std::size_t(q)]) continue;
+            Vertex* v = &g.vertices[std::size_t(q) * 4];
+            const Box whole{std::min(v[0].x, v[1].x), std::min(v[0].y, v[2].y), std::max(v[0].x, v[1].x),
+                            std::max(v[0].y, v[2].y)};
+            Box left = whole;
+            for (std::size_t i = 0; i < n && left.x0 < left.x1 && left.y0 < left.y1; ++i) {
+                const Box& c = covers[i];
+                if (c.x0 <= left.x0 && c.x1 >= left.x1) {
+                    if (c.y0 <= left.y0 && c.y1 > left.y0) left.y0 = std::min(c.y1, left.y1);
+                    if (c.y1 >= left.y1 && c.y0 < left.y1) left.y1 = std::max(c.y0, left.y0);
+                } else if (c.y0 <= left.y0 && c.y1 >= left.y1) {
+                    if (c.x0 <= left.x0 && c.x1 > left.x0) left.x0 = std::min(c.x1, left.x1);
+                    if (c.x1 >= left.x1 && c.x0 < left.x1) left.x1 = std::max(c.x0, left.x0);
+                }
+            }
+            if (!(left.x0 < left.x1 && left.y0 < left.y1)) {
+                for (int i = 1; i < 4; ++i) v[i] = v[0];
+            } else {
+                // Which corners hold the low x and the low y depends on the quad's flips.
+                const bool lowXFirst = v[0].x < v[1].x;
+                const bool lowYFirst = v[0].y < v[2].y;
+                if (left.x0 > whole.x0) moveSide(v, true, lowXFirst, left.x0);
+                if (left.x1 < whole.x1) moveSide(v, true, !lowXFirst, left.x1);
+                if (left.y0 > whole.y0) moveSide(v, false, lowYFirst, left.y0);
+                if (left.y1 < whole.y1) moveSide(v, false, !lowYFirst, left.y1);
+            }
+            if (b->blend == replace) {
+                const auto area = [](const Box& c) { return (c.x1 - c.x0) * (c.y1 - c.y0); };
+                if (n < kMaxCovers) {
+                    covers[n++] = whole;
+                } else {
+                    Box* smallest =
+                        std::min_element(std::begin(covers), std::end(covers),
+                                         [&](const Box& x, const Box& y) { return area(x) < area(y); });
+                    if (area(*smallest) < area(whole)) *smallest = whole;
+                }
+            }
+        }
+}
+
+void GlRenderer::countPixels() {
+    Gpu& g = *gpu_;
+    const Gpu::Target& t = g.target;
+    const float w = t.design.width, h = t.design.height;
+    double area = 0;
+    for (std::size_t q = 0; q * 4 < g.vertices.size(); ++q) {
+        const Vertex* v = &g.vertices[q * 4];
+        // The quad's outline clipped to the target, one edge of it after another; each cut adds
+        // at most one corner.
+        using Point = std::array<float, 2>;
+        std::array<Point, 8> poly = {
+            Point{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}};
+        std::size_t corners = 4;
+        for (int edge = 0; edge < 4 && corners > 0; ++edge) {
+            const std::size_t axis = std::size_t(edge % 2);
+            const float limit = edge < 2 ? 0.0f : (axis == 0 ? w : h);
+            const auto in = [&](const Point& p) { return edge < 2 ? p[axis] >= limit : p[axis] <= limit; };
+            std::array<Point, 8> out;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < corners; ++i) {
+                const Point& p = poly[i];
+                const Point& next = poly[(i + 1) % corners];
+                if (in(p)) out[kept++] = p;
+                if (in(p) != in(next)) {
+                    const float k = (limit - p[axis]) / (next[axis] - p[axis]);
+                    out[kept++] = {p[0] + k * (next[0] - p[0]), p[1] + k * (next[1] - p[1])};
+                }
+            }
+            poly = out;
+            corners = kept;
+        }
+        double twice = 0;
+        for (std::size_t i = 0; i < corners; ++i) {
+            const Point& p = poly[i];
+            const Point& next = poly[(i + 1) % corners];
+            twice += double(p[0]) * double(next[1]) - double(next[0]) * double(p[1]);
+        }
+        area += std::abs(twice) / 2;
+    }
+    pixels_ += area * (double(t.width) / double(w)) * (double(t.height) / double(h));
 }
 
 void GlRenderer::endFrame() {
     if (gpu_) flush();
     lastDrawCalls_ = drawCalls_;
     lastSprites_ = sprites_;
+    lastPixels_ = pixels_;
     drawCalls_ = 0;
     sprites_ = 0;
+    pixels_ = 0;
 }
 
 void GlRenderer::finish() { glFinish(); }

@@ -125,18 +125,90 @@ struct Decoded {
     bool marked = false;
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
+    std::optional<Coverage> coverage;
 };
+
+std::uint32_t word(const unsigned char* b) {
+    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | std::uint32_t(b[3]);
+}
+
+// The chunk after the mark holds the picture's coverage: five big-endian words (the visible
+// box's x0, y0, x1, y1, then the tile side, 0 for no tiles), then a byte for each tile. Read
+// right after the mark; empty when there is none.
+std::vector<unsigned char> readCoverageChunk(SDL_RWops* rw) {
+    unsigned char head[12] = {};
+    if (SDL_RWread(rw, head, 1, sizeof head) != sizeof head || !std::equal(head + 8, head + 12, "blTR")) return {};
+    const std::uint32_t length = word(head + 4);
+    // No picture of ours has a tile map anywhere near this long.
+    if (length < 20 || length > (1u << 20)) return {};
+    std::vector<unsigned char> chunk(length);
+    if (SDL_RWread(rw, chunk.data(), 1, length) != length) return {};
+    return chunk;
+}
+
+// Coverage that does not fit the picture is ignored: the renderer works it out instead.
+std::optional<Coverage> coverageFromChunk(const std::vector<unsigned char>& chunk, int w, int h) {
+    if (chunk.empty()) return std::nullopt;
+    const auto at = [&](int i) { return int(word(chunk.data() + i * 4)); };
+    Coverage c{{at(0), at(1), at(2), at(3)}, {}};
+    const TexelBox& b = c.visible;
+    const int side = at(4);
+    const std::size_t tiles =
+        side == kCoverTile ? std::size_t((w + side - 1) / side) * std::size_t((h + side - 1) / side) : 0;
+    const bool boxFits =
+        b == TexelBox{} || (0 <= b.x0 && b.x0 < b.x1 && b.x1 <= w && 0 <= b.y0 && b.y0 < b.y1 && b.y1 <= h);
+    const bool tilesFit = (side == 0 || side == kCoverTile) && chunk.size() == 20 + tiles &&
+                          std::all_of(chunk.begin() + 20, chunk.end(),
+                                      [](unsigned char k) { return k <= std::uint8_t(TileCover::Mixed); });
+    if (!boxFits || !tilesFit) return std::nullopt;
+    for (std::size_t i = 20; i < chunk.size(); ++i) c.tiles.push_back(TileCover(chunk[i]));
+    return c;
+}
 
 // Decodes an open picture file and closes it.
 Decoded decodeFile(SDL_RWops* rw) {
     Decoded d;
     d.marked = hasMark(rw);
+    const std::vector<unsigned char> chunk = d.marked ? readCoverageChunk(rw) : std::vector<unsigned char>();
     if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
         SDL_RWclose(rw);
         return d;
     }
     d.ok = takeRgba(IMG_Load_RW(rw, 1), d.width, d.height, d.pixels);
+    if (d.ok) d.coverage = coverageFromChunk(chunk, d.width, d.height);
     return d;
+}
+
+TexelBox visibleBoxOf(const std::vector<std::uint8_t>& px, int w, int h) {
+    if (w <= 0 || h <= 0 || px.size() < std::size_t(w) * std::size_t(h) * 4) return {};
+    const auto alpha = [&](int x, int y) {
+        return px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+    };
+    const auto rowClear = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (alpha(x, y)) return false;
+        return true;
+    };
+    int y0 = 0;
+    while (y0 < h && rowClear(y0)) ++y0;
+    if (y0 == h) return {};
+    int y1 = h;
+    while (rowClear(y1 - 1)) --y1;
+    // Each row only needs looking at outside the columns already known to be visible.
+    int x0 = w, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < x0; ++x)
+            if (alpha(x, y)) {
+                x0 = x;
+                break;
+            }
+        for (int x = w - 1; x >= x1; --x)
+            if (alpha(x, y)) {
+                x1 = x + 1;
+                break;
+            }
+    }
+    return {x0, y0, x1, y1};
 }
 
 }  // namespace
@@ -233,6 +305,31 @@ private:
 
 }  // namespace
 
+Coverage coverageOf(const std::vector<std::uint8_t>& px, int w, int h) {
+    Coverage c;
+    c.visible = visibleBoxOf(px, w, h);
+    if (w * h < kLeastTiledPicture) return c;
+    const int columns = (w + kCoverTile - 1) / kCoverTile;
+    const int rows = (h + kCoverTile - 1) / kCoverTile;
+    c.tiles.resize(std::size_t(columns) * std::size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col) {
+            const int x0 = std::max(0, col * kCoverTile - 1), x1 = std::min(w, (col + 1) * kCoverTile + 1);
+            const int y0 = std::max(0, row * kCoverTile - 1), y1 = std::min(h, (row + 1) * kCoverTile + 1);
+            bool clear = true, opaque = true;
+            for (int y = y0; y < y1 && (clear || opaque); ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t a = px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+                    clear = clear && a == 0;
+                    opaque = opaque && a == 255;
+                }
+            c.tiles[std::size_t(row * columns + col)] = clear    ? TileCover::Clear
+                                                        : opaque ? TileCover::Opaque
+                                                                 : TileCover::Mixed;
+        }
+    return c;
+}
+
 std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
     SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
     if (!rw) return nullptr;
@@ -241,6 +338,7 @@ std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::strin
     auto t = std::make_unique<Texture>(path, d.width, d.height, std::move(d.pixels), false);
     t->fromFile_ = true;
     t->edgesFilled_ = d.marked;
+    t->coverage_ = std::move(d.coverage);
     t->decoded_ = true;
     return t;
 }
@@ -285,6 +383,7 @@ void Texture::takeDecoded() {
     if (d.ok && d.width == width_ && d.height == height_) {
         pixels_ = std::move(d.pixels);
         edgesFilled_ = d.marked;
+        if (d.coverage) coverage_ = std::move(d.coverage);
         if (!decoded_) {
             opaque_ = !pixels_.empty();
             for (std::size_t i = 3; opaque_ && i < pixels_.size(); i += 4) opaque_ = pixels_[i] == 255;
@@ -310,9 +409,11 @@ const std::vector<std::uint8_t>& Texture::ensurePixels() {
     if (again && again->width_ == width_ && again->height_ == height_) {
         pixels_ = std::move(again->pixels_);
         edgesFilled_ = again->edgesFilled_;
+        if (again->coverage_) coverage_ = again->coverage_;
     } else {
         pixels_ = placeholderPixels(width_, height_);
         edgesFilled_ = false;
+        coverage_ = Coverage{{0, 0, width_, height_}, {}};
     }
     return pixels_;
 }

@@ -31,14 +31,14 @@ TEST(FrameStatsTest, PercentilesAreNearestRank) {
 // percentiles in milliseconds; the frames are forgotten afterwards.
 TEST(FrameStatsTest, TheLineSumsUpTheFramesAndStartsAfresh) {
     FrameStats stats;
-    for (int i = 1; i <= 4; ++i) stats.add({0.001 * i, 0.002, 0.010 * i, 3 + i});
+    for (int i = 1; i <= 4; ++i) stats.add({0.001 * i, 0.002, 0.010 * i, 3 + i, 1500.0 * i});
     EXPECT_EQ(stats.take(0.5),
               "stats: 8.0 fps, 5.5 draw calls per frame, ms p50/p95/p99/max: frame 24.0/46.0/46.0/46.0 "
-              "update 2.0/4.0/4.0/4.0 draw 2.0/2.0/2.0/2.0 swap 20.0/40.0/40.0/40.0");
+              "update 2.0/4.0/4.0/4.0 draw 2.0/2.0/2.0/2.0 swap 20.0/40.0/40.0/40.0, 4 kpx drawn per frame");
     EXPECT_EQ(stats.size(), 0u);
     EXPECT_EQ(stats.take(1.0),
               "stats: 0.0 fps, 0.0 draw calls per frame, ms p50/p95/p99/max: frame 0.0/0.0/0.0/0.0 "
-              "update 0.0/0.0/0.0/0.0 draw 0.0/0.0/0.0/0.0 swap 0.0/0.0/0.0/0.0");
+              "update 0.0/0.0/0.0/0.0 draw 0.0/0.0/0.0/0.0 swap 0.0/0.0/0.0/0.0, 0 kpx drawn per frame");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +119,27 @@ protected:
         s->setPosition(x, y);
         s->setColor(c);
         return s;
+    }
+
+    // Draws the scene with whole quads and then as usual (trimmed, parts hidden), expects the
+    // same pixels and gives the whole quads' area.
+    double expectSameWithAndWithoutTrim() {
+        renderer_->setTrimming(false);
+        render();
+        const std::vector<std::uint8_t> whole = pixels_;
+        const double area = renderer_->pixelsDrawn();
+        renderer_->setTrimming(true);
+        render();
+        int worst = 0;
+        std::size_t worstAt = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            if (std::abs(int(whole[i]) - int(pixels_[i])) > worst) {
+                worst = std::abs(int(whole[i]) - int(pixels_[i]));
+                worstAt = i / 4;
+            }
+        // Other corners give the rasterizer other sums: a filtered edge may round apart.
+        EXPECT_LE(worst, 2) << "at pixel " << worstAt % std::size_t(w_) << "," << worstAt / std::size_t(w_);
+        return area;
     }
 
     // Through the driver, as a script does it: screenshot, context-loss, screenshot.
@@ -602,6 +625,187 @@ TEST_F(GlRendererTest, RenderTextureAlphaMaskRevealsItsPictureUnderTheDot) {
     expectNear(at(300, 200), kRed, 2, "the first spot stays revealed");
     expectNear(at(600, 400), kRed, 2, "the second spot too");
     expectNear(at(450, 300), kBlue, 2, "between them, still the screen");
+}
+
+// Quads of pictures with clear margins leave the margins out where they could change no
+// pixel: the frame is the same as with whole quads, for fewer pixels. The clear texels far
+// from the disc are magenta, so a margin left out under a blend that shows them is seen.
+TEST_F(GlRendererTest, TrimmedQuadsDrawWhatWholeOnesDo) {
+    open(960, 640);
+    // A soft-edged disc, off centre, in the middle of a picture with wide clear margins.
+    const auto disc = [&](const std::string& name, int w, int h) {
+        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                const float d = std::hypot(float(x) - 0.4f * float(w), float(y) - 0.55f * float(h)) /
+                                (0.25f * float(std::min(w, h)));
+                const int a = std::clamp(int((1.2f - d) * 400.0f), 0, 255);
+                p[0] = a ? std::uint8_t(x * 255 / w) : 255;
+                p[1] = a ? std::uint8_t(y * 255 / h) : 0;
+                p[2] = a ? 90 : 255;
+                p[3] = std::uint8_t(a);
+            }
+        std::string error;
+        EXPECT_TRUE(gb::savePng((root_ / name).string(), px, w, h, &error)) << error;
+        return name;
+    };
+    const std::string small = disc("small.png", 90, 70);
+    const std::string large = disc("large.png", 1100, 300);  // too wide for a page: a texture of its own
+    quad(0, 0, 960, 640, {40, 60, 80});
+    struct Case {
+        const char* name;
+        std::string picture;
+        gb::Vec2 at;
+        float rotation = 0, scaleX = 1, scaleY = 1;
+        bool flip = false;
+        gb::Color3B tint{255, 255, 255};
+        std::uint8_t opacity = 255;
+        gb::BlendFunc blend{};
+        gb::Rect rect{};  // empty: the whole picture
+    };
+    const F kSA = F::SrcAlpha, kOne = F::One, kOmsa = F::OneMinusSrcAlpha;
+    const std::vector<Case> cases = {
+        {"plain", small, {60, 60}},
+        {"off the pixel grid", small, {160.3f, 60.7f}},
+        {"scaled up, unevenly", small, {300, 80}, 0, 2.3f, 1.7f},
+        {"scaled down", small, {420, 60}, 0, 0.45f, 0.6f},
+        {"rotated", small, {520, 80}, 33},
+        {"flipped", small, {640, 60}, 0, 1, 1, true},
+        {"flipped, rotated, scaled", small, {780, 90}, -70, 1.4f, 0.8f, true},
+        {"tinted, faded", small, {60, 200}, 0, 1, 1, false, {200, 120, 255}, 150},
+        {"adds", small, {180, 200}, 0, 1, 1, false, {255, 255, 255}, 255, {kSA, kOne}},
+        // The clear texels' colour counts under these: nothing may be left out.
+        {"premultiplied blend", small, {300, 200}, 0, 1, 1, false, {255, 255, 255}, 255, {kOne, kOmsa}},
+        {"multiplies", small, {420, 200}, 0, 1, 1, false, {255, 255, 255}, 255, {F::DstColor, F::Zero}},
+        {"a frame of a sheet",
+         small,
+         {540, 200},
+         0,
+         1.5f,
+         1.5f,
+         false,
+         {255, 255, 255},
+         255,
+         {},
+         {10, 5, 50, 40}},
+        {"a frame past the disc", small, {660, 200}, 0, 2, 2, true, {255, 255, 255}, 255, {}, {2, 3, 20, 60}},
+        {"a frame of clear texels",
+         small,
+         {780, 200},
+         0,
+         1,
+         1,
+         false,
+         {255, 255, 255},
+         255,
+         {},
+         {0, 0, 8, 8}},
+        {"its own texture", large, {480, 450}, 8, 0.8f, 0.9f, true},
+    };
+    for (const Case& c : cases) {
+        Sprite* s =
+            add(c.rect.size.width > 0 ? Sprite::create(c.picture, c.rect) : Sprite::create(c.picture));
+        s->setPosition(c.at.x, c.at.y);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setFlippedX(c.flip);
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        s->setBlendFunc(c.blend);
+    }
+    const double wholeArea = expectSameWithAndWithoutTrim();
+    EXPECT_LT(renderer_->pixelsDrawn(), 0.8 * wholeArea);
+    EXPECT_GT(renderer_->pixelsDrawn(), 960.0 * 640.0) << "the backdrop is drawn whole";
+}
+
+// The opaque parts of a large picture go without blending and its clear parts not at all, and
+// what an opaque part covers whole, drawn before it in the same flush, is cut back or left out:
+// the frame is the same. A skyline of soft, clear and opaque texels over solid ground.
+TEST_F(GlRendererTest, OpaquePartsDrawAsBlendedOnesAndHideWhatTheyCover) {
+    open(960, 640);
+    const auto skyline = [&](const std::string& name, int w, int h) {
+        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                const int roof = h / 3 + int(20.0 * std::sin(float(x) / 9.0f));
+                const int a = y >= h / 2 ? 255 : std::clamp((y - roof) * 60, 0, 255);
+                p[0] = std::uint8_t(x * 255 / w);
+                p[1] = std::uint8_t(y * 255 / h);
+                p[2] = std::uint8_t((x + y) % 256);
+                p[3] = std::uint8_t(a);
+            }
+        std::string error;
+        EXPECT_TRUE(gb::savePng((root_ / name).string(), px, w, h, &error)) << error;
+        return name;
+    };
+    const std::string town = skyline("town.png", 320, 240);
+    const std::string wide = skyline("wide.png", 1200, 300);  // a texture of its own
+    // Under the wide strip's solid ground: a backdrop quad, a picture and a blended one.
+    quad(0, 0, 960, 640, {40, 60, 80});
+    Sprite* under = add(Sprite::create(town));
+    under->setPosition(480, 80);
+    Sprite* faded = add(Sprite::create(town));
+    faded->setPosition(200, 120);
+    faded->setOpacity(120);
+    Sprite* strip = add(Sprite::create(wide));
+    strip->setAnchorPoint({0, 0});
+    strip->setPosition(-80.4f, -20);
+    struct Case {
+        const char* name;
+        gb::Vec2 at;
+        float rotation, scaleX, scaleY;
+        bool flip;
+        gb::Rect rect;  // empty: the whole picture
+    };
+    const Case cases[] = {
+        {"off the pixel grid", {170.3f, 420.6f}, 0, 1, 1, false, {}},
+        {"rotated, flipped", {480, 420}, 20, 1, 1, true, {}},
+        {"scaled", {780, 450}, 0, 0.9f, 1.3f, false, {}},
+        {"a frame through the roofs", {820, 560}, 0, 1.5f, 1.5f, true, {40, 60, 160, 120}},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = add(c.rect.size.width > 0 ? Sprite::create(town, c.rect) : Sprite::create(town));
+        s->setPosition(c.at.x, c.at.y);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setFlippedX(c.flip);
+        s->setColor({255, 230, 200});
+    }
+    const double wholeArea = expectSameWithAndWithoutTrim();
+    // The strip's ground, 150 rows less the tiles the filter reaches into, covers the backdrop's
+    // lower part and the picture below it whole.
+    EXPECT_LT(renderer_->pixelsDrawn(), wholeArea - 960.0 * 100.0 - 320.0 * 240.0);
+    EXPECT_GE(renderer_->drawCalls(), 4) << "blended and unblended parts";
+}
+
+// The pixels drawn are the quads' area within the window, in its pixels, whatever the design
+// size: a quad half off the window counts half, a turned one its own area.
+TEST_F(GlRendererTest, PixelsDrawnAreTheQuadsAreaOnTheWindow) {
+    open(480, 320);  // half the design size each way: a point is a quarter pixel
+    struct Case {
+        const char* name;
+        gb::Vec2 at;
+        float rotation;
+        double want;
+    };
+    const Case cases[] = {
+        {"inside", {300, 300}, 0, 100.0 * 100.0 / 4},
+        {"half off the left", {0, 300}, 0, 50.0 * 100.0 / 4},
+        {"a corner off the top right", {950, 630}, 0, 60.0 * 60.0 / 4},
+        {"turned, inside", {500, 300}, 45, 100.0 * 100.0 / 4},
+        {"turned about the bottom edge", {500, 0}, 45, 100.0 * 100.0 / 4 / 2},
+        {"off the window", {1200, 300}, 30, 0},
+    };
+    Sprite* s = quad(0, 0, 100, 100, {200, 10, 10});
+    s->setAnchorPoint({0.5f, 0.5f});
+    for (const Case& c : cases) {
+        s->setPosition(c.at.x, c.at.y);
+        s->setRotation(c.rotation);
+        render();
+        EXPECT_NEAR(renderer_->pixelsDrawn(), c.want, 1.0) << c.name;
+    }
 }
 
 // A frame's draw calls include those into render targets since the frame before.

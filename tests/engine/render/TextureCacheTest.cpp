@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
@@ -74,6 +77,74 @@ protected:
     std::string oldRoot_;
 };
 
+// Alpha from rows written as text: '.' clear, '#' opaque, '+' in between.
+std::vector<std::uint8_t> alphaPicture(const std::vector<std::string>& rows) {
+    const std::size_t w = rows[0].size();
+    std::vector<std::uint8_t> px(w * rows.size() * 4, 200);
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < w; ++x)
+            px[(y * w + x) * 4 + 3] = rows[y][x] == '.' ? 0 : rows[y][x] == '#' ? 255 : 1;
+    return px;
+}
+
+// The box round the texels that are not fully clear; a small picture has no tiles.
+TEST(CoverageTest, BoxesTheTexelsNotClear) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        gb::TexelBox want;
+    } cases[] = {
+        {"all clear", {"....", "...."}, {}},
+        {"one texel", {"....", "..#.", "...."}, {2, 1, 3, 2}},
+        {"touching every edge", {"#...", "...#", ".#.."}, {0, 0, 4, 3}},
+        {"a ring, the middle clear", {".....", ".###.", ".#.#.", ".###.", "....."}, {1, 1, 4, 4}},
+        {"widest on a later row", {"..+...", ".#....", "....#.", "......"}, {1, 0, 5, 3}},
+    };
+    for (const auto& c : cases) {
+        const gb::Coverage got =
+            gb::coverageOf(alphaPicture(c.rows), int(c.rows[0].size()), int(c.rows.size()));
+        EXPECT_EQ(got.visible, c.want) << c.name;
+        EXPECT_TRUE(got.tiles.empty()) << c.name;
+    }
+}
+
+// A large picture's tiles count one texel round them: a tile is opaque or clear only when the
+// filter cannot read anything else for a pixel inside it.
+TEST(CoverageTest, TilesCountTheTexelRoundThem) {
+    constexpr int T = gb::kCoverTile;
+    constexpr int side = 8 * T;
+    static_assert(side * side >= gb::kLeastTiledPicture);
+    // Opaque from one texel before tile column 1 to the right edge, and from one texel before
+    // tile row 2 to one texel into row 4; a soft texel in the bottom row.
+    std::vector<std::string> rows(side, std::string(side, '.'));
+    for (int y = 2 * T - 1; y < 4 * T + 1; ++y)
+        for (int x = T - 1; x < side; ++x) rows[std::size_t(y)][std::size_t(x)] = '#';
+    rows[side - 1][5] = '+';
+    const gb::Coverage got = gb::coverageOf(alphaPicture(rows), side, side);
+    EXPECT_EQ(got.visible, (gb::TexelBox{5, 2 * T - 1, side, side}));
+    ASSERT_EQ(got.tiles.size(), 64u);
+    using C = gb::TileCover;
+    const struct {
+        int col, row;
+        C want;
+        const char* why;
+    } cases[] = {
+        {1, 2, C::Opaque, "inside, with the texel round it"},
+        {1, 3, C::Opaque, "inside, with the texel round it"},
+        {7, 2, C::Opaque, "at the picture's edge, which clamping reads again"},
+        {0, 2, C::Mixed, "the block starts a texel before the tile's right edge"},
+        {1, 1, C::Mixed, "the row below its bottom edge is opaque"},
+        {1, 4, C::Mixed, "the block ends a texel inside it"},
+        {1, 0, C::Clear, "far from the block"},
+        {1, 5, C::Clear, "the block ends a texel before the row above"},
+        {0, 7, C::Mixed, "the soft texel"},
+        {1, 7, C::Clear, "beside the soft texel's tile"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(got.tiles[std::size_t(c.row * 8 + c.col)], c.want)
+            << c.col << "," << c.row << ": " << c.why;
+}
+
 TEST_F(TextureCacheTest, ContentSizeIsThePicturesPixelSize) {
     writePng("wide.png", 37, 21);
     writePng("one.png", 1, 1);
@@ -93,6 +164,72 @@ TEST_F(TextureCacheTest, ContentSizeIsThePicturesPixelSize) {
         EXPECT_EQ(t->pixels().size(), std::size_t(c.w * c.h * 4)) << c.path;
     }
     EXPECT_TRUE(missingEvents().empty());
+}
+
+// Our generator's chunks after the header: the edge-fill mark, then the coverage. Coverage that
+// fits the picture is taken as it is; any other is left for the renderer to work out, as for a
+// picture without it.
+TEST_F(TextureCacheTest, TheCoverageComesFromTheFile) {
+    const auto crc = [](const std::string& bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const auto word = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+    };
+    const auto chunk = [&](const std::string& kind, const std::string& data) {
+        return word(std::uint32_t(data.size())) + kind + data + word(crc(kind + data));
+    };
+    // A 40 x 10 picture: three tiles side by side.
+    static_assert(gb::kCoverTile == 16);
+    const auto withCoverage = [&](const std::string& rel, std::vector<std::uint32_t> words,
+                                  std::string tiles) {
+        writePng(rel, 40, 10);
+        std::ifstream in(root_ / rel, std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::string data;
+        for (std::uint32_t v : words) data += word(v);
+        png.insert(33, chunk("blEd", "") + chunk("blTR", data + tiles));
+        std::ofstream(root_ / rel, std::ios::binary) << png;
+    };
+    withCoverage("boxed.png", {3, 2, 37, 9, 0}, "");
+    withCoverage("tiled.png", {0, 0, 40, 10, 16}, {1, 2, 0});
+    withCoverage("clear.png", {0, 0, 0, 0, 0}, "");
+    withCoverage("too wide.png", {3, 2, 41, 9, 0}, "");
+    withCoverage("inside out.png", {9, 2, 3, 9, 0}, "");
+    withCoverage("a tile short.png", {0, 0, 40, 10, 16}, {1, 2});
+    withCoverage("no such tile.png", {0, 0, 40, 10, 16}, {1, 3, 0});
+    withCoverage("other tiles.png", {0, 0, 40, 10, 32}, {1, 1});
+    withCoverage("no side.png", {3, 2, 37, 9}, "");
+    writePng("plain.png", 40, 10);
+    using T = gb::TileCover;
+    const struct {
+        const char* path;
+        std::optional<gb::Coverage> want;
+    } cases[] = {
+        {"boxed.png", gb::Coverage{{3, 2, 37, 9}, {}}},
+        {"tiled.png", gb::Coverage{{0, 0, 40, 10}, {T::Opaque, T::Mixed, T::Clear}}},
+        {"clear.png", gb::Coverage{}},
+        {"too wide.png", std::nullopt},
+        {"inside out.png", std::nullopt},
+        {"a tile short.png", std::nullopt},
+        {"no such tile.png", std::nullopt},
+        {"other tiles.png", std::nullopt},
+        {"no side.png", std::nullopt},
+        {"plain.png", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        gb::Texture* t = TextureCache::instance().get(c.path);
+        ASSERT_FALSE(t->isPlaceholder()) << c.path;
+        EXPECT_EQ(t->width(), 40) << c.path;
+        EXPECT_EQ(t->edgesFilled(), std::string(c.path) != "plain.png") << c.path;
+        EXPECT_EQ(t->coverage(), c.want) << c.path;
+    }
 }
 
 // Pixels are straight-alpha RGBA with the first row at the top of the picture.

@@ -62,6 +62,44 @@ def fill_edges(px):
 EDGES_FILLED = b"blEd"
 
 
+# Then what of the picture covers what lies below: five big-endian words, the box of texels
+# that are not fully clear (x0, y0, x1, y1, from the top left, x1 and y1 past the last; all 0
+# for a clear picture) and the side of the tiles (0 for none), then for a large picture a byte
+# for each tile by rows from the top: 0 clear, 1 opaque, 2 mixed, counting one texel round the
+# tile within the picture, as a bilinear filter reads. The game leaves out the clear tiles and
+# draws the opaque ones without blending. Unsafe to copy (last letter upper case), so a tool
+# that changes the pixels drops it.
+COVERAGE = b"blTR"
+TILE = 16
+LEAST_TILED = 128 * 128
+
+
+def coverage(px):
+    a = px[..., 3]
+    h, w = a.shape
+    seen = a != 0
+    rows, cols = np.flatnonzero(seen.any(axis=1)), np.flatnonzero(seen.any(axis=0))
+    box = (int(cols[0]), int(rows[0]), int(cols[-1]) + 1, int(rows[-1]) + 1) if rows.size else (0, 0, 0, 0)
+    if w * h < LEAST_TILED:
+        return struct.pack(">5I", *box, 0)
+
+    def reaches(mask):
+        # Per tile: does the mask hold anywhere in the tile or one texel round it?
+        grown = mask.copy()
+        grown[1:] |= mask[:-1]
+        grown[:-1] |= mask[1:]
+        wide = grown.copy()
+        wide[:, 1:] |= grown[:, :-1]
+        wide[:, :-1] |= grown[:, 1:]
+        th, tw = -(-h // TILE), -(-w // TILE)
+        padded = np.zeros((th * TILE, tw * TILE), dtype=bool)
+        padded[:h, :w] = wide
+        return padded.reshape(th, TILE, tw, TILE).any(axis=(1, 3))
+
+    tiles = np.where(~reaches(seen), 0, np.where(~reaches(a != 255), 1, 2)).astype(np.uint8)
+    return struct.pack(">5I", *box, TILE) + tiles.tobytes()
+
+
 def encode(surface):
     px = fill_edges(rgba(surface))
     h, w = px.shape[0], px.shape[1]
@@ -71,4 +109,5 @@ def encode(surface):
     filtered = np.hstack([np.full((h, 1), 2, dtype=np.uint8), up])
     ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) + _chunk(EDGES_FILLED, b"") +
+            _chunk(COVERAGE, coverage(px)) +
             _chunk(b"IDAT", zlib.compress(filtered.tobytes(), 9)) + _chunk(b"IEND", b""))

@@ -17,12 +17,14 @@ public:
         double draw = 0;
         double swap = 0;
         int drawCalls = 0;
+        double pixels = 0;  // the area of the quads drawn, in target pixels
     };
 
     void add(const Frame& f) { frames_.push_back(f); }
     std::size_t size() const { return frames_.size(); }
     // "stats: F fps, D draw calls per frame, ms p50/p95/p99/max: frame a/b/c/d update ...
-    // draw ... swap ..." over `seconds` of wall time; the frames are forgotten.
+    // draw ... swap ..., K kpx drawn per frame" over `seconds` of wall time; the frames are
+    // forgotten. New figures go at the end, so that readers of the line keep working.
     std::string take(double seconds);
     // Nearest rank: the smallest value that at least p percent of the values do not exceed
     // (0 for none).

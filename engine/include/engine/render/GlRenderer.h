@@ -38,7 +38,10 @@ private:
 // upload so that filtering leaves no dark fringes.
 //
 // Consecutive sprites with the same texture and blend factors go out in one draw call; small
-// pictures share atlas pages, so sprites of different pictures batch too.
+// pictures share atlas pages, so sprites of different pictures batch too. A picture's quad
+// leaves out what could change no pixel (see Texture::coverage): its clear margins and, for a
+// large picture, its clear tiles; its opaque tiles go without blending; and what a later quad
+// drawn without blending covers in the same flush is cut away.
 // Needs a current GL ES 2.0 context for everything but construction.
 class GlRenderer final : public Renderer {
 public:
@@ -108,6 +111,11 @@ public:
     // render targets between frames counts with the frame that follows.
     int drawCalls() const { return lastDrawCalls_; }
     int spritesDrawn() const { return lastSprites_; }
+    // Off, every quad is drawn whole: for comparing what the trim saves and that it changes
+    // nothing.
+    void setTrimming(bool on) { trimming_ = on; }
+    // The area of every quad sent, as trimmed, within the target it went to, in its pixels.
+    double pixelsDrawn() const { return lastPixels_; }
 
     // The viewport's pixels as RGBA, rows from the top, alpha forced opaque.
     static std::vector<std::uint8_t> readPixels(int width, int height);
@@ -117,6 +125,9 @@ public:
 private:
     struct Gpu;
     void flush();
+    // Cuts back or drops the parts of quads that a later quad of the same flush replaces.
+    void hideCovered();
+    void countPixels();
     // The sprite's texels land one to one on whole pixels.
     bool pixelExact(const SpriteDraw& s) const;
     void applyTarget();
@@ -130,6 +141,9 @@ private:
     int sprites_ = 0;
     int lastDrawCalls_ = 0;
     int lastSprites_ = 0;
+    bool trimming_ = true;
+    double pixels_ = 0;
+    double lastPixels_ = 0;
 };
 
 // Writes RGBA pixels (rows from the top) as a PNG; false with a reason.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +22,30 @@ struct DecodeJob;
 // Decodes a picture held in memory (PNG and the like) into straight RGBA rows from the top.
 [[nodiscard]] bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
                                std::vector<std::uint8_t>& rgba);
+
+// A rectangle of texels from the top left: x0, y0 included, x1, y1 not.
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    constexpr bool operator==(const TexelBox&) const = default;
+};
+// The side of the tiles a large picture is sorted into.
+constexpr int kCoverTile = 16;
+// Pictures of fewer texels than this have no tiles: they are drawn as one quad.
+constexpr int kLeastTiledPicture = 128 * 128;
+enum class TileCover : std::uint8_t { Clear, Opaque, Mixed };
+
+// What of a picture covers what lies below: the smallest box holding every texel that is not
+// fully clear (empty for a clear picture), and for a large picture each tile of kCoverTile
+// texels (by rows from the top; the last ones of a row or column smaller) as clear, opaque or
+// mixed, counting one texel round it within the picture, as a bilinear filter reads for a
+// pixel that shows the tile.
+struct Coverage {
+    TexelBox visible;
+    std::vector<TileCover> tiles;  // empty for a small picture
+    bool operator==(const Coverage&) const = default;
+};
+[[nodiscard]] Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height);
 
 class Texture {
 public:
@@ -69,6 +95,12 @@ public:
         settle();
         return edgesFilled_;
     }
+    // Known from the file (our generator writes it) or worked out by the renderer on first
+    // upload; none for render targets, which are drawn into.
+    const std::optional<Coverage>& coverage() const {
+        settle();
+        return coverage_;
+    }
 
 private:
     friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&);
@@ -99,6 +131,7 @@ private:
     std::string fullPath_;
     bool fromFile_ = false;
     bool edgesFilled_ = false;
+    std::optional<Coverage> coverage_;
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
