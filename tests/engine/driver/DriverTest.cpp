@@ -591,6 +591,28 @@ TEST_F(DriverTest, ProgressValuesParseByType) {
     EXPECT_FALSE(ProgressRegistry::has("ProbeScene::nothing"));
 }
 
+TEST_F(DriverTest, DeclaredRangesBoundWhatSetAccepts) {
+    int car = 2;
+    ProgressRegistry::addInt("ProbeScene::car", &car, 1, 4);
+    struct Case {
+        const char* text;
+        int after;  // 0: refused, the value stays 2
+    } cases[] = {{"1", 1}, {"4", 4}, {"+3", 3}, {"0", 0}, {"5", 0}, {"-1", 0}, {"99", 0}, {"2147483647", 0}};
+    for (const Case& c : cases) {
+        car = 2;
+        EXPECT_EQ(runScript(std::string("set ProbeScene::car ") + c.text),
+                  c.after
+                      ? ""
+                      : std::string("run: line 1: ProbeScene::car is from 1 to 4; '") + c.text + "' is not")
+            << c.text;
+        EXPECT_EQ(car, c.after ? c.after : 2) << c.text;
+    }
+    // Registering again without a range lifts it.
+    ProgressRegistry::addInt("ProbeScene::car", &car);
+    EXPECT_EQ(runScript("set ProbeScene::car 99"), "");
+    EXPECT_EQ(car, 99);
+}
+
 TEST_F(DriverTest, DragDeliversBeganMovesAndEnded) {
     // 0.05 s is 3 frames: the down and first move arrive together, then a move a frame, then
     // the lift in a frame of its own.
