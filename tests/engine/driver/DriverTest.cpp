@@ -890,6 +890,47 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
         << r.err;
 }
 
+// A wrong --assets is one line and exit 2 before anything loads, not a report per picture.
+TEST(GearbayProgram, RefusesAFolderThatIsNotTheGamesAssets) {
+    const std::string root = tempPath("asset-folders");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    auto folder = [&](const std::string& name, const char* marker) {
+        const std::string dir = root + "/" + name;
+        std::filesystem::create_directories(dir);
+        if (marker) std::ofstream(dir + "/gearbay-assets.json") << marker;
+        return dir;
+    };
+    const std::string plainFile = root + "/a-file";
+    std::ofstream(plainFile) << "not a folder";
+    const std::string script = writeScript("assets-check.txt", "frames 1\n");
+    const struct {
+        std::string dir;
+        std::string says;  // after "gearbay: asset folder 'DIR' "
+    } cases[] = {
+        {root + "/nowhere", "does not exist"},
+        {plainFile, "is not a folder"},
+        {folder("unmarked", nullptr),
+         "is not the game's: it has no gearbay-assets.json (made by tools/assets)"},
+        {folder("damaged", "{\"version\": "), "has a damaged gearbay-assets.json"},
+        {folder("no-version", "{\"pictures\": 3}\n"), "has a damaged gearbay-assets.json"},
+        {folder("newer", "{\"version\": 2}\n"),
+         "was made for another version of the game (asset version 2, this game reads 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir);
+        const ProgramRun r = runProgram("--headless --assets '" + c.dir + "' --script '" + script + "'");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "gearbay: asset folder '" + c.dir + "' " + c.says + "\n");
+    }
+    // A marked folder is taken, even when it holds nothing else (its pictures are then
+    // reported one by one, as any missing picture is).
+    const ProgramRun r = runProgram("--headless --assets '" + folder("marked", "{\"version\": 1}\n") +
+                                    "' --script '" + script + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("missing"), std::string::npos) << r.err;
+}
+
 #endif
 
 }  // namespace
