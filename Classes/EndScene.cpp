@@ -1,5 +1,7 @@
 #include "EndScene.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "StationKit.h"
 #include "engine/action/Action.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
@@ -128,13 +131,20 @@ constexpr CarLook kCars[4] = {
       1.05f}},
 };
 
-// A car outside 1 to 4 cannot come from the selection: no strip, and car 1's places.
-const CarLook* lookOf(int car) { return (car >= 1 && car <= 4) ? &kCars[car - 1] : nullptr; }
+// The selection only gives 1 to 4; any other number (a tampered value, a path that skipped the
+// selection) shows the nearest car, as the scratch station does, rather than read past kCars.
+int finaleCar() {
+    const int chosen = SelectionScene::carSelected;
+    const int car = std::clamp(chosen, 1, int(std::size(kCars)));
+    if (car != chosen) log("EndScene: there is no car %d; showing car %d", chosen, car);
+    return car;
+}
 
 }  // namespace
 
 bool EndScene::init() {
     if (!initStation(Banner::Show)) return false;
+    car_ = finaleCar();
 
     RunParalaxing();
     AudioEngine::instance().playEffect(kit::sound::kSiren, true);
@@ -166,28 +176,23 @@ bool EndScene::init() {
 }
 
 void EndScene::RunParalaxing() {
-    if (const CarLook* look = lookOf(SelectionScene::carSelected)) {
-        const Strip& strip = *look->strip;
-        scenery = place(*this, strip.background, kSceneryStart, 1, "scenery");
-        for (const Piece& p : strip.pieces) this->*p.member = place(*scenery, p.path, p.at, p.z, p.name);
-        sceneryCopy = place(*scenery, strip.background, kCopyPosition, -1, "sceneryCopy");
-        for (const Piece& p : strip.pieces)
-            this->*p.copy = place(*sceneryCopy, p.path, p.at, p.z, std::string(p.name) + "Copy");
-    }
+    const Strip& strip = *kCars[car_ - 1].strip;
+    scenery = place(*this, strip.background, kSceneryStart, 1, "scenery");
+    for (const Piece& p : strip.pieces) this->*p.member = place(*scenery, p.path, p.at, p.z, p.name);
+    sceneryCopy = place(*scenery, strip.background, kCopyPosition, -1, "sceneryCopy");
+    for (const Piece& p : strip.pieces)
+        this->*p.copy = place(*sceneryCopy, p.path, p.at, p.z, std::string(p.name) + "Copy");
     scheduleUpdate();
 }
 
 void EndScene::update(float) {
-    // No strip for a car outside 1 to 4: nothing to scroll.
-    if (!scenery) return;
     if (static_cast<double>(scenery->getPositionX()) < kSceneryEnd) scenery->setPosition(kSceneryStart);
     scenery->setPosition(scenery->getPositionX() - kStep, scenery->getPositionY());
 }
 
 void EndScene::buildCar() {
-    const int car = SelectionScene::carSelected;
-    const CarLook* look = lookOf(car);
-    const Fit& fit = (look ? *look : kCars[0]).fit;
+    const int car = car_;
+    const Fit& fit = kCars[car - 1].fit;
 
     paintedCar = place(*this, kit::numbered("colors car/car%d/%d.png", {car, ColorScene::paintColorSelected}),
                        {439.43677f, 150.99997f}, 4, "paintedCar");
@@ -206,9 +211,7 @@ void EndScene::buildCar() {
 }
 
 void EndScene::startStripLights() {
-    const CarLook* look = lookOf(SelectionScene::carSelected);
-    if (!look) return;
-    const Strip& strip = *look->strip;
+    const Strip& strip = *kCars[car_ - 1].strip;
     // The copy's sign is the one that runs, so both signs change in the same frame.
     if (strip.cafeArrow)
         cafeArrowCopy->runAction(

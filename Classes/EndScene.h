@@ -63,4 +63,6 @@ private:
     void buildCar();
     void startStripLights();
     void buildHelicopter();
+
+    int car_ = 1;  // 1 to 4, whatever the selection holds
 };

@@ -13,6 +13,7 @@
 #include "MainScene.h"
 #include "SceneFlow.h"
 #include "SelectionScene.h"
+#include "Tray.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/driver/Registry.h"
 #include "engine/scene/SceneManager.h"
@@ -24,14 +25,20 @@ void registerScene() {
     gb::SceneRegistry::add(S::className, [] { return S::scene(); });
 }
 
+// Every design, colour and sticker is one of a tray's choices; the scenes build picture paths
+// and index tables from these numbers, so a script may only set what a child could pick.
+constexpr int kCars = 4;
+constexpr int kLoadingTargets = 2;  // LoadingScene::sceneNum: on to the selection or to the finale
+constexpr int kChoices = Tray::kChoices;
+
 template <class Car>
 void registerAssembly() {
     registerScene<Car>();
     const std::string name = Car::className;
-    gb::ProgressRegistry::addInt(name + "::TyresPlaced", &Car::TyresPlaced);
-    gb::ProgressRegistry::addInt(name + "::BumperPlaced", &Car::BumperPlaced);
-    gb::ProgressRegistry::addInt(name + "::Bumper1Placed", &Car::Bumper1Placed);
-    gb::ProgressRegistry::addInt(name + "::RoterPlaced", &Car::RoterPlaced);
+    gb::ProgressRegistry::addInt(name + "::TyresPlaced", &Car::TyresPlaced, 1, kChoices);
+    gb::ProgressRegistry::addInt(name + "::BumperPlaced", &Car::BumperPlaced, 1, kChoices);
+    gb::ProgressRegistry::addInt(name + "::Bumper1Placed", &Car::Bumper1Placed, 1, kChoices);
+    gb::ProgressRegistry::addInt(name + "::RoterPlaced", &Car::RoterPlaced, 1, kChoices);
 }
 
 }  // namespace
@@ -46,11 +53,12 @@ void GameApp::registerGame() {
     registerScene<ColorScene>();
     registerScene<EndScene>();
 
-    gb::ProgressRegistry::addInt("SelectionScene::carSelected", &SelectionScene::carSelected);
-    gb::ProgressRegistry::addInt("LoadingScene::sceneNum", &LoadingScene::sceneNum);
+    gb::ProgressRegistry::addInt("SelectionScene::carSelected", &SelectionScene::carSelected, 1, kCars);
+    gb::ProgressRegistry::addInt("LoadingScene::sceneNum", &LoadingScene::sceneNum, 1, kLoadingTargets);
     gb::ProgressRegistry::addFloat("LoadingScene::currentTime", &LoadingScene::currentTime);
-    gb::ProgressRegistry::addInt("ColorScene::paintColorSelected", &ColorScene::paintColorSelected);
-    gb::ProgressRegistry::addInt("ColorScene::StikerSelected", &ColorScene::StikerSelected);
+    gb::ProgressRegistry::addInt("ColorScene::paintColorSelected", &ColorScene::paintColorSelected, 1,
+                                 kChoices);
+    gb::ProgressRegistry::addInt("ColorScene::StikerSelected", &ColorScene::StikerSelected, 1, kChoices);
     gb::ProgressRegistry::addBool("ColorScene::paintColorApplied", &ColorScene::paintColorApplied);
     registerAssembly<CarAssemblingScene>();
     registerAssembly<Car2AssemblingScene>();

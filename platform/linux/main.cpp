@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "GameHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/base/Json.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/driver/AutoPlayer.h"
@@ -160,6 +162,37 @@ std::string programDir() {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// The asset generator writes this at the root of every folder it fills.
+constexpr const char* kAssetMarker = "gearbay-assets.json";
+constexpr int kAssetVersion = 1;
+
+// Empty when `dir` is an asset folder this program can read; else one line saying why, so
+// that a wrong --assets is not a missing-asset report for every picture.
+std::string checkAssetFolder(const std::string& dir) {
+    namespace fs = std::filesystem;
+    const std::string named = "asset folder '" + dir + "'";
+    std::error_code ec;
+    const fs::file_status status = fs::status(dir, ec);
+    if (!fs::exists(status)) return named + " does not exist";
+    if (!fs::is_directory(status)) return named + " is not a folder";
+    const std::string marker = (fs::path(dir) / kAssetMarker).string();
+    std::FILE* f = std::fopen(marker.c_str(), "rb");
+    if (!f) return named + " is not the game's: it has no " + kAssetMarker + " (made by tools/assets)";
+    std::string text;
+    char buf[1024];
+    // The marker is a line; anything much longer is not one.
+    for (std::size_t n = 0; text.size() < 65536 && (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
+    std::fclose(f);
+    const std::optional<gb::Json> json = gb::Json::parse(text);
+    const gb::Json* version = json && json->isObject() ? json->find("version") : nullptr;
+    if (!version || !version->isNumber()) return named + " has a damaged " + kAssetMarker;
+    if (version->asNumber() != kAssetVersion)
+        return named + " was made for another version of the game (asset version " + version->dump() +
+               ", this game reads " + std::to_string(kAssetVersion) + ")";
+    return {};
+}
+
 volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void onStopSignal(int) { stopRequested = 1; }
@@ -250,6 +283,12 @@ int demo(gb::DriverHost& loop, const gb::WindowPlatform& window) {
 }
 
 int run(const Options& o) {
+    const std::string assets = o.assets.empty() ? programDir() + "/" + GEARBAY_DEFAULT_ASSETS : o.assets;
+    if (const std::string why = checkAssetFolder(assets); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
+        return 2;
+    }
+
     gb::Random::seed(
         o.seed ? *o.seed
                : std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
@@ -260,7 +299,7 @@ int run(const Options& o) {
         return 1;
     }
 
-    gb::Assets::setRoot(o.assets.empty() ? programDir() + "/" + GEARBAY_DEFAULT_ASSETS : o.assets);
+    gb::Assets::setRoot(assets);
 
     const HostKind hostKind = o.host.value_or(o.headless ? HostKind::Scripted : HostKind::Desktop);
     gb::ScriptedHost* scripted = nullptr;

@@ -434,6 +434,15 @@ class Pictures(unittest.TestCase):
                         da = fa.read()
                         self.assertEqual(da, fb.read())
                         self.assertEqual(da, fc.read(), "the build's copy differs from a fresh run")
+            # The marker the game looks for at the asset root: stable bytes, the set's size.
+            marker = "gearbay-assets.json"
+            with open(os.path.join(a, marker), "rb") as fa, open(os.path.join(b, marker), "rb") as fb, \
+                    open(os.path.join(ASSETS, marker), "rb") as fc:
+                da = fa.read()
+                self.assertEqual(da, fb.read())
+                self.assertEqual(da, fc.read(), "the build's marker differs from a fresh run")
+            self.assertEqual(json.loads(da), {"generator": "tools/assets/generate.py", "version": 1,
+                                              "pictures": len(self.manifest)})
 
 
 if __name__ == "__main__":

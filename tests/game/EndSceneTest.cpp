@@ -160,6 +160,42 @@ TEST_F(EndSceneTest, EachCarGetsItsSceneryPaintTyresAndSticker) {
     }
 }
 
+// set refuses such numbers, so they are put straight into the value, as a path that skipped
+// the selection would leave it.
+TEST_F(EndSceneTest, ACarOutsideOneToFourShowsTheNearestCarAndSaysSo) {
+    const struct {
+        int car, shown;
+        const char* scenery;
+    } cases[] = {{0, 1, "last scene 2/bg.png"},
+                 {-7, 1, "last scene 2/bg.png"},
+                 {5, 4, "last scene/bg.png"},
+                 {99, 4, "last scene/bg.png"},
+                 {2147483647, 4, "last scene/bg.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.car);
+        sm().reset();
+        events.clear();
+        SelectionScene::carSelected = c.car;
+        ASSERT_EQ(run("goto EndScene\nframes 120\n"), "");
+        EndScene* e = end();
+        ASSERT_NE(e, nullptr);
+        ASSERT_NE(e->scenery, nullptr);
+        const std::string car = std::to_string(c.shown);
+        EXPECT_EQ(path(e->scenery), c.scenery);
+        EXPECT_EQ(path(e->paintedCar), "colors car/car" + car + "/1.png");
+        EXPECT_EQ(path(e->wheelLeft), "cars/car " + car + "/tyres/1.png");
+        EXPECT_EQ(path(e->sticker), "stickers/car " + car + "/1.png");
+        EXPECT_LT(e->scenery->getPositionX(), kStartX);  // the street scrolls
+        EXPECT_TRUE(eventsOf("missing-asset").empty());
+        const std::string said =
+            "EndScene: there is no car " + std::to_string(c.car) + "; showing car " + car;
+        int lines = 0;
+        for (const gb::Json& l : eventsOf("log")) lines += l.find("text")->asString() == said;
+        EXPECT_EQ(lines, 1);
+    }
+    SelectionScene::carSelected = 1;
+}
+
 TEST_F(EndSceneTest, TheStripScrollsFivePointsAFrameAndJumpsBackAfter958Frames) {
     ASSERT_EQ(run("set SelectionScene::carSelected 3\ngoto EndScene\n"), "");
     gb::Sprite* strip = end()->scenery;

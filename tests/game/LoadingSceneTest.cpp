@@ -42,8 +42,9 @@ TEST_F(LoadingSceneTest, TheBarFillsIn800StepsAndTheNextOneLeaves) {
         events.clear();
         stubScene("SelectionScene");
         stubScene("EndScene");
-        ASSERT_EQ(run("goto LoadingScene\nset LoadingScene::sceneNum " + std::to_string(c.sceneNum) + "\n"),
-                  "");
+        // Straight into the value: a script may not set one the game never sets itself.
+        ASSERT_EQ(run("goto LoadingScene\n"), "");
+        LoadingScene::sceneNum = c.sceneNum;
         EXPECT_EQ(LoadingScene::currentTime, 8.0f);
         EXPECT_EQ(loading()->barFill->getScaleX(), 0.0f);
 

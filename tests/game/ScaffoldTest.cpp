@@ -139,6 +139,32 @@ TEST_F(ScaffoldTest, ProgressValuesAreKnownByTheirQualifiedNames) {
     ColorScene::paintColorApplied = false;
 }
 
+// The scenes build picture paths and pick table rows from these values: a script may set only
+// what the game itself could.
+TEST_F(ScaffoldTest, ProgressValuesKeepToTheGamesRanges) {
+    const struct {
+        const char* name;
+        int min, max;
+    } ranges[] = {
+        {"SelectionScene::carSelected", 1, 4},         {"LoadingScene::sceneNum", 1, 2},
+        {"ColorScene::paintColorSelected", 1, 10},     {"ColorScene::StikerSelected", 1, 10},
+        {"CarAssemblingScene::TyresPlaced", 1, 10},    {"Car2AssemblingScene::BumperPlaced", 1, 10},
+        {"Car3AssemblingScene::Bumper1Placed", 1, 10}, {"Car4AssemblingScene::RoterPlaced", 1, 10},
+    };
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.name);
+        const std::string before = gb::ProgressRegistry::values().find(r.name)->dump();
+        for (const int bad : {r.min - 1, r.max + 1, 99}) {
+            EXPECT_EQ(run(std::string("set ") + r.name + " " + std::to_string(bad) + "\n"),
+                      "run: line 1: " + std::string(r.name) + " is from " + std::to_string(r.min) + " to " +
+                          std::to_string(r.max) + "; '" + std::to_string(bad) + "' is not");
+            EXPECT_EQ(gb::ProgressRegistry::values().find(r.name)->dump(), before);
+        }
+        for (const int good : {r.max, r.min})
+            EXPECT_EQ(run(std::string("set ") + r.name + " " + std::to_string(good) + "\n"), "");
+    }
+}
+
 TEST_F(ScaffoldTest, ThePicksOfACarAreReadByItsNumber) {
     struct Case {
         int car;

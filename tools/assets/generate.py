@@ -14,6 +14,7 @@ import argparse
 import fnmatch
 import importlib
 import io
+import json
 import math
 import multiprocessing
 import os
@@ -31,6 +32,18 @@ from gbart.draw import surface  # noqa: E402
 
 # One manifest file per picture module, so that modules can change on their own.
 MANIFEST_DIR = os.path.join(HERE, "manifest")
+
+# The game refuses an asset folder without this file at its root: a wrong --assets is then
+# one clear error, not a missing-asset report for every picture. Bump the version when the
+# folder's layout changes in a way an older game cannot read.
+MARKER = "gearbay-assets.json"
+MARKER_VERSION = 1
+
+
+def marker_text():
+    """The marker's text: the same bytes on every run, nothing from the clock or the machine."""
+    return json.dumps({"generator": "tools/assets/generate.py", "version": MARKER_VERSION,
+                       "pictures": len(registry.PICTURES)}, sort_keys=True) + "\n"
 
 
 def load_modules():
@@ -181,6 +194,7 @@ def main():
     with multiprocessing.get_context("fork").Pool(max(1, args.jobs)) as pool:
         for path, data in pool.imap(_render_one, paths, chunksize=4):
             changed += write_if_changed(os.path.join(args.out, path), data)
+    changed += write_if_changed(os.path.join(args.out, MARKER), marker_text().encode("utf-8"))
     if args.previews:
         render_previews(args.out)
     print(f"pictures: {len(paths)} drawn, {changed} changed")

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -27,17 +29,35 @@ namespace {
 // person copied from a dump still needs this much slack.
 constexpr double kMinTolerance = 1e-4;
 
-bool parseNumber(const std::string& text, double& out) {
-    std::string_view t = text;
-    if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
-    if (t.empty()) return false;
-    const auto res = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
-    return res.ec == std::errc() && res.ptr == t.data() + t.size() && std::isfinite(out);
+// from_chars takes no leading '+', but people write "+3".
+std::string_view withoutPlus(std::string_view t) {
+    if (t.size() > 1 && t[0] == '+' && t[1] != '-' && t[1] != '+') t.remove_prefix(1);
+    return t;
 }
 
+enum class Parsed { Ok, NotANumber, TooBig };
+
+// NaN and infinities are not numbers here: nothing a script sets or waits for means them.
+Parsed readNumber(const std::string& text, double& out) {
+    const std::string_view t = withoutPlus(text);
+    if (t.empty()) return Parsed::NotANumber;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
+    if (res.ptr != t.data() + t.size()) return Parsed::NotANumber;
+    if (res.ec == std::errc::result_out_of_range) {
+        // Overflow and underflow both land here; a tiny number is just close to zero.
+        const double v = std::strtod(std::string(t).c_str(), nullptr);
+        if (std::fabs(v) > 1) return Parsed::TooBig;
+        out = v;
+        return Parsed::Ok;
+    }
+    if (res.ec != std::errc() || !std::isfinite(out)) return Parsed::NotANumber;
+    return Parsed::Ok;
+}
+
+bool parseNumber(const std::string& text, double& out) { return readNumber(text, out) == Parsed::Ok; }
+
 bool parseWhole(const std::string& text, long& out) {
-    std::string_view t = text;
-    if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
+    const std::string_view t = withoutPlus(text);
     if (t.empty()) return false;
     const auto res = std::from_chars(t.data(), t.data() + t.size(), out);
     return res.ec == std::errc() && res.ptr == t.data() + t.size();
@@ -88,14 +108,30 @@ std::string checkCommand(const std::vector<std::string>& w, const ScriptedHost* 
     const std::size_t args = w.size() - 1;
     const std::string cmd = quoted(name);
 
+    // Too big still counts as a number here; what each number may hold is checked after.
     auto numbers = [&](std::size_t count, const char* needs) -> std::string {
         if (args != count) return cmd + " needs " + needs;
         for (std::size_t i = 1; i <= count; ++i) {
             double v = 0;
-            if (!parseNumber(w[i], v))
+            if (readNumber(w[i], v) == Parsed::NotANumber)
                 return cmd + " needs " + needs + "; " + quoted(w[i]) + " is not a number";
         }
         return {};
+    };
+    // A finger may leave the window, but a point must still be one the engine can hold.
+    auto coordinates = [&](std::size_t first, std::size_t last) -> std::string {
+        for (std::size_t i = first; i <= last; ++i) {
+            double v = 0;
+            if (readNumber(w[i], v) == Parsed::TooBig || std::fabs(v) > double(FLT_MAX))
+                return cmd + " needs coordinates between -3.4e38 and 3.4e38; " + quoted(w[i]) +
+                       " is out of range";
+        }
+        return {};
+    };
+    auto seconds = [&](std::size_t i) -> std::string {
+        double s = 0;
+        const std::string why = checkScriptSeconds(w[i], s);
+        return why.empty() ? why : cmd + " " + why;
     };
     auto noArgs = [&]() -> std::string {
         return args == 0 ? std::string() : cmd + " takes nothing after it";
@@ -106,26 +142,22 @@ std::string checkCommand(const std::vector<std::string>& w, const ScriptedHost* 
 
     if (name == "wait") {
         if (std::string e = numbers(1, "a number"); !e.empty()) return e;
-        double s = 0;
-        parseNumber(w[1], s);
-        if (s < 0) return cmd + " needs a number of seconds that is not negative";
-        return {};
+        return seconds(1);
     }
     if (name == "frames") {
-        long n = 0;
         if (args != 1) return cmd + " needs a number";
-        if (!parseWhole(w[1], n) || n < 0)
-            return cmd + " needs a whole number of 0 or more, not " + quoted(w[1]);
-        return {};
+        long n = 0;
+        const std::string why = checkScriptFrames(w[1], n);
+        return why.empty() ? why : cmd + " " + why;
     }
-    if (name == "down" || name == "move" || name == "up" || name == "tap")
-        return numbers(2, "two numbers: X Y");
+    if (name == "down" || name == "move" || name == "up" || name == "tap") {
+        if (std::string e = numbers(2, "two numbers: X Y"); !e.empty()) return e;
+        return coordinates(1, 2);
+    }
     if (name == "drag") {
         if (std::string e = numbers(5, "five numbers: X1 Y1 X2 Y2 S"); !e.empty()) return e;
-        double s = 0;
-        parseNumber(w[5], s);
-        if (s < 0) return cmd + " needs a number of seconds that is not negative";
-        return {};
+        if (std::string e = coordinates(1, 4); !e.empty()) return e;
+        return seconds(5);
     }
     if (name == "back" || name == "background" || name == "foreground" || name == "context-loss" ||
         name == "quit")
@@ -313,6 +345,35 @@ bool writeFile(const std::string& path, const std::string& text, std::string* er
 
 }  // namespace
 
+std::string checkScriptFrames(const std::string& word, long& frames) {
+    const std::string tooMany = "takes at most " + std::to_string(kMaxScriptFrames) +
+                                " frames (10 hours at 60 fps), not " + quoted(word);
+    long n = 0;
+    if (!parseWhole(word, n)) {
+        // Only digits, and still no long: far past the ceiling.
+        const std::string_view t = withoutPlus(word);
+        const bool digits =
+            !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return digits ? tooMany : "needs a whole number of 0 or more, not " + quoted(word);
+    }
+    if (n < 0) return "needs a whole number of 0 or more, not " + quoted(word);
+    if (n > kMaxScriptFrames) return tooMany;
+    frames = n;
+    return {};
+}
+
+std::string checkScriptSeconds(const std::string& word, double& seconds) {
+    double s = 0;
+    const Parsed parsed = readNumber(word, s);
+    if (parsed == Parsed::NotANumber) return "needs a number of seconds, not " + quoted(word);
+    if (parsed == Parsed::Ok && s < 0) return "needs a number of seconds that is not negative";
+    if (parsed == Parsed::TooBig || s > kMaxScriptSeconds)
+        return "takes at most " + std::to_string(long(kMaxScriptSeconds)) + " seconds (10 hours), not " +
+               quoted(word);
+    seconds = s;
+    return {};
+}
+
 Driver::Driver(DriverHost& host, ScriptedHost* scriptedHost) : host_(host), scripted_(scriptedHost) {}
 
 bool Driver::loadFile(const std::string& path, std::string* error) {
@@ -348,7 +409,10 @@ bool Driver::loadText(const std::string& text, std::string* error) {
     commands_.clear();
     quit_ = false;
     std::vector<Command> parsed;
-    std::istringstream in(text);
+    // Some editors start a UTF-8 file with a byte-order mark; anywhere else it is a typo.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    std::istringstream in(marked ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -429,8 +493,12 @@ bool Driver::execute(const Command& c, std::string* error) {
         const long n = std::max(1L, secondsToFrames(number(5)));
         input.queueTouch(TouchPhase::Began, 0, from);
         for (long i = 1; i <= n; ++i) {
-            const auto f = float(double(i) / double(n));
-            input.queueTouch(TouchPhase::Moved, 0, from + (to - from) * f);
+            // In double: the ends may be far apart, past what a float difference holds.
+            const double f = double(i) / double(n);
+            const auto along = [f](float a, float b) {
+                return float(double(a) + (double(b) - double(a)) * f);
+            };
+            input.queueTouch(TouchPhase::Moved, 0, Vec2(along(from.x, to.x), along(from.y, to.y)));
             frames(1);
             if (quit_) return true;
         }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -24,9 +25,14 @@ std::vector<SceneEntry>& scenes() {
 
 using ValuePtr = std::variant<int*, float*, bool*>;
 
+struct IntRange {
+    int min, max;
+};
+
 struct ProgressEntry {
     std::string name;
     ValuePtr value;
+    std::optional<IntRange> range;
 };
 
 std::vector<ProgressEntry>& progress() {
@@ -40,13 +46,15 @@ ProgressEntry* findProgress(const std::string& name) {
     return nullptr;
 }
 
-// Registering a name again points it at the new variable but keeps its place in the dump.
-void addProgress(const std::string& name, ValuePtr value) {
+// Registering a name again points it at the new variable, with the new range, but keeps its
+// place in the dump.
+void addProgress(const std::string& name, ValuePtr value, std::optional<IntRange> range = {}) {
     if (ProgressEntry* e = findProgress(name)) {
         e->value = value;
+        e->range = range;
         return;
     }
-    progress().push_back({name, value});
+    progress().push_back({name, value, range});
 }
 
 // from_chars takes no leading '+', but people write "+3".
@@ -108,6 +116,9 @@ std::vector<std::string> SceneRegistry::names() {
 void SceneRegistry::clear() { scenes().clear(); }
 
 void ProgressRegistry::addInt(const std::string& name, int* value) { addProgress(name, value); }
+void ProgressRegistry::addInt(const std::string& name, int* value, int min, int max) {
+    addProgress(name, value, IntRange{min, max});
+}
 void ProgressRegistry::addFloat(const std::string& name, float* value) { addProgress(name, value); }
 void ProgressRegistry::addBool(const std::string& name, bool* value) { addProgress(name, value); }
 
@@ -123,6 +134,9 @@ bool ProgressRegistry::set(const std::string& name, const std::string& text, std
     if (int** i = std::get_if<int*>(&e->value)) {
         int v = 0;
         if (!parseInt(text, v)) return fail(name + " is a whole number; '" + text + "' is not");
+        if (e->range && (v < e->range->min || v > e->range->max))
+            return fail(name + " is from " + std::to_string(e->range->min) + " to " +
+                        std::to_string(e->range->max) + "; '" + text + "' is not");
         **i = v;
     } else if (float** f = std::get_if<float*>(&e->value)) {
         float v = 0.0f;

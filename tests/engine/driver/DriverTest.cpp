@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -394,6 +395,98 @@ INSTANTIATE_TEST_SUITE_P(
                   "run: line 1: cannot write '/nonexistent-folder/x.json': No such file or directory"}),
     [](const auto& tc) { return caseName(tc.param.what); });
 
+// Counts, times and points are bounded when the script loads: a few extra digits must not
+// run for days, and a point must stay one a float holds.
+struct LimitCase {
+    std::string line;
+    std::string error;
+};
+
+class DriverLimits : public DriverTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(DriverLimits, RefusesTheLineBeforeAnythingRuns) {
+    const LimitCase& c = GetParam();
+    EXPECT_EQ(runScript("frames 1\n" + c.line + "\n"), "load: line 2: " + c.error) << c.line;
+    EXPECT_EQ(host.framesRun, 0);
+}
+
+const std::string kTooManyFrames = "takes at most 2160000 frames (10 hours at 60 fps), not ";
+const std::string kTooLong = "takes at most 36000 seconds (10 hours), not ";
+const std::string kFarOut = "needs coordinates between -3.4e38 and 3.4e38; ";
+const std::string kWhole = "'frames' needs a whole number of 0 or more, not ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriverLimits,
+    ::testing::Values(LimitCase{"frames 2160001", "'frames' " + kTooManyFrames + "'2160001'"},
+                      LimitCase{"frames 999999999999", "'frames' " + kTooManyFrames + "'999999999999'"},
+                      LimitCase{"frames +99999999999999999999999",
+                                "'frames' " + kTooManyFrames + "'+99999999999999999999999'"},
+                      LimitCase{"frames -3", kWhole + "'-3'"}, LimitCase{"frames nan", kWhole + "'nan'"},
+                      LimitCase{"wait 36000.5", "'wait' " + kTooLong + "'36000.5'"},
+                      LimitCase{"wait 1e15", "'wait' " + kTooLong + "'1e15'"},
+                      LimitCase{"wait 1e300", "'wait' " + kTooLong + "'1e300'"},
+                      LimitCase{"wait 1e400", "'wait' " + kTooLong + "'1e400'"},
+                      LimitCase{"wait nan", "'wait' needs a number; 'nan' is not a number"},
+                      LimitCase{"wait inf", "'wait' needs a number; 'inf' is not a number"},
+                      LimitCase{"wait -infinity", "'wait' needs a number; '-infinity' is not a number"},
+                      LimitCase{"tap 1e39 100", "'tap' " + kFarOut + "'1e39' is out of range"},
+                      LimitCase{"down 10 -3.5e38", "'down' " + kFarOut + "'-3.5e38' is out of range"},
+                      LimitCase{"up 1e400 0", "'up' " + kFarOut + "'1e400' is out of range"},
+                      LimitCase{"move inf 0", "'move' needs two numbers: X Y; 'inf' is not a number"},
+                      LimitCase{"drag 0 0 1e39 0 1", "'drag' " + kFarOut + "'1e39' is out of range"},
+                      LimitCase{"drag 0 0 1 1 1e15", "'drag' " + kTooLong + "'1e15'"},
+                      LimitCase{"drag 0 0 1 1 nan",
+                                "'drag' needs five numbers: X1 Y1 X2 Y2 S; 'nan' is not a number"},
+                      LimitCase{"drag 0 0 1 1 -0.5", "'drag' needs a number of seconds that is not negative"},
+                      LimitCase{"expect a b c nan", "'expect' needs a tolerance of 0 or more, not 'nan'"}),
+    [](const auto& tc) { return caseName(tc.param.line.c_str()); });
+
+TEST_F(DriverTest, LimitsLeaveRealScriptsAlone) {
+    // The ceilings themselves load; running them is not needed to know that.
+    Driver driver(host, nullptr);
+    std::string error;
+    EXPECT_TRUE(driver.loadText("frames 2160000\nwait 36000\ndrag 0 0 1 1 36000\n", &error)) << error;
+
+    // A finger far outside the window, and a drag between far ends, stay finite.
+    EXPECT_EQ(runScript("goto ProbeScene\ntap 1e30 -2000\ndrag -3e38 0 3e38 10 0.05\nwait 1e-400\n"), "");
+    ASSERT_EQ(ProbeLayer::touches.size(), 7u);
+    EXPECT_EQ(ProbeLayer::touches[0].x, 1e30f);
+    EXPECT_EQ(ProbeLayer::touches[0].y, -2000);
+    for (const SeenTouch& t : ProbeLayer::touches) EXPECT_TRUE(std::isfinite(t.x) && std::isfinite(t.y));
+    EXPECT_NEAR(ProbeLayer::touches[3].x, -1e38, 1e32);  // a third of the way
+    EXPECT_EQ(ProbeLayer::touches[6].x, 3e38f);
+    EXPECT_EQ(host.framesRun, 4);  // the tap lands with the drag's first frame
+
+    // The checks the commands share, for commands that count frames of their own.
+    long n = -1;
+    EXPECT_EQ(gb::checkScriptFrames("+12", n), "");
+    EXPECT_EQ(n, 12);
+    EXPECT_EQ(gb::checkScriptFrames("12e3", n), "needs a whole number of 0 or more, not '12e3'");
+    double s = -1;
+    EXPECT_EQ(gb::checkScriptSeconds("0.25", s), "");
+    EXPECT_EQ(s, 0.25);
+}
+
+// A script saved by an editor that writes a byte-order mark runs; a mark anywhere else is a typo.
+TEST_F(DriverTest, SkipsAByteOrderMarkAtTheStartOnly) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string path = tempPath("bom.txt");
+    std::ofstream(path) << bom << "goto ProbeScene\r\nframes 2\r\n";
+    Driver driver(host, nullptr);
+    std::string error;
+    ASSERT_TRUE(driver.loadFile(path, &error)) << error;
+    EXPECT_TRUE(driver.run(&error)) << error;
+    EXPECT_EQ(host.framesRun, 2);
+
+    EXPECT_EQ(runScript(bom + "# saved on another machine\nframes 1\n"), "");
+    EXPECT_EQ(runScript("frames 1\n" + bom + "frames 1\n"),
+              "load: line 2: unknown command '" + bom + "frames'");
+    EXPECT_EQ(runScript("frames " + bom + "1\n"),
+              "load: line 1: 'frames' needs a whole number of 0 or more, not '" + bom + "1'");
+    // Only one mark is skipped.
+    EXPECT_EQ(runScript(bom + bom + "frames 1\n"), "load: line 1: unknown command '" + bom + "frames'");
+}
+
 TEST_F(DriverTest, UnreadableScriptNamesTheFile) {
     Driver driver(host, nullptr);
     std::string error;
@@ -496,6 +589,28 @@ TEST_F(DriverTest, ProgressValuesParseByType) {
               R"({"ProbeScene::count":5,"ProbeScene::speed":0,"ProbeScene::done":false})");
     EXPECT_TRUE(ProgressRegistry::has("ProbeScene::speed"));
     EXPECT_FALSE(ProgressRegistry::has("ProbeScene::nothing"));
+}
+
+TEST_F(DriverTest, DeclaredRangesBoundWhatSetAccepts) {
+    int car = 2;
+    ProgressRegistry::addInt("ProbeScene::car", &car, 1, 4);
+    struct Case {
+        const char* text;
+        int after;  // 0: refused, the value stays 2
+    } cases[] = {{"1", 1}, {"4", 4}, {"+3", 3}, {"0", 0}, {"5", 0}, {"-1", 0}, {"99", 0}, {"2147483647", 0}};
+    for (const Case& c : cases) {
+        car = 2;
+        EXPECT_EQ(runScript(std::string("set ProbeScene::car ") + c.text),
+                  c.after
+                      ? ""
+                      : std::string("run: line 1: ProbeScene::car is from 1 to 4; '") + c.text + "' is not")
+            << c.text;
+        EXPECT_EQ(car, c.after ? c.after : 2) << c.text;
+    }
+    // Registering again without a range lifts it.
+    ProgressRegistry::addInt("ProbeScene::car", &car);
+    EXPECT_EQ(runScript("set ProbeScene::car 99"), "");
+    EXPECT_EQ(car, 99);
 }
 
 TEST_F(DriverTest, DragDeliversBeganMovesAndEnded) {
@@ -773,6 +888,47 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
                          "'openURL' answers nothing"),
               std::string::npos)
         << r.err;
+}
+
+// A wrong --assets is one line and exit 2 before anything loads, not a report per picture.
+TEST(GearbayProgram, RefusesAFolderThatIsNotTheGamesAssets) {
+    const std::string root = tempPath("asset-folders");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    auto folder = [&](const std::string& name, const char* marker) {
+        const std::string dir = root + "/" + name;
+        std::filesystem::create_directories(dir);
+        if (marker) std::ofstream(dir + "/gearbay-assets.json") << marker;
+        return dir;
+    };
+    const std::string plainFile = root + "/a-file";
+    std::ofstream(plainFile) << "not a folder";
+    const std::string script = writeScript("assets-check.txt", "frames 1\n");
+    const struct {
+        std::string dir;
+        std::string says;  // after "gearbay: asset folder 'DIR' "
+    } cases[] = {
+        {root + "/nowhere", "does not exist"},
+        {plainFile, "is not a folder"},
+        {folder("unmarked", nullptr),
+         "is not the game's: it has no gearbay-assets.json (made by tools/assets)"},
+        {folder("damaged", "{\"version\": "), "has a damaged gearbay-assets.json"},
+        {folder("no-version", "{\"pictures\": 3}\n"), "has a damaged gearbay-assets.json"},
+        {folder("newer", "{\"version\": 2}\n"),
+         "was made for another version of the game (asset version 2, this game reads 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir);
+        const ProgramRun r = runProgram("--headless --assets '" + c.dir + "' --script '" + script + "'");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "gearbay: asset folder '" + c.dir + "' " + c.says + "\n");
+    }
+    // A marked folder is taken, even when it holds nothing else (its pictures are then
+    // reported one by one, as any missing picture is).
+    const ProgramRun r = runProgram("--headless --assets '" + folder("marked", "{\"version\": 1}\n") +
+                                    "' --script '" + script + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("missing"), std::string::npos) << r.err;
 }
 
 #endif

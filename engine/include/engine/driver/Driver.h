@@ -10,6 +10,19 @@ namespace gb {
 class Node;
 class ScriptedHost;
 
+// The longest one command may run: ten hours of frames at 60 fps. No real script comes near
+// it; a typo of a few extra digits would otherwise hang a test run for days.
+inline constexpr long kMaxScriptFrames = 10L * 60 * 60 * 60;
+inline constexpr double kMaxScriptSeconds = double(kMaxScriptFrames) / 60.0;
+
+// Checks a script word that counts frames (frames N, monkey FRAMES): empty and the count in
+// `frames` when it is a whole number from 0 to kMaxScriptFrames, else what is wrong, to follow
+// the command's name ("needs a whole number of 0 or more, not 'x'").
+[[nodiscard]] std::string checkScriptFrames(const std::string& word, long& frames);
+// The same for a word that gives seconds (wait S, drag's S): a finite number from 0 to
+// kMaxScriptSeconds.
+[[nodiscard]] std::string checkScriptSeconds(const std::string& word, double& seconds);
+
 // What the driver needs from the platform it runs on.
 class DriverHost {
 public:
