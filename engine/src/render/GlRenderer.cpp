@@ -748,6 +748,23 @@ void GlRenderer::preserveTargets() {
         if (rt->fbo_) rt->texture.setPixels(readTarget(*rt));
 }
 
+bool GlRenderer::snapToPixels(const SpriteDraw& s, SpriteDraw& out) const {
+    const Gpu::Target& t = gpu_->target;
+    const Rect& r = s.textureRect;
+    const AffineTransform& m = s.transform;
+    if (!gpu_->outer.empty() || !s.texture || m.b != 0 || m.c != 0 || r.size.width <= 0 || r.size.height <= 0)
+        return false;
+    const float kx = float(t.width) / t.design.width;
+    const float ky = float(t.height) / t.design.height;
+    if (std::abs(m.a * kx * s.size.width - r.size.width) >= 1e-3f ||
+        std::abs(m.d * ky * s.size.height - r.size.height) >= 1e-3f)
+        return false;
+    out = s;
+    out.transform.tx = std::round(m.tx * kx) / kx;
+    out.transform.ty = std::round(m.ty * ky) / ky;
+    return true;
+}
+
 bool GlRenderer::pixelExact(const SpriteDraw& s) const {
     const Gpu::Target& t = gpu_->target;
     const Rect& r = s.textureRect;
@@ -786,9 +803,12 @@ bool trimSpan(float& from, float& to, int visibleFrom, int visibleTo, int side) 
 
 }  // namespace
 
-void GlRenderer::drawSprite(const SpriteDraw& s) {
+void GlRenderer::drawSprite(const SpriteDraw& given) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
+    SpriteDraw moved;
+    const bool snap = snapping_ && snapToPixels(given, moved);
+    const SpriteDraw& s = snap ? moved : given;
     // Nothing to see: a fully transparent quad under the usual blend changes no pixel.
     if (s.color.a == 0 && s.blend == BlendFunc{}) return;
     const GLuint tex = textureFor(s.texture);

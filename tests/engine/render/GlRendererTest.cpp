@@ -436,20 +436,58 @@ TEST_F(GlRendererTest, PixelExactSpritesLookTheSameAndOthersStayFiltered) {
     Sprite* exact = add(Sprite::create(halves));
     exact->setAnchorPoint({0, 0});
     exact->setPosition(100, 100);
+    // Shown one texel a pixel but off the pixel grid: drawn on the nearest whole pixels.
+    Sprite* off = add(Sprite::create(halves));
+    off->setAnchorPoint({0, 0});
+    off->setPosition(200.4f, 100);
+    // Scaled: filtered where it lies. The boundary of its halves falls on pixel 340's centre.
+    Sprite* scaled = add(Sprite::create(halves));
+    scaled->setAnchorPoint({0, 0});
+    scaled->setPosition(300.5f, 100);
+    scaled->setScale(2);
+    render();
+    expectNear(at(119, 110), kRed, 0, "exact, the last red column");
+    expectNear(at(120, 110), kBlue, 0, "exact, the first blue column");
+    expectNear(at(219, 110), kRed, 0, "snapped, the last red column");
+    expectNear(at(220, 110), kBlue, 0, "snapped, the first blue column");
+    const auto mixed = [&](float x, const std::string& what) {
+        const Rgb m = at(x, 110);
+        EXPECT_NEAR(m.r, 128, 3) << what;
+        EXPECT_NEAR(m.b, 127, 3) << what;
+    };
+    mixed(340, "scaled");
+    exact->removeFromParent();
+    off->removeFromParent();
+    render();
+    mixed(340, "the filter the exact sprites left behind is put back");
+
+    // Without snapping, half a pixel off mixes the boundary column.
+    renderer_->setSnapping(false);
     Sprite* half = add(Sprite::create(halves));
     half->setAnchorPoint({0, 0});
     half->setPosition(200.5f, 100);
     render();
-    expectNear(at(119, 110), kRed, 0, "exact, the last red column");
-    expectNear(at(120, 110), kBlue, 0, "exact, the first blue column");
-    // Half a pixel off, the boundary column mixes the two halves.
-    const Rgb mixed = at(220, 110);
-    EXPECT_NEAR(mixed.r, 128, 3);
-    EXPECT_NEAR(mixed.b, 127, 3);
-    exact->removeFromParent();
+    mixed(220, "not snapped");
+}
+
+// Render targets are not snapped: what a mask reveals is worked out from where its stamps
+// were asked to go.
+TEST_F(GlRendererTest, StampsIntoRenderTargetsStayWhereTheyWereAsked) {
+    open(960, 640);
+    auto rt = gb::RenderTexture::create(200, 100);
+    gb::RenderTexture* target = rt.get();
+    scene()->addChild(std::move(rt))->setPosition(480, 320);
+    auto stamp = Sprite::create(picture("stamp.png", 40, 20, kRed, kBlue));
+    stamp->setAnchorPoint({0, 0});
+    stamp->setPosition(10.5f, 10);
+    target->beginWithClear(0, 0, 0, 1);
+    target->renderNode(*stamp);
+    target->end();
     render();
-    const Rgb again = at(220, 110);
-    EXPECT_NEAR(again.r, 128, 3) << "the filter the exact sprite left behind is put back";
+    // The target's (10.5, 10) is the window's (390.5, 280).
+    const Rgb m = at(410, 290);
+    EXPECT_NEAR(m.r, 128, 3);
+    EXPECT_NEAR(m.b, 127, 3);
 }
 
 // Pictures that share atlas pages draw as they would from textures of their own: no colour of

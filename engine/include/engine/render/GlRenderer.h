@@ -114,6 +114,10 @@ public:
     // Off, every quad is drawn whole: for comparing what the trim saves and that it changes
     // nothing.
     void setTrimming(bool on) { trimming_ = on; }
+    // A sprite shown one texel a pixel, unturned, is drawn on the nearest whole pixels of the
+    // window, and so sampled nearest: sharper, and cheaper to rasterize than filtering it half
+    // a pixel off. Render targets are drawn where asked. Off, for comparing.
+    void setSnapping(bool on) { snapping_ = on; }
     // The area of every quad sent, as trimmed, within the target it went to, in its pixels.
     double pixelsDrawn() const { return lastPixels_; }
 
@@ -130,6 +134,8 @@ private:
     void countPixels();
     // The sprite's texels land one to one on whole pixels.
     bool pixelExact(const SpriteDraw& s) const;
+    // The sprite moved to whole pixels when snapping applies to it.
+    bool snapToPixels(const SpriteDraw& s, SpriteDraw& out) const;
     void applyTarget();
     void applyClip();
     unsigned textureFor(const Texture* texture);
@@ -142,6 +148,7 @@ private:
     int lastDrawCalls_ = 0;
     int lastSprites_ = 0;
     bool trimming_ = true;
+    bool snapping_ = true;
     double pixels_ = 0;
     double lastPixels_ = 0;
 };
