@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Random input (the driver's `monkey`) into every part of the game, then the game's own player
+# finishes a play-through from wherever the monkey left it. Fails on a crash, a sanitizer
+# report or a player that gets stuck.
+#
+#   scripts/monkey.sh [FRAMES] [SEEDS...]   FRAMES of monkey per seed (default 12000), seeds 1 2 3
+#
+# Builds the asan preset first (GEARBAY_PRESET picks another); GEARBAY_EXE runs that program
+# instead and builds nothing. The seeds run side by side; each one's script, trace and output
+# are kept in build/monkey/ (GEARBAY_MONKEY_OUT picks another folder).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+case "${1:-}" in
+    -h | --help)
+        sed -n '2,10p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        exit 0
+        ;;
+esac
+frames="${1:-12000}"
+shift || true
+seeds=("$@")
+((${#seeds[@]} > 0)) || seeds=(1 2 3)
+if ! [[ "$frames" =~ ^[0-9]+$ ]] || ((frames < 4)); then
+    echo "monkey.sh: FRAMES must be a whole number of 4 or more, not '$frames'" >&2
+    exit 2
+fi
+for seed in "${seeds[@]}"; do
+    if ! [[ "$seed" =~ ^[0-9]+$ ]]; then
+        echo "monkey.sh: a seed must be a whole number, not '$seed'" >&2
+        exit 2
+    fi
+done
+
+exe="${GEARBAY_EXE:-}"
+if [[ -z "$exe" ]]; then
+    preset="${GEARBAY_PRESET:-asan}"
+    GEARBAY_PRESET="$preset" bash "$root/scripts/setup.sh" </dev/null
+    exe="$root/build/$preset/gearbay"
+fi
+out="${GEARBAY_MONKEY_OUT:-$root/build/monkey}"
+mkdir -p "$out"
+
+# As the asan preset's tests run; a sanitizer report ends the run with a non-zero status.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+
+# One quarter of the frames in each part: the monkey alone seldom gets past the scratches.
+quarter=$((frames / 4))
+writeScript() {
+    local seed="$1" car=$(($1 % 4 + 1))
+    local assembly=CarAssemblingScene
+    ((car > 1)) && assembly="Car${car}AssemblingScene"
+    cat <<SCRIPT
+goto MainScene
+monkey $quarter $((seed * 4))
+autoplay
+set SelectionScene::carSelected $car
+goto $assembly
+monkey $quarter $((seed * 4 + 1))
+autoplay
+goto EngineScene
+monkey $quarter $((seed * 4 + 2))
+autoplay
+goto ColorScene
+monkey $quarter $((seed * 4 + 3))
+autoplay
+SCRIPT
+}
+
+declare -A pids
+for seed in "${seeds[@]}"; do
+    writeScript "$seed" >"$out/seed-$seed.txt"
+    "$exe" --headless --seed "$seed" --script "$out/seed-$seed.txt" --trace "$out/seed-$seed.jsonl" \
+        >"$out/seed-$seed.log" 2>&1 &
+    pids[$seed]=$!
+done
+
+failed=0
+for seed in "${seeds[@]}"; do
+    if wait "${pids[$seed]}"; then
+        echo "monkey seed $seed: $frames frames, then a play-through: passed"
+    else
+        failed=$((failed + 1))
+        echo "monkey seed $seed: FAILED (script $out/seed-$seed.txt, trace $out/seed-$seed.jsonl)"
+        tail -n 40 "$out/seed-$seed.log" | sed 's/^/    /'
+    fi
+done
+echo "monkey: $((${#seeds[@]} - failed)) passed, $failed failed"
+((failed == 0))
