@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Random input (the driver's `monkey`) into every part of the game, then the game's own player
-# finishes a play-through from wherever the monkey left it. Fails on a crash, a sanitizer
+# Random input (the driver's `monkey`) into every part of the game in turn, a stretch of 2500
+# frames at a time, each stretch followed by the game's own player finishing a play-through
+# from wherever the monkey left it. Fails on a crash, a sanitizer
 # report or a player that gets stuck.
 #
 #   scripts/monkey.sh [FRAMES] [SEEDS...]   FRAMES of monkey per seed (default 12000), seeds 1 2 3
@@ -21,8 +22,8 @@ frames="${1:-12000}"
 shift || true
 seeds=("$@")
 ((${#seeds[@]} > 0)) || seeds=(1 2 3)
-if ! [[ "$frames" =~ ^[0-9]+$ ]] || ((frames < 4)); then
-    echo "monkey.sh: FRAMES must be a whole number of 4 or more, not '$frames'" >&2
+if ! [[ "$frames" =~ ^[1-9][0-9]*$ ]]; then
+    echo "monkey.sh: FRAMES must be a whole number of 1 or more, not '$frames'" >&2
     exit 2
 fi
 for seed in "${seeds[@]}"; do
@@ -47,27 +48,25 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 
-# One quarter of the frames in each part: the monkey alone seldom gets past the scratches.
-quarter=$((frames / 4))
+# Short stretches, each in one part of the game in turn and each finished by the player: the
+# monkey finds Back within seconds, so one long stretch would spend itself in the first scenes.
+stretch=2500
+parts=(MainScene CarScratchRemover assembly EngineScene ColorScene EndScene)
 writeScript() {
-    local seed="$1" car=$(($1 % 4 + 1))
-    local assembly=CarAssemblingScene
-    ((car > 1)) && assembly="Car${car}AssemblingScene"
-    cat <<SCRIPT
-goto MainScene
-monkey $quarter $((seed * 4))
-autoplay
-set SelectionScene::carSelected $car
-goto $assembly
-monkey $quarter $((seed * 4 + 1))
-autoplay
-goto EngineScene
-monkey $quarter $((seed * 4 + 2))
-autoplay
-goto ColorScene
-monkey $quarter $((seed * 4 + 3))
-autoplay
-SCRIPT
+    local seed="$1" left="$frames" k=0 n car scene
+    while ((left > 0)); do
+        n=$((left < stretch ? left : stretch))
+        car=$(((seed + k) % 4 + 1))
+        scene="${parts[k % ${#parts[@]}]}"
+        if [[ "$scene" == assembly ]]; then
+            scene=CarAssemblingScene
+            ((car > 1)) && scene="Car${car}AssemblingScene"
+        fi
+        printf 'set SelectionScene::carSelected %d\ngoto %s\nmonkey %d %d\nautoplay\n' \
+            "$car" "$scene" "$n" "$((seed * 1000 + k))"
+        left=$((left - n))
+        k=$((k + 1))
+    done
 }
 
 declare -A pids
@@ -81,7 +80,7 @@ done
 failed=0
 for seed in "${seeds[@]}"; do
     if wait "${pids[$seed]}"; then
-        echo "monkey seed $seed: $frames frames, then a play-through: passed"
+        echo "monkey seed $seed: $frames frames, each stretch played on to the end: passed"
     else
         failed=$((failed + 1))
         echo "monkey seed $seed: FAILED (script $out/seed-$seed.txt, trace $out/seed-$seed.jsonl)"

@@ -195,26 +195,34 @@ bool Monkey::step(DriverHost& host, InputDispatcher& input, std::string* error) 
         }
     } else if (roll <= 77) {
         // Rare enough that a run still gets past the first scenes.
-        input.queueBack();
-        ++stats_.backKeys;
+        // Now and then hammered, several presses in one frame.
+        for (int k = chance(80) ? 1 : pick(2, 3); k > 0; --k) {
+            input.queueBack();
+            ++stats_.backKeys;
+        }
     } else if (roll <= 79) {
         host.enterBackground();
         backgroundLeft_ = pick(1, 120);
         ++stats_.backgrounds;
-    } else if (roll <= 80 && sinceContextLoss_ >= kContextLossGap) {
-        sinceContextLoss_ = 0;
-        ++stats_.contextLosses;
-        std::string why;
-        if (!host.contextLoss(&why)) {
-            if (error)
-                *error = "context loss failed: " + (why.empty() ? std::string("no reason given") : why);
-            return false;
-        }
+        // Away is where a phone most often takes the graphics context.
+        if (chance(25) && !loseContext(host, error)) return false;
+    } else if (roll <= 80) {
+        if (!loseContext(host, error)) return false;
     } else {
         // Looking at the screen for a while.
         cooldown_ = pick(1, 90);
     }
     return true;
+}
+
+bool Monkey::loseContext(DriverHost& host, std::string* error) {
+    if (sinceContextLoss_ < kContextLossGap) return true;
+    sinceContextLoss_ = 0;
+    ++stats_.contextLosses;
+    std::string why;
+    if (host.contextLoss(&why)) return true;
+    if (error) *error = "context loss failed: " + (why.empty() ? std::string("no reason given") : why);
+    return false;
 }
 
 void Monkey::releaseAll(DriverHost& host, InputDispatcher& input) {

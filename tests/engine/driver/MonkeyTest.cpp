@@ -164,6 +164,10 @@ TEST_F(MonkeyTest, SameSeedSameInputOtherSeedOther) {
          {"\"phase\":\"began\"", "\"phase\":\"moved\"", "\"phase\":\"ended\"", "\"phase\":\"cancelled\"",
           "\"id\":1,", "\"id\":9,", "\"ev\":\"back\"", " background", " foreground", " context-loss"})
         EXPECT_NE(all.find(kind), std::string::npos) << kind;
+    // The back key hammered: several presses delivered in one frame.
+    std::map<double, int> backsIn;
+    for (const Json& e : eventsOf("back")) ++backsIn[e.find("frame")->asNumber()];
+    EXPECT_TRUE(std::any_of(backsIn.begin(), backsIn.end(), [](const auto& f) { return f.second > 1; }));
 }
 
 TEST_F(MonkeyTest, LeavesNoFingerDownAndTheAppInTheForeground) {

@@ -63,6 +63,8 @@ private:
 
     [[nodiscard]] bool step(DriverHost& host, InputDispatcher& input, std::string* error);
     void moveFingers(InputDispatcher& input);
+    // At most one in kContextLossGap frames; false when the host fails it.
+    [[nodiscard]] bool loseContext(DriverHost& host, std::string* error);
     void releaseAll(DriverHost& host, InputDispatcher& input);
     // A point on a target (aimed) or anywhere in the window or a little outside it.
     Vec2 aim(bool* aimed);
