@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Random input (the driver's `monkey`) into every part of the game in turn, a stretch of 2500
 # frames at a time, each stretch followed by the game's own player finishing a play-through
-# from wherever the monkey left it. Fails on a crash, a sanitizer
-# report or a player that gets stuck.
+# from wherever the monkey left it. Fails on a crash, a sanitizer report, a failed engine check
+# in the trace or a player that gets stuck.
 #
-#   scripts/monkey.sh [FRAMES] [SEEDS...]   FRAMES of monkey per seed (default 12000), seeds 1 2 3
+#   scripts/monkey.sh [FRAMES] [SEEDS...]   FRAMES of monkey per seed (default 20000), seeds 1 2 3
 #
 # Builds the asan preset first (GEARBAY_PRESET picks another); GEARBAY_EXE runs that program
 # instead and builds nothing. The seeds run side by side; each one's script, trace and output
@@ -14,11 +14,11 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 case "${1:-}" in
     -h | --help)
-        sed -n '2,10p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
 esac
-frames="${1:-12000}"
+frames="${1:-20000}"
 shift || true
 seeds=("$@")
 ((${#seeds[@]} > 0)) || seeds=(1 2 3)
@@ -51,7 +51,7 @@ export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 # Short stretches, each in one part of the game in turn and each finished by the player: the
 # monkey finds Back within seconds, so one long stretch would spend itself in the first scenes.
 stretch=2500
-parts=(MainScene CarScratchRemover assembly EngineScene ColorScene EndScene)
+parts=(MainScene LoadingScene SelectionScene CarScratchRemover assembly EngineScene ColorScene EndScene)
 writeScript() {
     local seed="$1" left="$frames" k=0 n car scene
     while ((left > 0)); do
@@ -79,12 +79,14 @@ done
 
 failed=0
 for seed in "${seeds[@]}"; do
-    if wait "${pids[$seed]}"; then
+    # A failed engine check in the trace is a fault too, though the run went on.
+    if wait "${pids[$seed]}" && ! grep -q '"ev":"assert"' "$out/seed-$seed.jsonl"; then
         echo "monkey seed $seed: $frames frames, each stretch played on to the end: passed"
     else
         failed=$((failed + 1))
         echo "monkey seed $seed: FAILED (script $out/seed-$seed.txt, trace $out/seed-$seed.jsonl)"
         tail -n 40 "$out/seed-$seed.log" | sed 's/^/    /'
+        grep -m 5 '"ev":"assert"' "$out/seed-$seed.jsonl" | sed 's/^/    /' || true
     fi
 done
 echo "monkey: $((${#seeds[@]} - failed)) passed, $failed failed"
