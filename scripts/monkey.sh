@@ -86,7 +86,7 @@ for seed in "${seeds[@]}"; do
         failed=$((failed + 1))
         echo "monkey seed $seed: FAILED (script $out/seed-$seed.txt, trace $out/seed-$seed.jsonl)"
         tail -n 40 "$out/seed-$seed.log" | sed 's/^/    /'
-        grep -m 5 '"ev":"assert"' "$out/seed-$seed.jsonl" | sed 's/^/    /' || true
+        grep -s -m 5 '"ev":"assert"' "$out/seed-$seed.jsonl" | sed 's/^/    /' || true
     fi
 done
 echo "monkey: $((${#seeds[@]} - failed)) passed, $failed failed"
