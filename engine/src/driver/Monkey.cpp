@@ -194,8 +194,8 @@ bool Monkey::step(DriverHost& host, InputDispatcher& input, std::string* error) 
             press(input, at, false, at, 0, -1);
         }
     } else if (roll <= 77) {
-        // Rare enough that a run still gets past the first scenes.
-        // Now and then hammered, several presses in one frame.
+        // Rare enough that a run gets past the first scenes; now and then hammered, several
+        // presses in one frame.
         for (int k = chance(80) ? 1 : pick(2, 3); k > 0; --k) {
             input.queueBack();
             ++stats_.backKeys;
