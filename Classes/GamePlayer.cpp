@@ -234,6 +234,22 @@ void GamePlayer::playFinale() {
     if (sceneFrames_ > kWatchFinale) tapIfShown("homeButton");
 }
 
+std::vector<Rect> GamePlayer::hotSpots() const {
+    // What this player taps or drags, wherever it is shown.
+    std::vector<Rect> out;
+    auto add = [&](const std::string& name) {
+        if (const Node* n = node(name); n && shown(n)) out.push_back(n->getWorldBoundingBox());
+    };
+    for (const char* name : {"hintHand", "waterCan", "dieselCan"}) add(name);
+    for (int i = 1; i <= 10; ++i) {
+        if (i <= 7) add(numbered("scratchSprites", i));
+        for (const char* list : kTrays) add(numbered(list, i));
+        add(numbered("colourBottles", i));
+        add(numbered("stickerThumbs", i));
+    }
+    return out;
+}
+
 std::string GamePlayer::progress() const {
     // Touches the game answered show in what it shows; a touch alone is no progress.
     std::string p = scene_;

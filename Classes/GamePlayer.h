@@ -25,6 +25,7 @@ public:
     void beforeFrame(gb::InputDispatcher& input) override;
     std::string progress() const override;
     bool roundDone() const override { return done_; }
+    std::vector<gb::Rect> hotSpots() const override;
 
     // Makes the game's player the one the driver's autoplay runs.
     static void install();

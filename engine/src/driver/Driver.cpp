@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +14,10 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/driver/AutoPlayer.h"
+#include "engine/driver/Monkey.h"
 #include "engine/driver/Registry.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/input/InputDispatcher.h"
@@ -61,6 +64,11 @@ bool parseWhole(const std::string& text, long& out) {
     if (t.empty()) return false;
     const auto res = std::from_chars(t.data(), t.data() + t.size(), out);
     return res.ec == std::errc() && res.ptr == t.data() + t.size();
+}
+
+bool parseSeed(const std::string& text, std::uint64_t& out) {
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && res.ec == std::errc() && res.ptr == text.data() + text.size();
 }
 
 long secondsToFrames(double seconds) { return std::lround(seconds * 60.0); }
@@ -194,6 +202,18 @@ std::string checkCommand(const std::vector<std::string>& w, const ScriptedHost* 
         if (i < w.size()) {
             if (w[i] != "until" || i + 2 != w.size()) return cmd + " needs: autoplay [CAR] [until SCENE]";
         }
+        return {};
+    }
+    if (name == "monkey") {
+        // monkey FRAMES [SEED]
+        long n = 0;
+        if (args != 1 && args != 2) return cmd + " needs a number of frames and maybe a seed";
+        if (!parseWhole(w[1], n) || n < 0 || n > Monkey::kMaxFrames)
+            return cmd + " needs a whole number of frames from 0 to " + std::to_string(Monkey::kMaxFrames) +
+                   ", not " + quoted(w[1]);
+        std::uint64_t seed = 0;
+        if (args == 2 && !parseSeed(w[2], seed))
+            return cmd + " needs a seed of 0 or more, not " + quoted(w[2]);
         return {};
     }
     if (name == "set") return args == 2 ? std::string() : cmd + " needs a name and a value";
@@ -558,6 +578,20 @@ bool Driver::execute(const Command& c, std::string* error) {
             return fail(what + "expected " + w[3] + ", got " + result.actual);
     } else if (cmd == "autoplay") {
         return autoplay(w, error);
+    } else if (cmd == "monkey") {
+        long n = 0;
+        parseWhole(w[1], n);
+        std::uint64_t seed = Random::lastSeed();
+        if (w.size() > 2) parseSeed(w[2], seed);  // both checked on loading
+        Monkey monkey(seed);
+        std::string why;
+        if (!monkey.play(host_, input, n, &why)) return fail("monkey: " + why);
+        const Monkey::Stats& st = monkey.stats();
+        log("monkey: seed %llu, %ld frames: %ld taps (%ld aimed), %ld drags, %d fingers at most, %ld left "
+            "down, %ld back keys, %ld backgrounds, %ld context losses",
+            static_cast<unsigned long long>(seed), n, st.taps, st.aimedTaps, st.drags, st.mostFingers,
+            st.leftDown, st.backKeys, st.backgrounds, st.contextLosses);
+        if (host_.quitRequested()) quit_ = true;
     } else if (cmd == "quit") {
         quit_ = true;
     }

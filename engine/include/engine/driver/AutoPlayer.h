@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
 
 namespace gb {
 
@@ -27,6 +30,9 @@ public:
     virtual std::string progress() const = 0;
     // One whole play-through is over.
     virtual bool roundDone() const = 0;
+    // World boxes of what the player would touch on the running scene besides its buttons
+    // (the things a child drags or taps), so the monkey aims there too.
+    virtual std::vector<Rect> hotSpots() const { return {}; }
 
     using Factory = std::function<std::unique_ptr<AutoPlayer>(const Options&)>;
     // The game registers its player; nothing is registered in an engine of its own.
