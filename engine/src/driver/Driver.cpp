@@ -208,9 +208,7 @@ std::string checkCommand(const std::vector<std::string>& w, const ScriptedHost* 
         // monkey FRAMES [SEED]
         long n = 0;
         if (args != 1 && args != 2) return cmd + " needs a number of frames and maybe a seed";
-        if (!parseWhole(w[1], n) || n < 0 || n > Monkey::kMaxFrames)
-            return cmd + " needs a whole number of frames from 0 to " + std::to_string(Monkey::kMaxFrames) +
-                   ", not " + quoted(w[1]);
+        if (std::string e = checkScriptFrames(w[1], n); !e.empty()) return cmd + " " + e;
         std::uint64_t seed = 0;
         if (args == 2 && !parseSeed(w[2], seed))
             return cmd + " needs a seed of 0 or more, not " + quoted(w[2]);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/driver/Driver.h"
 
 namespace gb {
 
@@ -19,8 +20,8 @@ class InputDispatcher;
 // from a random source of its own: the same seed on the same game gives the same input.
 class Monkey {
 public:
-    // Ten hours of frames; a larger count is a typo, not a plan.
-    static constexpr long kMaxFrames = 10L * 60 * 60 * 60;
+    // As for every count of frames in a script: a larger one is a typo, not a plan.
+    static constexpr long kMaxFrames = kMaxScriptFrames;
     // Touch ids it uses: 0 .. kFingers - 1.
     static constexpr int kFingers = 10;
 
