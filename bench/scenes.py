@@ -7,10 +7,11 @@ usage: bench/scenes.py [--gearbay PATH] [--threads 1,2,default] [--scenes NAME,.
 Each scene is played at its busy moments by a driver script: the menus and the finale as they
 run, the car selection with the crane carrying a car, the stations played through by the game's
 own player. The game runs headless with --render-every-frame --stats, which prints a line of
-frame time percentiles for every second of wall time; per scene and thread count this prints
-the median of those seconds' p50, the largest p99 and the longest frame after the first
-second, the longest frame of the first second (the scene change: building the scene and the
-first upload of its pictures), all in ms, the mean draw calls and the mean thousands of pixels
+frame time percentiles for every second of wall time and the same pooled over every frame
+since the first second; per scene and thread count this prints the pooled p50 and p99 (the
+figures the frame-time goal is about), the largest of the seconds' p99 ("p99 1s", the worst
+second) and the longest frame after the first second, the longest frame of the first second
+(the scene change: building the scene and the first upload of its pictures), all in ms, the mean draw calls and the mean thousands of pixels
 drawn (the area of the quads sent). The stations take as long as the player needs (about a
 minute each at one thread), so a whole run takes several minutes.
 """
@@ -51,6 +52,10 @@ def pixels_drawn(lines):
     found = [float(m.group(1)) for m in found if m]
     return statistics.mean(found) if found else None
 
+
+# The whole run after its first second, pooled frame by frame.
+POOLED = re.compile(r"^stats since the first second: (\d+) frames, ms p50/p95/p99/max: "
+                    r"([\d.]+)/([\d.]+)/([\d.]+)/([\d.]+)$", re.M)
 
 TEXTURES = re.compile(r"^textures: (\d+) KiB held in (\d+) pictures$", re.M)
 CHANGE = re.compile(r"^scene change: (\S+), longest frame ([\d.]+) ms of (\d+)$", re.M)
@@ -96,7 +101,10 @@ def run(gearbay, script, threads, car):
         sys.exit(f"scenes: the run failed ({out.returncode}): {out.stderr.strip()[-400:]}")
     # The first second holds the scene change (building the scene, its pictures' first upload).
     steady = seconds[1:] or seconds
+    pooled = POOLED.findall(out.stdout)
     return {
+        "run_p50": float(pooled[-1][1]) if pooled else None,
+        "run_p99": float(pooled[-1][3]) if pooled else None,
         "p50": statistics.median(float(m.group(3)) for m in steady),
         "p99": max(float(m.group(5)) for m in steady),
         "max": max(float(m.group(6)) for m in steady),
@@ -119,12 +127,15 @@ def main():
     unknown = [n for n in names if n not in SCENES]
     if unknown:
         sys.exit(f"scenes: unknown scene {unknown[0]} (known: {', '.join(SCENES)})")
-    print(f"{'scene':<16} {'threads':>7} {'p50':>6} {'p99':>6} {'max':>6} {'change':>6} {'calls':>6} {'kpx':>6} {'s':>4}")
+    print(f"{'scene':<16} {'threads':>7} {'p50':>6} {'p99':>6} {'p99 1s':>6} {'max':>6} {'change':>6} {'calls':>6} "
+          f"{'kpx':>6} {'s':>4}")
     for name in names:
         for threads in a.threads.split(","):
             r = run(a.gearbay, SCENES[name], threads, a.car)
             kpx = "-" if r["kpx"] is None else f"{r['kpx']:.0f}"
-            print(f"{name:<16} {threads:>7} {r['p50']:6.1f} {r['p99']:6.1f} {r['max']:6.1f} "
+            run_p50 = "-" if r["run_p50"] is None else f"{r['run_p50']:.1f}"
+            run_p99 = "-" if r["run_p99"] is None else f"{r['run_p99']:.1f}"
+            print(f"{name:<16} {threads:>7} {run_p50:>6} {run_p99:>6} {r['p99']:6.1f} {r['max']:6.1f} "
                   f"{r['change']:6.1f} {r['calls']:6.1f} {kpx:>6} {r['seconds']:4d}", flush=True)
             print_texture_figures(r["textures"])
 

@@ -14,7 +14,37 @@ double FrameStats::percentile(std::vector<double> values, double p) {
     return values[std::min(i, values.size() - 1)];
 }
 
+void FrameStats::add(const Frame& f) {
+    frames_.push_back(f);
+    if (!pooling_) return;
+    const double ms = (f.update + f.draw + f.swap) * 1e3;
+    const auto bucket = std::size_t(std::clamp(std::round(ms * 10.0), 0.0, double(pool_.size() - 1)));
+    ++pool_[bucket];
+    ++pooledFrames_;
+    pooledLongest_ = std::max(pooledLongest_, ms);
+}
+
+std::string FrameStats::pooled() const {
+    // Nearest rank over the buckets, each the nearest tenth of a millisecond.
+    const auto at = [&](double p) {
+        const auto rank = long(std::ceil(p / 100.0 * double(pooledFrames_)));
+        long seen = 0;
+        for (std::size_t i = 0; i < pool_.size(); ++i) {
+            seen += pool_[i];
+            if (seen >= std::max(1L, rank)) return std::min(double(i) / 10.0, pooledLongest_);
+        }
+        return pooledLongest_;
+    };
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "stats since the first second: %ld frames, ms p50/p95/p99/max: %.1f/%.1f/%.1f/%.1f",
+                  pooledFrames_, pooledFrames_ ? at(50) : 0.0, pooledFrames_ ? at(95) : 0.0,
+                  pooledFrames_ ? at(99) : 0.0, pooledLongest_);
+    return line;
+}
+
 std::string FrameStats::take(double seconds) {
+    pooling_ = true;
     const std::size_t n = frames_.size();
     long drawCalls = 0;
     double pixels = 0;

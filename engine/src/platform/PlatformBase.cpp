@@ -88,6 +88,7 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
     const double elapsed = seconds(now - statsStart_);
     if (elapsed < 1.0) return;
     std::printf("%s\n", frameStats_.take(elapsed).c_str());
+    std::printf("%s\n", frameStats_.pooled().c_str());
     if (renderer_) {
         const GlRenderer::Held held = renderer_->held();
         std::printf("textures: %zu KiB held in %d pictures\n", held.bytes / 1024, held.pictures);

@@ -41,4 +41,22 @@ TEST(FrameStatsTest, TheLineSumsUpTheFramesAndStartsAfresh) {
               "update 0.0/0.0/0.0/0.0 draw 0.0/0.0/0.0/0.0 swap 0.0/0.0/0.0/0.0, 0 kpx drawn per frame");
 }
 
+// The whole run after the first second, pooled: a run's p99 is not its worst second's.
+TEST(FrameStatsTest, ThePooledLineCountsEveryFrameAfterTheFirstSecond) {
+    FrameStats stats;
+    EXPECT_EQ(stats.pooled(), "stats since the first second: 0 frames, ms p50/p95/p99/max: 0.0/0.0/0.0/0.0");
+    stats.add({0.5, 0, 0, 0, 0});  // the first second: building, uploading
+    (void)stats.take(1.0);
+    // 99 frames of 10 ms and one of 30.02 ms, over two seconds.
+    for (int i = 0; i < 50; ++i) stats.add({0.004, 0.001, 0.005, 0, 0});
+    (void)stats.take(1.0);
+    for (int i = 0; i < 49; ++i) stats.add({0.004, 0.001, 0.005, 0, 0});
+    stats.add({0.03002, 0, 0, 0, 0});
+    EXPECT_EQ(stats.pooled(),
+              "stats since the first second: 100 frames, ms p50/p95/p99/max: 10.0/10.0/10.0/30.0");
+    stats.add({0.03002, 0, 0, 0, 0});
+    EXPECT_EQ(stats.pooled(),
+              "stats since the first second: 101 frames, ms p50/p95/p99/max: 10.0/10.0/30.0/30.0");
+}
+
 }  // namespace
