@@ -329,6 +329,11 @@ bool GlRenderer::init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
+    // Pictures larger than this are refused before they are decoded.
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (maxSide > 0) TextureCache::setMaxTextureSide(int(maxSide));
+
     g->vertices.reserve(std::size_t(kMaxQuads) * 4);
     gpu_ = std::move(g);
     Texture::setGpuReleaser(&deleteTexture);
