@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -503,7 +504,22 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     gpu_->boundTexture = handle;
     setSampling();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Errors left from before are not this upload's (bounded: a lost context may repeat one).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        // Refused (too large, out of memory): the placeholder's checks instead of nothing.
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", unsigned(error));
+        Assets::reportBroken(t->path(), "is " + std::to_string(t->width()) + " x " +
+                                            std::to_string(t->height()) + ", refused by the GPU (GL error " +
+                                            code + ")");
+        const std::vector<std::uint8_t> checks =
+            placeholderPattern(TextureCache::kPlaceholderSize, TextureCache::kPlaceholderSize);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureCache::kPlaceholderSize,
+                     TextureCache::kPlaceholderSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, checks.data());
+    }
     t->gpuHandle_ = handle;
     t->releasePixels();
     return handle;
