@@ -184,13 +184,16 @@ Decoded decodeFile(SDL_RWops* rw) {
         d.error = "cannot be read";
         return d;
     }
-    // SDL keeps its error text per thread, so a worker reads its own.
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    // SDL keeps its error text per thread, so a worker reads its own. PNG only: every picture
+    // of ours is one, and the other decoders need not see files that may have been tampered
+    // with (the SVG one leaks on bad data).
+    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) {
         d.error = std::string("is broken: ") + IMG_GetError();
         return d;
     }
-    // Other formats are only sized once decoded.
+    // A header the check above could not read, yet the decoder took.
     d.error = TextureCache::sizeRefusal(loaded->w, loaded->h);
     if (!d.error.empty()) {
         SDL_FreeSurface(loaded);
