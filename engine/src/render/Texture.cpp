@@ -187,6 +187,12 @@ Decoded decodeFile(SDL_RWops* rw) {
     // SDL keeps its error text per thread, so a worker reads its own. PNG only: every picture
     // of ours is one, and the other decoders need not see files that may have been tampered
     // with (the SVG one leaks on bad data).
+    // The decoder's own word for a file that is no PNG at all is a vague read error.
+    if (!IMG_isPNG(rw)) {
+        SDL_RWclose(rw);
+        d.error = "is broken: not a PNG file";
+        return d;
+    }
     SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
     SDL_RWclose(rw);
     if (!loaded) {

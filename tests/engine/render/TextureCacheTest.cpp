@@ -368,8 +368,8 @@ TEST_F(TextureCacheTest, BrokenAndOversizedPicturesAreReportedOnceWithTheirReaso
     } cases[] = {
         // Sized from its header, found broken on the worker.
         {"truncated.png", 4096, "is broken: ", {300, 200}},
-        {"empty.png", 4096, "is broken: ", {32, 32}},
-        {"text.png", 4096, "is broken: ", {32, 32}},
+        {"empty.png", 4096, "is broken: not a PNG file", {32, 32}},
+        {"text.png", 4096, "is broken: not a PNG file", {32, 32}},
         {"huge.png", 16384, "is 100000 x 100000, larger than the 16384 x 16384 the GPU takes", {32, 32}},
         {"many-texels.png", 16384, "is 5000 x 5000, more than the 16777216 texels", {32, 32}},
         {"over-limit.png", 64, "is 65 x 8, larger than the 64 x 64 the GPU takes", {32, 32}},
