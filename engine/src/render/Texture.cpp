@@ -184,15 +184,15 @@ Decoded decodeFile(SDL_RWops* rw) {
         d.error = "cannot be read";
         return d;
     }
-    // SDL keeps its error text per thread, so a worker reads its own. PNG only: every picture
-    // of ours is one, and the other decoders need not see files that may have been tampered
-    // with (the SVG one leaks on bad data).
-    // The decoder's own word for a file that is no PNG at all is a vague read error.
+    // PNG only: every picture of ours is one, and the other decoders need not see files that
+    // may have been tampered with (the SVG one leaks on bad data). The PNG decoder's own word
+    // for a file that is no PNG at all is a vague read error.
     if (!IMG_isPNG(rw)) {
         SDL_RWclose(rw);
         d.error = "is broken: not a PNG file";
         return d;
     }
+    // SDL keeps its error text per thread, so a worker reads its own.
     SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
     SDL_RWclose(rw);
     if (!loaded) {
@@ -459,9 +459,9 @@ void Texture::takeDecoded() {
         if (!d.ok)
             Assets::reportBroken(path_, d.error);
         else
-            Assets::reportBroken(path_, "is now " + std::to_string(d.width) + " x " +
+            Assets::reportBroken(path_, "decodes to " + std::to_string(d.width) + " x " +
                                             std::to_string(d.height) + ", not the " + std::to_string(width_) +
-                                            " x " + std::to_string(height_) + " it was");
+                                            " x " + std::to_string(height_) + " it was sized by");
     }
     decoded_ = true;
 }
