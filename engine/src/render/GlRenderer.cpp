@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -329,6 +330,11 @@ bool GlRenderer::init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
+    // Pictures larger than this are refused before they are decoded.
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (maxSide > 0) TextureCache::setMaxTextureSide(int(maxSide));
+
     g->vertices.reserve(std::size_t(kMaxQuads) * 4);
     gpu_ = std::move(g);
     Texture::setGpuReleaser(&deleteTexture);
@@ -498,7 +504,22 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     gpu_->boundTexture = handle;
     setSampling();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Errors left from before are not this upload's (bounded: a lost context may repeat one).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        // Refused (too large, out of memory): the placeholder's checks instead of nothing.
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", unsigned(error));
+        Assets::reportBroken(t->path(), "is " + std::to_string(t->width()) + " x " +
+                                            std::to_string(t->height()) + ", refused by the GPU (GL error " +
+                                            code + ")");
+        const std::vector<std::uint8_t> checks =
+            placeholderPattern(TextureCache::kPlaceholderSize, TextureCache::kPlaceholderSize);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureCache::kPlaceholderSize,
+                     TextureCache::kPlaceholderSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, checks.data());
+    }
     t->gpuHandle_ = handle;
     t->releasePixels();
     return handle;

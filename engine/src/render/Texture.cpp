@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,9 @@ std::unordered_set<std::string>& reported() {
     return s;
 }
 
+// Read by the decoding workers too. Large enough for any GPU until the renderer says.
+std::atomic<int> maxSide{16384};
+
 // Magenta and black checks: impossible to miss, and clearly not art.
 std::vector<std::uint8_t> placeholderPixels(int w = TextureCache::kPlaceholderSize,
                                             int h = TextureCache::kPlaceholderSize) {
@@ -48,6 +52,10 @@ std::vector<std::uint8_t> placeholderPixels(int w = TextureCache::kPlaceholderSi
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> placeholderPattern(int width, int height) {
+    return placeholderPixels(width, height);
+}
 
 namespace {
 
@@ -78,13 +86,6 @@ bool takeRgba(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>& px
 
 }  // namespace
 
-bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
-                 std::vector<std::uint8_t>& rgba) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) return false;
-    return takeRgba(IMG_Load_RW(rw, 1), width, height, rgba);
-}
-
 namespace {
 
 // Our picture generator fills the colour of clear texels from their neighbours when it writes
@@ -100,7 +101,7 @@ bool hasMark(SDL_RWops* rw) {
 }
 
 // The size a PNG's header gives, read without decoding; the file is left at its start.
-bool pngSize(SDL_RWops* rw, int& w, int& h) {
+bool pngSize(SDL_RWops* rw, std::uint32_t& w, std::uint32_t& h) {
     constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char head[24] = {};
     const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
@@ -112,16 +113,15 @@ bool pngSize(SDL_RWops* rw, int& w, int& h) {
         return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
                (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]);
     };
-    const std::uint32_t bw = be(16), bh = be(20);
-    // Larger than any picture a texture can hold: left to the decoder to refuse.
-    if (bw == 0 || bh == 0 || bw > 16384 || bh > 16384) return false;
-    w = int(bw);
-    h = int(bh);
-    return true;
+    w = be(16);
+    h = be(20);
+    // An empty picture is no picture: the decoder says what is wrong with it.
+    return w != 0 && h != 0;
 }
 
 struct Decoded {
     bool ok = false;
+    std::string error;  // why not ok
     bool marked = false;
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
@@ -129,7 +129,8 @@ struct Decoded {
 };
 
 std::uint32_t word(const unsigned char* b) {
-    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | std::uint32_t(b[3]);
+    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
+           std::uint32_t(b[3]);
 }
 
 // The chunk after the mark holds the picture's coverage: five big-endian words (the visible
@@ -137,7 +138,8 @@ std::uint32_t word(const unsigned char* b) {
 // right after the mark; empty when there is none.
 std::vector<unsigned char> readCoverageChunk(SDL_RWops* rw) {
     unsigned char head[12] = {};
-    if (SDL_RWread(rw, head, 1, sizeof head) != sizeof head || !std::equal(head + 8, head + 12, "blTR")) return {};
+    if (SDL_RWread(rw, head, 1, sizeof head) != sizeof head || !std::equal(head + 8, head + 12, "blTR"))
+        return {};
     const std::uint32_t length = word(head + 4);
     // No picture of ours has a tile map anywhere near this long.
     if (length < 20 || length > (1u << 20)) return {};
@@ -165,19 +167,71 @@ std::optional<Coverage> coverageFromChunk(const std::vector<unsigned char>& chun
     return c;
 }
 
-// Decodes an open picture file and closes it.
+// Decodes an open picture file and closes it. A PNG too large to be a texture is refused from
+// its header, before the decoder allocates anything for it.
 Decoded decodeFile(SDL_RWops* rw) {
     Decoded d;
+    std::uint32_t headerW = 0, headerH = 0;
+    if (pngSize(rw, headerW, headerH)) d.error = TextureCache::sizeRefusal(headerW, headerH);
+    if (!d.error.empty()) {
+        SDL_RWclose(rw);
+        return d;
+    }
     d.marked = hasMark(rw);
     const std::vector<unsigned char> chunk = d.marked ? readCoverageChunk(rw) : std::vector<unsigned char>();
     if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
         SDL_RWclose(rw);
+        d.error = "cannot be read";
         return d;
     }
-    d.ok = takeRgba(IMG_Load_RW(rw, 1), d.width, d.height, d.pixels);
-    if (d.ok) d.coverage = coverageFromChunk(chunk, d.width, d.height);
+    // PNG only: every picture of ours is one, and the other decoders need not see files that
+    // may have been tampered with (the SVG one leaks on bad data). The PNG decoder's own word
+    // for a file that is no PNG at all is a vague read error.
+    if (!IMG_isPNG(rw)) {
+        SDL_RWclose(rw);
+        d.error = "is broken: not a PNG file";
+        return d;
+    }
+    // SDL keeps its error text per thread, so a worker reads its own.
+    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!loaded) {
+        d.error = std::string("is broken: ") + IMG_GetError();
+        return d;
+    }
+    // A header the check above could not read, yet the decoder took.
+    d.error = TextureCache::sizeRefusal(loaded->w, loaded->h);
+    if (!d.error.empty()) {
+        SDL_FreeSurface(loaded);
+        return d;
+    }
+    d.ok = takeRgba(loaded, d.width, d.height, d.pixels);
+    if (d.ok)
+        d.coverage = coverageFromChunk(chunk, d.width, d.height);
+    else
+        d.error = std::string("cannot be converted to RGBA: ") + SDL_GetError();
     return d;
 }
+
+}  // namespace
+
+bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba, std::string* error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) {
+        if (error) *error = "cannot be read";
+        return false;
+    }
+    Decoded d = decodeFile(rw);
+    if (error) *error = d.error;
+    if (!d.ok) return false;
+    width = d.width;
+    height = d.height;
+    rgba = std::move(d.pixels);
+    return true;
+}
+
+namespace {
 
 TexelBox visibleBoxOf(const std::vector<std::uint8_t>& px, int w, int h) {
     if (w <= 0 || h <= 0 || px.size() < std::size_t(w) * std::size_t(h) * 4) return {};
@@ -330,10 +384,14 @@ Coverage coverageOf(const std::vector<std::uint8_t>& px, int w, int h) {
     return c;
 }
 
-std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full) {
+std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full, std::string* error) {
     SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (!rw) return nullptr;
+    if (!rw) {
+        if (error) *error = std::string("cannot be opened: ") + SDL_GetError();
+        return nullptr;
+    }
     Decoded d = decodeFile(rw);
+    if (error) *error = d.error;
     if (!d.ok) return nullptr;
     auto t = std::make_unique<Texture>(path, d.width, d.height, std::move(d.pixels), false);
     t->fromFile_ = true;
@@ -396,8 +454,14 @@ void Texture::takeDecoded() {
         if (!decoded_) {
             placeholder_ = true;
             opaque_ = true;
-            Assets::reportMissing(path_);
         }
+        // The first decode, or one again after the pixels were let go (a lost context).
+        if (!d.ok)
+            Assets::reportBroken(path_, d.error);
+        else
+            Assets::reportBroken(path_, "decodes to " + std::to_string(d.width) + " x " +
+                                            std::to_string(d.height) + ", not the " + std::to_string(width_) +
+                                            " x " + std::to_string(height_) + " it was sized by");
     }
     decoded_ = true;
 }
@@ -405,12 +469,20 @@ void Texture::takeDecoded() {
 const std::vector<std::uint8_t>& Texture::ensurePixels() {
     settle();
     if (!pixels_.empty()) return pixels_;
-    std::unique_ptr<Texture> again = placeholder_ ? nullptr : decodeTexture(path_, fullPath_);
+    std::string why;
+    std::unique_ptr<Texture> again = placeholder_ ? nullptr : decodeTexture(path_, fullPath_, &why);
     if (again && again->width_ == width_ && again->height_ == height_) {
         pixels_ = std::move(again->pixels_);
         edgesFilled_ = again->edgesFilled_;
         if (again->coverage_) coverage_ = again->coverage_;
     } else {
+        // Only a picture that did load once can fail here: it changed on disk since.
+        if (!placeholder_ && fromFile_) {
+            if (!Assets::exists(path_))
+                Assets::reportMissing(path_);
+            else
+                Assets::reportBroken(path_, again ? "changed size on disk" : why);
+        }
         pixels_ = placeholderPixels(width_, height_);
         edgesFilled_ = false;
         coverage_ = Coverage{{0, 0, width_, height_}, {}};
@@ -448,11 +520,33 @@ void Assets::reportMissing(const std::string& relative) {
     logLine("missing asset: " + fullPath(relative));
 }
 
+void Assets::reportBroken(const std::string& relative, const std::string& reason) {
+    if (!reported().insert(relative).second) return;
+    Trace::event("broken-asset", {{"path", Json(relative)}, {"reason", Json(reason)}});
+    logLine("gearbay: picture '" + relative + "' " + reason + " (" + fullPath(relative) + ")");
+}
+
 void Assets::resetReported() { reported().clear(); }
 
 TextureCache& TextureCache::instance() {
     static TextureCache* cache = new TextureCache();
     return *cache;
+}
+
+void TextureCache::setMaxTextureSide(int side) { maxSide = std::max(side, 1); }
+
+int TextureCache::maxTextureSide() { return maxSide; }
+
+std::string TextureCache::sizeRefusal(long long width, long long height) {
+    const std::string size = "is " + std::to_string(width) + " x " + std::to_string(height);
+    const int side = maxSide;
+    if (width > side || height > side)
+        return size + ", larger than the " + std::to_string(side) + " x " + std::to_string(side) +
+               " the GPU takes";
+    if (width * height > kMaxTexels)
+        return size + ", more than the " + std::to_string(kMaxTexels) +
+               " texels (4096 x 4096) a picture may have";
+    return {};
 }
 
 Texture* TextureCache::find(const std::string& path) const {
@@ -468,10 +562,13 @@ Texture* TextureCache::get(const std::string& path) {
     const std::string full = Assets::fullPath(path);
     // A PNG's size is in its header: the texture can be sized now and decoded on a worker,
     // ready by the time it is first drawn. Anything else is decoded here.
+    std::string why;
     if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
-        int w = 0, h = 0;
-        if (pngSize(rw, w, h)) {
-            auto t = std::make_unique<Texture>(path, w, h, std::vector<std::uint8_t>(), false);
+        std::uint32_t w = 0, h = 0;
+        const bool sized = pngSize(rw, w, h);
+        if (sized) why = sizeRefusal(w, h);
+        if (sized && why.empty()) {
+            auto t = std::make_unique<Texture>(path, int(w), int(h), std::vector<std::uint8_t>(), false);
             t->fromFile_ = true;
             t->startDecode(rw);
             Texture* raw = t.get();
@@ -481,9 +578,13 @@ Texture* TextureCache::get(const std::string& path) {
         }
         SDL_RWclose(rw);
     }
-    std::unique_ptr<Texture> t = decodeTexture(path, full);
+    std::unique_ptr<Texture> t = why.empty() ? decodeTexture(path, full, &why) : nullptr;
     if (!t) {
-        Assets::reportMissing(path);
+        // A folder or nothing at all is missing; a file that gives no picture is broken.
+        if (!Assets::exists(path))
+            Assets::reportMissing(path);
+        else
+            Assets::reportBroken(path, why);
         t = std::make_unique<Texture>(path, kPlaceholderSize, kPlaceholderSize, placeholderPixels(), true);
     }
     Texture* raw = t.get();

@@ -1,8 +1,11 @@
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,7 @@ protected:
         TextureCache::instance().clear();
         gb::Assets::resetReported();
         oldRoot_ = gb::Assets::root();
+        oldMaxSide_ = TextureCache::maxTextureSide();
         root_ = gbtest::freshTestDir("gl-renderer");
         gb::Assets::setRoot(root_.string());
     }
@@ -51,6 +55,7 @@ protected:
         TextureCache::instance().clear();
         gb::Assets::setRoot(oldRoot_);
         gb::Assets::resetReported();
+        TextureCache::setMaxTextureSide(oldMaxSide_);
     }
 
     void open(int w, int h) {
@@ -166,6 +171,7 @@ protected:
     std::vector<std::uint8_t> pixels_;
     int w_ = 0, h_ = 0;
     fs::path root_;
+    int oldMaxSide_ = 0;
     std::string oldRoot_;
     gb::Scene* scene_ = nullptr;
 };
@@ -360,6 +366,29 @@ TEST_F(GlRendererTest, MissingPictureDrawsThePlaceholder) {
     expectNear(at(480 - 48, 320 + 48), {255, 0, 255}, 4, "a magenta check");
     expectNear(at(480 - 16, 320 + 48), kBlack, 4, "the black one beside it");
     EXPECT_EQ(eventsOf("missing-asset").size(), 1u);
+}
+
+// A picture the GPU will not take (here one a texel wider than it says it takes, let through by
+// the cache as on a GPU that says more than it gives) is reported once and drawn as the
+// placeholder's checks, not as nothing.
+TEST_F(GlRendererTest, APictureTheGpuRefusesIsReportedOnceAndDrawnAsChecks) {
+    open(960, 640);
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    ASSERT_GT(max, 0);
+    TextureCache::setMaxTextureSide(int(max) * 2);
+    Sprite* s = add(Sprite::create(picture("too-wide.png", int(max) + 1, 4, kGreen)));
+    s->setAnchorPoint({0, 0});
+    s->setScale(960.0f / float(max + 1), 160);
+    for (int i = 0; i < 2; ++i) render();
+    // Four checks across the window and four up it.
+    expectNear(at(120, 560), {255, 0, 255}, 4, "a magenta check");
+    expectNear(at(360, 560), kBlack, 4, "the black one beside it");
+    const auto broken = eventsOf("broken-asset");
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].find("path")->asString(), "too-wide.png");
+    const std::string reason = broken[0].find("reason")->asString();
+    EXPECT_NE(reason.find("refused by the GPU (GL error 0x"), std::string::npos) << reason;
 }
 
 // One draw call per run of sprites sharing texture and blend factors, in drawing order.
@@ -961,6 +990,47 @@ TEST_F(GlRendererTest, PicturesNoSceneUsesGoWhenASceneEnds) {
     const auto& pixelsFirst = TextureCache::instance().get(first)->ensurePixels();
     EXPECT_EQ(pixelsFirst, TextureCache::instance().get(back)->ensurePixels());
     EXPECT_EQ(pixelsFirst, TextureCache::instance().get(restored)->ensurePixels());
+}
+
+// Pictures that cannot be read again when a lost context is rebuilt (one removed from disk, one
+// spoilt on it) are reported once each, and the frames go on.
+TEST_F(GlRendererTest, PicturesThatCannotBeReloadedAfterALostContextAreReportedOnce) {
+    const std::string kept = picture("kept.png", 64, 64, kRed);
+    const std::string removed = picture("removed.png", 1100, 50, kBlue);  // a texture of its own
+    const std::string spoilt = picture("spoilt.png", 64, 64, kGreen);     // in a page
+    auto s = gb::Scene::create("A");
+    float x = 100;
+    for (const std::string& path : {kept, removed, spoilt}) {
+        s->addChild(Sprite::create(path))->setPosition(x, 320);
+        x += 200;
+    }
+    gb::HeadlessPlatform platform(app_);
+    platform.setRenderEveryFrame(true);
+    sm().runWithScene(std::move(s));
+    platform.runFrame();
+    ASSERT_TRUE(eventsOf("missing-asset").empty());
+    ASSERT_TRUE(eventsOf("broken-asset").empty());
+
+    fs::remove(root_ / removed);
+    {
+        std::ofstream f(root_ / spoilt, std::ios::binary | std::ios::trunc);
+        f << "no longer a picture";
+    }
+    std::string error;
+    const int before = sm().frameCount();
+    for (int loss = 0; loss < 2; ++loss) {
+        ASSERT_TRUE(platform.contextLoss(&error)) << error;
+        for (int i = 0; i < 3; ++i) platform.runFrame();
+    }
+    EXPECT_GE(sm().frameCount(), before + 6);
+    const auto missing = eventsOf("missing-asset");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].find("path")->asString(), removed);
+    const auto broken = eventsOf("broken-asset");
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].find("path")->asString(), spoilt);
+    EXPECT_NE(broken[0].find("reason")->asString().find("is broken: "), std::string::npos);
+    EXPECT_EQ(TextureCache::instance().find(kept)->ensurePixels().size(), std::size_t(64 * 64 * 4));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +32,7 @@ protected:
         TextureCache::instance().clear();
         Assets::resetReported();
         oldRoot_ = Assets::root();
+        oldMaxSide_ = TextureCache::maxTextureSide();
         root_ = gbtest::freshTestDir("texture-cache");
         Assets::setRoot(root_.string());
     }
@@ -39,6 +42,7 @@ protected:
         TextureCache::instance().clear();
         Assets::resetReported();
         Assets::setRoot(oldRoot_);
+        TextureCache::setMaxTextureSide(oldMaxSide_);
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -73,9 +77,27 @@ protected:
         return out;
     }
 
+    // Bytes as a file under the root.
+    void writeFile(const std::string& rel, const std::string& bytes) {
+        std::ofstream f(root_ / rel, std::ios::binary);
+        f << bytes;
+    }
+
     fs::path root_;
     std::string oldRoot_;
+    int oldMaxSide_ = 0;
 };
+
+// A PNG's signature and a header claiming w x h, 8-bit RGBA, then `rest`.
+std::string pngHeader(std::uint32_t w, std::uint32_t h, const std::string& rest = "") {
+    std::string b = "\x89PNG\r\n\x1a\n";
+    b += std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b += char((v >> shift) & 0xff);
+    b += std::string("\x08\x06\0\0\0", 5);
+    b += std::string(4, '\0');  // the header's CRC, never checked before the size
+    return b + rest;
+}
 
 // Alpha from rows written as text: '.' clear, '#' opaque, '+' in between.
 std::vector<std::uint8_t> alphaPicture(const std::vector<std::string>& rows) {
@@ -308,18 +330,94 @@ TEST_F(TextureCacheTest, MissingPictureIsNotReportedAgainAfterClear) {
     EXPECT_EQ(missingEvents().size(), 1u);
 }
 
-TEST_F(TextureCacheTest, UnreadableFilesArePlaceholdersToo) {
-    {
-        std::ofstream f(root_ / "not-a-picture.png", std::ios::binary);
-        f << "this is text, not a PNG";
-    }
+// What is not a file at all is missing, not broken.
+TEST_F(TextureCacheTest, FoldersAndEmptyPathsAreMissingPlaceholders) {
     fs::create_directories(root_ / "a-folder.png");
-    for (const char* path : {"not-a-picture.png", "a-folder.png", ""}) {
+    for (const char* path : {"a-folder.png", ""}) {
         gb::Texture* t = TextureCache::instance().get(path);
         ASSERT_NE(t, nullptr) << path;
         EXPECT_TRUE(t->isPlaceholder()) << path;
     }
-    EXPECT_EQ(missingEvents().size(), 3u);
+    EXPECT_EQ(missingEvents().size(), 2u);
+    EXPECT_TRUE(eventsOf("broken-asset").empty());
+}
+
+// A file that gives no usable picture is the placeholder, reported once as broken with the
+// reason; one too large for a texture is refused from its header, before anything is decoded
+// (a 100000 x 100000 header would otherwise ask for 40 GB).
+TEST_F(TextureCacheTest, BrokenAndOversizedPicturesAreReportedOnceWithTheirReason) {
+    writePng("whole.png", 300, 200, {10, 20, 30, 255}, {200, 100, 50, 128});
+    std::string whole;
+    {
+        std::ifstream f(root_ / "whole.png", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    ASSERT_GT(whole.size(), 100u);
+    writeFile("truncated.png", whole.substr(0, whole.size() / 2));
+    writeFile("empty.png", "");
+    writeFile("text.png", "this is text, not a PNG");
+    writeFile("huge.png", pngHeader(100000, 100000, std::string(45, 'x')));
+    writeFile("many-texels.png", pngHeader(5000, 5000, std::string(45, 'x')));
+    writePng("over-limit.png", 65, 8);
+
+    const struct {
+        const char* path;
+        int maxSide;         // what the GPU is taken to allow
+        const char* reason;  // found in the report
+        gb::Size size;       // as sprites are sized by it
+    } cases[] = {
+        // Sized from its header, found broken on the worker.
+        {"truncated.png", 4096, "is broken: ", {300, 200}},
+        {"empty.png", 4096, "is broken: not a PNG file", {32, 32}},
+        {"text.png", 4096, "is broken: not a PNG file", {32, 32}},
+        {"huge.png", 16384, "is 100000 x 100000, larger than the 16384 x 16384 the GPU takes", {32, 32}},
+        {"many-texels.png", 16384, "is 5000 x 5000, more than the 16777216 texels", {32, 32}},
+        {"over-limit.png", 64, "is 65 x 8, larger than the 64 x 64 the GPU takes", {32, 32}},
+    };
+    TextureCache& cache = TextureCache::instance();
+    for (const auto& c : cases) {
+        TextureCache::setMaxTextureSide(c.maxSide);
+        gb::Texture* t = cache.get(c.path);
+        ASSERT_NE(t, nullptr) << c.path;
+        EXPECT_TRUE(t->isPlaceholder()) << c.path;
+        EXPECT_EQ(t->contentSize(), c.size) << c.path;
+        EXPECT_EQ(t->pixels().size(), std::size_t(c.size.width * c.size.height * 4)) << c.path;
+        // Asked for again, and its pixels made again: no second report.
+        EXPECT_EQ(cache.get(c.path), t) << c.path;
+        t->releasePixels();
+        EXPECT_FALSE(t->ensurePixels().empty()) << c.path;
+        const auto broken = eventsOf("broken-asset");
+        const auto mine = std::count_if(broken.begin(), broken.end(), [&](const gb::Json& e) {
+            return e.find("path")->asString() == c.path;
+        });
+        ASSERT_EQ(mine, 1) << c.path;
+        const std::string reason = broken.back().find("reason")->asString();
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.path << ": " << reason;
+        // The decoder's own words follow its verdict.
+        if (std::string(c.reason).ends_with(": ")) {
+            EXPECT_GT(reason.size(), std::strlen(c.reason)) << c.path;
+        }
+        EXPECT_EQ(logsMentioning(std::string("gearbay: picture '") + c.path + "' " + reason).size(), 1u)
+            << c.path;
+    }
+    EXPECT_EQ(eventsOf("broken-asset").size(), std::size(cases));
+    EXPECT_TRUE(missingEvents().empty()) << "a file that is there is not missing";
+    TextureCache::setMaxTextureSide(4096);
+    EXPECT_FALSE(cache.get("whole.png")->isPlaceholder()) << "the same picture whole loads";
+}
+
+// Pictures held in memory (a particle file's inline picture) are refused the same way.
+TEST_F(TextureCacheTest, DecodingFromMemoryRefusesWhatAFileWould) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    std::string why;
+    const std::string huge = pngHeader(100000, 100000, std::string(45, 'x'));
+    EXPECT_FALSE(gb::decodeImage({huge.begin(), huge.end()}, w, h, px, &why));
+    EXPECT_NE(why.find("is 100000 x 100000, larger than"), std::string::npos) << why;
+    const std::string text = "this is text";
+    EXPECT_FALSE(gb::decodeImage({text.begin(), text.end()}, w, h, px, &why));
+    EXPECT_NE(why.find("is broken: "), std::string::npos) << why;
+    EXPECT_TRUE(px.empty());
 }
 
 TEST_F(TextureCacheTest, SpriteTakesThePicturesSize) {
@@ -393,7 +491,7 @@ TEST_F(TextureCacheTest, PngsAreSizedFromTheirHeaderAndDecodedAhead) {
     gb::Texture* broken = cache.get("broken.png");
     EXPECT_EQ(big->contentSize(), gb::Size(900, 600));
     EXPECT_EQ(broken->contentSize(), gb::Size(20, 10));
-    EXPECT_TRUE(missingEvents().empty()) << "nothing is known to be wrong before the decode";
+    EXPECT_TRUE(eventsOf("broken-asset").empty()) << "nothing is known to be wrong before the decode";
 
     const auto& px = big->pixels();
     ASSERT_EQ(px.size(), std::size_t(900 * 600 * 4));
@@ -405,8 +503,9 @@ TEST_F(TextureCacheTest, PngsAreSizedFromTheirHeaderAndDecodedAhead) {
     EXPECT_TRUE(broken->isPlaceholder());
     EXPECT_EQ(broken->pixels().size(), std::size_t(20 * 10 * 4));
     EXPECT_EQ(broken->pixels()[3], 255);
-    ASSERT_EQ(missingEvents().size(), 1u);
-    EXPECT_EQ(missingEvents()[0].find("path")->asString(), "broken.png");
+    ASSERT_EQ(eventsOf("broken-asset").size(), 1u);
+    EXPECT_EQ(eventsOf("broken-asset")[0].find("path")->asString(), "broken.png");
+    EXPECT_TRUE(missingEvents().empty());
 }
 
 // Pictures not kept lose their pixels; the same texture decodes them again when asked for, and

@@ -18,10 +18,16 @@ namespace gb {
 // copy has to be rebuilt. Size is known without a GPU.
 class Texture;
 struct DecodeJob;
-[[nodiscard]] std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& fullPath);
-// Decodes a picture held in memory (PNG and the like) into straight RGBA rows from the top.
+// Null when the file cannot be opened, decoded or is too large to be a texture; `error` then
+// says why, as a phrase that follows the picture's name ("is broken: ...").
+[[nodiscard]] std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& fullPath,
+                                                     std::string* error = nullptr);
+// Decodes a picture held in memory (PNG and the like) into straight RGBA rows from the top,
+// refused like a file when it is too large to be a texture.
 [[nodiscard]] bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
-                               std::vector<std::uint8_t>& rgba);
+                               std::vector<std::uint8_t>& rgba, std::string* error = nullptr);
+// The placeholder's magenta and black checks at any size.
+[[nodiscard]] std::vector<std::uint8_t> placeholderPattern(int width, int height);
 
 // A rectangle of texels from the top left: x0, y0 included, x1, y1 not.
 struct TexelBox {
@@ -103,7 +109,7 @@ public:
     }
 
 private:
-    friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&);
+    friend std::unique_ptr<Texture> decodeTexture(const std::string&, const std::string&, std::string*);
     friend class TextureCache;
     // The GPU copy is the renderer's business alone.
     friend class GlRenderer;
@@ -162,6 +168,14 @@ public:
     void releaseUnused(const std::vector<const Texture*>& keep);
 
     static constexpr int kPlaceholderSize = 32;
+    // No picture of ours comes near this; decoding more would cost 64 MB or more of memory.
+    static constexpr long long kMaxTexels = 4096LL * 4096;
+    // The widest or tallest picture the GPU takes: the renderer sets it from the GPU once it
+    // is up (tests may lower it). Larger pictures are refused before they are decoded.
+    static void setMaxTextureSide(int side);
+    static int maxTextureSide();
+    // Empty when a picture of this size may be decoded, else why not ("is W x H, larger ...").
+    [[nodiscard]] static std::string sizeRefusal(long long width, long long height);
 
     template <class F>
     void forEach(F&& f) {
@@ -186,6 +200,9 @@ public:
     static bool exists(const std::string& relative);
     // Reports a missing asset once per path: trace event and a log line with the full path.
     static void reportMissing(const std::string& relative);
+    // Reports a file that is there but gives no usable picture, once per path (shared with
+    // reportMissing): `broken-asset` trace event with the reason, and a log line naming it.
+    static void reportBroken(const std::string& relative, const std::string& reason);
     static void resetReported();
 };
 
