@@ -29,13 +29,13 @@ DEFAULT_GEARBAY = os.path.join(HERE, "..", "build", "default", "gearbay")
 
 # name -> script (CAR is replaced by the car number)
 SCENES = {
-    "menu": "goto MainScene\nframes 300\n",
-    "selection-crane": "goto SelectionScene\nframes 30\ntap 833 236\nframes 300\n",
+    "menu": "goto MainScene\nframes 900\n",
+    "selection-crane": "goto SelectionScene\nframes 30\ntap 833 236\nframes 900\n",
     "scratch-repair": "goto CarScratchRemover\nautoplay CAR until CarAssemblingScene\n",
     "assembly": "goto CarAssemblingScene\nautoplay CAR until EngineScene\n",
     "engine": "goto EngineScene\nautoplay CAR until ColorScene\n",
     "paint": "goto ColorScene\nautoplay CAR until EndScene\n",
-    "finale": "goto EndScene\nframes 600\n",
+    "finale": "goto EndScene\nframes 900\n",
     # The whole game as a child plays it, for its scene changes and the texture memory held.
     "play-through": "autoplay CAR\n",
 }
@@ -103,8 +103,8 @@ def run(gearbay, script, threads, car):
     steady = seconds[1:] or seconds
     pooled = POOLED.findall(out.stdout)
     return {
-        "run_p50": float(pooled[-1][1]) if pooled else None,
-        "run_p99": float(pooled[-1][3]) if pooled else None,
+        "run_p50": float(pooled[-1][1]) if pooled and int(pooled[-1][0]) else None,
+        "run_p99": float(pooled[-1][3]) if pooled and int(pooled[-1][0]) else None,
         "p50": statistics.median(float(m.group(3)) for m in steady),
         "p99": max(float(m.group(5)) for m in steady),
         "max": max(float(m.group(6)) for m in steady),
