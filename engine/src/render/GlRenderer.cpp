@@ -330,7 +330,7 @@ bool GlRenderer::init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
-    // Pictures larger than this are refused before they are decoded.
+    // Pictures larger than this are drawn from tiles.
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     if (maxSide > 0) TextureCache::setMaxTextureSide(int(maxSide));
@@ -346,7 +346,11 @@ void GlRenderer::releaseGpu(bool contextAlive) {
     Texture::setGpuReleaser(nullptr);
     TextureCache::instance().forEach([&](Texture& t) {
         if (t.gpuHandle_ == 0) return;
-        if (contextAlive && !t.inAtlas_) deleteTexture(t.gpuHandle_);
+        // Tiles are made again from the picture; with no releaser set they free nothing.
+        for (auto& tile : t.tiles_)
+            if (contextAlive) deleteTexture(tile->gpuHandle_);
+        if (contextAlive && !t.inAtlas_ && t.tiles_.empty()) deleteTexture(t.gpuHandle_);
+        t.tiles_.clear();
         t.gpuHandle_ = 0;
         t.inAtlas_ = false;
     });
@@ -493,10 +497,23 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     // drawn into, so they never share a page.
     const bool picture = !t->path().empty();
     if (picture && !t->coverage_) t->coverage_ = coverageOf(px, t->width(), t->height());
+    // Before the pages: one is larger than the largest picture they take.
+    const int side = TextureCache::maxTextureSide();
+    if (picture && !px.empty() && side >= 3 && (t->width() > side || t->height() > side)) {
+        uploadTiles(*t, px, side);
+        t->releasePixels();
+        return t->gpuHandle_;
+    }
     if (picture && !px.empty() && placeInAtlas(*t, px)) {
         t->releasePixels();
         return t->gpuHandle_;
     }
+    t->gpuHandle_ = uploadWhole(t->path(), t->width(), t->height(), px.data());
+    t->releasePixels();
+    return t->gpuHandle_;
+}
+
+unsigned GlRenderer::uploadWhole(const std::string& name, int w, int h, const std::uint8_t* px) {
     GLuint handle = 0;
     glGenTextures(1, &handle);
     gpu_->nearestNow.erase(handle);
@@ -507,22 +524,62 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     // Errors left from before are not this upload's (bounded: a lost context may repeat one).
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         // Refused (too large, out of memory): the placeholder's checks instead of nothing.
         char code[16];
         std::snprintf(code, sizeof code, "0x%04x", unsigned(error));
-        Assets::reportBroken(t->path(), "is " + std::to_string(t->width()) + " x " +
-                                            std::to_string(t->height()) + ", refused by the GPU (GL error " +
-                                            code + ")");
+        Assets::reportBroken(name, "is " + std::to_string(w) + " x " + std::to_string(h) +
+                                       ", refused by the GPU (GL error " + code + ")");
         const std::vector<std::uint8_t> checks =
             placeholderPattern(TextureCache::kPlaceholderSize, TextureCache::kPlaceholderSize);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureCache::kPlaceholderSize,
                      TextureCache::kPlaceholderSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, checks.data());
     }
-    t->gpuHandle_ = handle;
-    t->releasePixels();
     return handle;
+}
+
+namespace {
+
+// Where the tiles along one side meet: even steps of the most texels a tile may draw, leaving
+// room for the texel it holds of each neighbour.
+std::vector<int> tileEdges(int side, int maxSide) {
+    std::vector<int> edges{0};
+    if (side <= maxSide) {
+        edges.push_back(side);
+        return edges;
+    }
+    const int step = maxSide - 2;
+    for (int at = step; at < side; at += step) edges.push_back(at);
+    edges.push_back(side);
+    return edges;
+}
+
+}  // namespace
+
+void GlRenderer::uploadTiles(Texture& t, const std::vector<std::uint8_t>& px, int maxSide) {
+    t.tileCols_ = tileEdges(t.width(), maxSide);
+    t.tileRows_ = tileEdges(t.height(), maxSide);
+    t.tiles_.clear();
+    const std::size_t row = std::size_t(t.width()) * 4;
+    std::vector<std::uint8_t> part;
+    for (std::size_t j = 0; j + 1 < t.tileRows_.size(); ++j)
+        for (std::size_t i = 0; i + 1 < t.tileCols_.size(); ++i) {
+            const int x0 = std::max(0, t.tileCols_[i] - 1);
+            const int x1 = std::min(t.width(), t.tileCols_[i + 1] + 1);
+            const int y0 = std::max(0, t.tileRows_[j] - 1);
+            const int y1 = std::min(t.height(), t.tileRows_[j + 1] + 1);
+            const std::size_t partRow = std::size_t(x1 - x0) * 4;
+            part.resize(partRow * std::size_t(y1 - y0));
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(&part[std::size_t(y - y0) * partRow],
+                            &px[std::size_t(y) * row + std::size_t(x0) * 4], partRow);
+            auto tile = std::make_unique<Texture>("", x1 - x0, y1 - y0, std::vector<std::uint8_t>(), false);
+            tile->opaque_ = t.isOpaque();
+            tile->gpuHandle_ = uploadWhole(t.path(), x1 - x0, y1 - y0, part.data());
+            t.tiles_.push_back(std::move(tile));
+        }
+    t.gpuHandle_ = t.tiles_.front()->gpuHandle_;
 }
 
 void GlRenderer::uploadAhead(std::size_t bytes) {
@@ -554,10 +611,12 @@ void GlRenderer::releaseUnused(const std::vector<const Texture*>& keep) {
             if (t.inAtlas_) pagesKept.insert(t.gpuHandle_);
             return;
         }
-        if (!t.inAtlas_) {
+        for (auto& tile : t.tiles_) g.nearestNow.erase(tile->gpuHandle_);
+        if (!t.inAtlas_ && t.tiles_.empty()) {
             deleteTexture(t.gpuHandle_);
             g.nearestNow.erase(t.gpuHandle_);
         }
+        t.tiles_.clear();
         t.gpuHandle_ = 0;
         t.inAtlas_ = false;
     });
@@ -824,6 +883,42 @@ bool trimSpan(float& from, float& to, int visibleFrom, int visibleTo, int side) 
 
 }  // namespace
 
+void GlRenderer::drawTiled(const SpriteDraw& s) {
+    const Texture& t = *s.texture;
+    const Rect& r = s.textureRect;
+    if (r.size.width <= 0 || r.size.height <= 0) return;
+    const float kx = s.size.width / r.size.width;
+    const float ky = s.size.height / r.size.height;
+    const std::size_t cols = t.tileCols_.size() - 1;
+    const std::size_t rows = t.tileRows_.size() - 1;
+    // The span of the rectangle a tile draws; the outer tiles take what lies beyond the picture,
+    // which their clamped edge shows as one texture would.
+    const auto span = [](const std::vector<int>& edges, std::size_t i, float from, float to) {
+        if (i > 0) from = std::max(from, float(edges[i]));
+        if (i + 2 < edges.size()) to = std::min(to, float(edges[i + 1]));
+        return std::pair{from, to};
+    };
+    for (std::size_t j = 0; j < rows; ++j) {
+        const auto [d0, d1] = span(t.tileRows_, j, r.minY(), r.maxY());
+        if (d0 >= d1) continue;
+        for (std::size_t i = 0; i < cols; ++i) {
+            const auto [c0, c1] = span(t.tileCols_, i, r.minX(), r.maxX());
+            if (c0 >= c1) continue;
+            const float ox = float(std::max(0, t.tileCols_[i] - 1));
+            const float oy = float(std::max(0, t.tileRows_[j] - 1));
+            SpriteDraw part = s;
+            part.texture = t.tiles_[j * cols + i].get();
+            part.textureRect = Rect(c0 - ox, d0 - oy, c1 - c0, d1 - d0);
+            part.size = Size((c1 - c0) * kx, (d1 - d0) * ky);
+            // Its place in the whole quad (x right, y up; flipX shows the right edge at the left).
+            const float left = s.flipX ? (r.maxX() - c1) * kx : (c0 - r.minX()) * kx;
+            const float bottom = (r.maxY() - d1) * ky;
+            part.transform = s.transform * AffineTransform::translation(left, bottom);
+            drawSprite(part);
+        }
+    }
+}
+
 void GlRenderer::drawSprite(const SpriteDraw& given) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
@@ -833,6 +928,10 @@ void GlRenderer::drawSprite(const SpriteDraw& given) {
     // Nothing to see: a fully transparent quad under the usual blend changes no pixel.
     if (s.color.a == 0 && s.blend == BlendFunc{}) return;
     const GLuint tex = textureFor(s.texture);
+    if (s.texture && !s.texture->tiles_.empty()) {
+        drawTiled(s);
+        return;
+    }
 
     // The quad in its own points (x right, y up) and the texels it shows (v down). Only the
     // sides a trim moves are worked out again, so an untrimmed quad is the same to the bit.

@@ -167,7 +167,7 @@ std::optional<Coverage> coverageFromChunk(const std::vector<unsigned char>& chun
     return c;
 }
 
-// Decodes an open picture file and closes it. A PNG too large to be a texture is refused from
+// Decodes an open picture file and closes it. A PNG of too many texels is refused from
 // its header, before the decoder allocates anything for it.
 Decoded decodeFile(SDL_RWops* rw) {
     Decoded d;
@@ -414,7 +414,8 @@ Texture::Texture(std::string path, int width, int height, std::vector<std::uint8
 
 Texture::~Texture() {
     if (job_) (void)Decoder::instance().take(job_);
-    if (gpuHandle_ != 0 && !inAtlas_ && gpuReleaser) gpuReleaser(gpuHandle_);
+    // Tiles free their own.
+    if (gpuHandle_ != 0 && !inAtlas_ && tiles_.empty() && gpuReleaser) gpuReleaser(gpuHandle_);
 }
 
 void Texture::setGpuReleaser(void (*releaser)(unsigned)) { gpuReleaser = releaser; }
@@ -539,10 +540,6 @@ int TextureCache::maxTextureSide() { return maxSide; }
 
 std::string TextureCache::sizeRefusal(long long width, long long height) {
     const std::string size = "is " + std::to_string(width) + " x " + std::to_string(height);
-    const int side = maxSide;
-    if (width > side || height > side)
-        return size + ", larger than the " + std::to_string(side) + " x " + std::to_string(side) +
-               " the GPU takes";
     if (width * height > kMaxTexels)
         return size + ", more than the " + std::to_string(kMaxTexels) +
                " texels (4096 x 4096) a picture may have";

@@ -391,6 +391,101 @@ TEST_F(GlRendererTest, APictureTheGpuRefusesIsReportedOnceAndDrawnAsChecks) {
     EXPECT_NE(reason.find("refused by the GPU (GL error 0x"), std::string::npos) << reason;
 }
 
+// A picture larger than the GPU takes is drawn from tiles exactly as it would be whole: at
+// scale 1, scaled, turned, flipped, and through texture rectangles crossing the seams. Every
+// texel differs from its neighbours, so a tile that filtered its seam with the wrong texel (or
+// a part drawn a texel off) shows. With a limit of 64 the 150 x 100 picture is a grid of 3 x 2.
+TEST_F(GlRendererTest, PicturesLargerThanTheGpuTakesDrawAsIfWhole) {
+    open(960, 640);
+    const int w = 150, h = 100;
+    std::vector<std::uint8_t> px(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(std::size_t(y) * w + std::size_t(x)) * 4];
+            p[0] = std::uint8_t(x * 255 / (w - 1));
+            p[1] = std::uint8_t(y * 255 / (h - 1));
+            p[2] = std::uint8_t((x * 37 + y * 91) % 256);
+            p[3] = std::uint8_t(x % 5 == 0 ? 160 : 255);
+        }
+    std::string error;
+    for (const char* name : {"whole.png", "tiled.png"})
+        ASSERT_TRUE(gb::savePng((root_ / name).string(), px, w, h, &error)) << error;
+    quad(0, 0, 960, 640, {40, 40, 40});
+
+    const struct {
+        const char* what;
+        gb::Vec2 at;
+        float scale, rotation;
+        bool flip;
+        gb::Rect rect;  // empty: the whole picture
+    } cases[] = {
+        {"at scale 1", {480, 320}, 1, 0, false, {}},
+        {"off whole pixels", {480.4f, 320.3f}, 1, 0, false, {}},
+        {"scaled", {480, 320}, 3.7f, 0, false, {}},
+        {"shrunk", {480, 320}, 0.6f, 0, false, {}},
+        {"turned", {480, 320}, 2.2f, 30, false, {}},
+        {"flipped", {480, 320}, 1.5f, 0, true, {}},
+        {"a rectangle across the seams", {480, 320}, 2, 0, false, {30, 20, 100, 70}},
+        {"a rectangle in one tile", {480, 320}, 3, 0, false, {70, 65, 40, 30}},
+        {"a rectangle flipped and turned", {480, 320}, 2.5f, -50, true, {50, 10, 90, 85}},
+    };
+    TextureCache::setMaxTextureSide(4096);
+    Sprite* whole = add(Sprite::create("whole.png"));
+    Sprite* tiled = add(Sprite::create("tiled.png"));
+    const auto drawWith = [&](Sprite* shown, const auto& c) {
+        whole->setVisible(shown == whole);
+        tiled->setVisible(shown == tiled);
+        shown->setPosition(c.at.x, c.at.y);
+        shown->setScale(c.scale);
+        shown->setRotation(c.rotation);
+        shown->setFlippedX(c.flip);
+        shown->setTextureRect(c.rect.size.width > 0 ? c.rect : gb::Rect(0, 0, float(w), float(h)));
+        render();
+        return pixels_;
+    };
+    // The largest difference of any channel, and where.
+    const auto expectSame = [&](const std::vector<std::uint8_t>& got,
+                                const std::vector<std::uint8_t>& expected, const char* what) {
+        ASSERT_EQ(got.size(), expected.size());
+        int worst = 0;
+        std::size_t worstAt = 0, differing = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const int d = std::abs(int(got[i]) - int(expected[i]));
+            differing += d > 0;
+            if (d > worst) worst = d, worstAt = i / 4;
+        }
+        EXPECT_LE(worst, 2) << what << ": at pixel " << worstAt % std::size_t(w_) << ", "
+                            << worstAt / std::size_t(w_) << " (" << differing << " values differ)";
+    };
+    for (const auto& c : cases) {
+        // The limit counts when a picture goes up: the whole one went up under 4096.
+        TextureCache::setMaxTextureSide(4096);
+        const std::vector<std::uint8_t> expected = drawWith(whole, c);
+        TextureCache::setMaxTextureSide(64);
+        expectSame(drawWith(tiled, c), expected, c.what);
+        // Drawn from tiles indeed: the background and one call for each of the six it shows.
+        if (c.rect.size.width == 0) {
+            EXPECT_EQ(renderer_->drawCalls(), 7) << c.what;
+        }
+        // And it is the picture, not the background.
+        const Rgb centre = at(480, 320);
+        EXPECT_FALSE(centre.r == 40 && centre.g == 40 && centre.b == 40) << c.what;
+    }
+    EXPECT_FALSE(tiled->getTexture()->isPlaceholder());
+    EXPECT_TRUE(eventsOf("broken-asset").empty());
+
+    // A lost context: the tiles are made again from the file, under the same limit.
+    const std::vector<std::uint8_t> before = drawWith(tiled, cases[4]);
+    renderer_->releaseGpu(false);
+    ASSERT_TRUE(renderer_->init(&error)) << error;
+    TextureCache::setMaxTextureSide(64);
+    expectSame(drawWith(tiled, cases[4]), before, "after a lost context");
+    // Let go when unused, and made again when drawn again.
+    renderer_->releaseUnused({whole->getTexture()});
+    expectSame(drawWith(tiled, cases[4]), before, "after being let go");
+    EXPECT_TRUE(eventsOf("broken-asset").empty());
+}
+
 // One draw call per run of sprites sharing texture and blend factors, in drawing order.
 TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
     open(960, 640);

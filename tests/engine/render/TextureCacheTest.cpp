@@ -370,9 +370,8 @@ TEST_F(TextureCacheTest, BrokenAndOversizedPicturesAreReportedOnceWithTheirReaso
         {"truncated.png", 4096, "is broken: ", {300, 200}},
         {"empty.png", 4096, "is broken: not a PNG file", {32, 32}},
         {"text.png", 4096, "is broken: not a PNG file", {32, 32}},
-        {"huge.png", 16384, "is 100000 x 100000, larger than the 16384 x 16384 the GPU takes", {32, 32}},
+        {"huge.png", 16384, "is 100000 x 100000, more than the 16777216 texels", {32, 32}},
         {"many-texels.png", 16384, "is 5000 x 5000, more than the 16777216 texels", {32, 32}},
-        {"over-limit.png", 64, "is 65 x 8, larger than the 64 x 64 the GPU takes", {32, 32}},
     };
     TextureCache& cache = TextureCache::instance();
     for (const auto& c : cases) {
@@ -404,6 +403,12 @@ TEST_F(TextureCacheTest, BrokenAndOversizedPicturesAreReportedOnceWithTheirReaso
     EXPECT_TRUE(missingEvents().empty()) << "a file that is there is not missing";
     TextureCache::setMaxTextureSide(4096);
     EXPECT_FALSE(cache.get("whole.png")->isPlaceholder()) << "the same picture whole loads";
+    // Wider than the GPU takes is no reason to refuse it: the renderer draws it from tiles.
+    TextureCache::setMaxTextureSide(64);
+    gb::Texture* wide = cache.get("over-limit.png");
+    EXPECT_FALSE(wide->isPlaceholder());
+    EXPECT_EQ(wide->contentSize(), gb::Size(65, 8));
+    EXPECT_EQ(eventsOf("broken-asset").size(), std::size(cases));
 }
 
 // Pictures held in memory (a particle file's inline picture) are refused the same way.
@@ -413,7 +418,7 @@ TEST_F(TextureCacheTest, DecodingFromMemoryRefusesWhatAFileWould) {
     std::string why;
     const std::string huge = pngHeader(100000, 100000, std::string(45, 'x'));
     EXPECT_FALSE(gb::decodeImage({huge.begin(), huge.end()}, w, h, px, &why));
-    EXPECT_NE(why.find("is 100000 x 100000, larger than"), std::string::npos) << why;
+    EXPECT_NE(why.find("is 100000 x 100000, more than"), std::string::npos) << why;
     const std::string text = "this is text";
     EXPECT_FALSE(gb::decodeImage({text.begin(), text.end()}, w, h, px, &why));
     EXPECT_NE(why.find("is broken: "), std::string::npos) << why;

@@ -37,6 +37,8 @@ private:
 // OneMinusSrcAlpha). Fully transparent texels take the colour of their neighbours on
 // upload so that filtering leaves no dark fringes.
 //
+// A picture wider or taller than the GPU takes is drawn from tiles, as if whole.
+//
 // Consecutive sprites with the same texture and blend factors go out in one draw call; small
 // pictures share atlas pages, so sprites of different pictures batch too. A picture's quad
 // leaves out what could change no pixel (see Texture::coverage): its clear margins and, for a
@@ -139,6 +141,13 @@ private:
     void applyTarget();
     void applyClip();
     unsigned textureFor(const Texture* texture);
+    // A texture of its own for these pixels; the placeholder's checks when the GPU refuses
+    // them, reported under `name`.
+    unsigned uploadWhole(const std::string& name, int width, int height, const std::uint8_t* pixels);
+    // Splits a picture larger than the GPU takes into tiles it takes, and uploads them.
+    void uploadTiles(Texture& texture, const std::vector<std::uint8_t>& pixels, int maxSide);
+    // Draws a tiled picture's sprite as one sprite per tile it shows.
+    void drawTiled(const SpriteDraw& sprite);
     // Puts a small picture into a shared page; false when it is too large for one.
     bool placeInAtlas(Texture& texture, const std::vector<std::uint8_t>& pixels);
 

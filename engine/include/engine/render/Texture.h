@@ -133,6 +133,13 @@ private:
     bool inAtlas_ = false;
     int atlasX_ = 0;
     int atlasY_ = 0;
+    // A picture wider or taller than the GPU takes is uploaded as a grid of tiles it takes;
+    // gpuHandle_ is then the first tile's. The edges between the texels each tile draws, from
+    // 0 to the picture's side; a tile's texture holds one texel more on each side it shares, so
+    // that filtering across a seam reads what it would in one texture. Rows of tiles from the top.
+    std::vector<int> tileCols_;
+    std::vector<int> tileRows_;
+    std::vector<std::unique_ptr<Texture>> tiles_;
     std::string path_;
     std::string fullPath_;
     bool fromFile_ = false;
@@ -171,7 +178,7 @@ public:
     // No picture of ours comes near this; decoding more would cost 64 MB or more of memory.
     static constexpr long long kMaxTexels = 4096LL * 4096;
     // The widest or tallest picture the GPU takes: the renderer sets it from the GPU once it
-    // is up (tests may lower it). Larger pictures are refused before they are decoded.
+    // is up (tests may lower it). Larger pictures are drawn from tiles (see GlRenderer).
     static void setMaxTextureSide(int side);
     static int maxTextureSide();
     // Empty when a picture of this size may be decoded, else why not ("is W x H, larger ...").
