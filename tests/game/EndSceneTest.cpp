@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -5,6 +8,8 @@
 #include "Car3AssemblingScene.h"
 #include "EndScene.h"
 #include "GameTest.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Menu.h"
 
 namespace {
@@ -44,6 +49,36 @@ TEST_F(EndSceneTest, CreationShowsTheBannerAndLoopsTheSiren) {
     EXPECT_EQ(end()->homeButton->getParent()->getLocalZOrder(), 21);
     EXPECT_EQ(end()->homeButton->getScale(), 1.2f);
     EXPECT_EQ(end()->upButton->getScale(), 0.7f);
+}
+
+// The street strips are wider than older GPUs take (2048 a side): drawn from tiles there, the
+// finale looks as it does on a GPU that takes them whole. By frame 300 the seam of the first
+// tiles, 2046 texels in, is in the window.
+TEST_F(EndSceneTest, LooksTheSameOnAGpuThatStopsAt2048) {
+    const std::filesystem::path dir = gbtest::freshTestDir("end-scene-tiles");
+    const std::string whole = (dir / "whole.png").string();
+    const std::string tiled = (dir / "tiled.png").string();
+    ASSERT_EQ(run("goto EndScene\nframes 300\nscreenshot \"" + whole + "\"\n"), "");
+    ASSERT_GT(gb::TextureCache::maxTextureSide(), 2048) << "this GPU would tile them already";
+    const int oldMaxSide = gb::TextureCache::maxTextureSide();
+    // Every picture goes up again, now under the lower limit.
+    platform.renderer()->releaseUnused({});
+    gb::TextureCache::setMaxTextureSide(2048);
+    const std::string error = run("screenshot \"" + tiled + "\"\n");
+    gb::TextureCache::setMaxTextureSide(oldMaxSide);
+    ASSERT_EQ(error, "");
+    EXPECT_TRUE(eventsOf("broken-asset").empty());
+
+    std::string why;
+    const auto a = gb::decodeTexture(whole, whole, &why);
+    ASSERT_NE(a, nullptr) << why;
+    const auto b = gb::decodeTexture(tiled, tiled, &why);
+    ASSERT_NE(b, nullptr) << why;
+    ASSERT_EQ(a->pixels().size(), b->pixels().size());
+    int worst = 0;
+    for (std::size_t i = 0; i < a->pixels().size(); ++i)
+        worst = std::max(worst, std::abs(int(a->pixels()[i]) - int(b->pixels()[i])));
+    EXPECT_LE(worst, 2);
 }
 
 TEST_F(EndSceneTest, EachCarGetsItsSceneryPaintTyresAndSticker) {
