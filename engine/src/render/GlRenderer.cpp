@@ -453,9 +453,19 @@ bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
             // A name freed and given out again starts bilinear.
             g.nearestNow.erase(fresh.texture);
             glBindTexture(GL_TEXTURE_2D, fresh.texture);
+            g.boundTexture = fresh.texture;
             setSampling();
+            while (glGetError() != GL_NO_ERROR) {
+            }
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.pageSize, g.pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
+            // A GPU that will not make a page: the picture gets a texture of its own, whose
+            // upload is checked and reported.
+            if (glGetError() != GL_NO_ERROR) {
+                glDeleteTextures(1, &fresh.texture);
+                g.boundTexture = 0;
+                return false;
+            }
             g.pages.push_back(std::move(fresh));
             page = &g.pages.back();
         }
