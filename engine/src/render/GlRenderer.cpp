@@ -838,35 +838,36 @@ void GlRenderer::preserveTargets() {
         if (rt->fbo_) rt->texture.setPixels(readTarget(*rt));
 }
 
-bool GlRenderer::snapToPixels(const SpriteDraw& s, SpriteDraw& out) const {
-    const Gpu::Target& t = gpu_->target;
-    const Rect& r = s.textureRect;
-    const AffineTransform& m = s.transform;
-    if (!gpu_->outer.empty() || !s.texture || m.b != 0 || m.c != 0 || r.size.width <= 0 || r.size.height <= 0)
-        return false;
-    const float kx = float(t.width) / t.design.width;
-    const float ky = float(t.height) / t.design.height;
-    if (std::abs(m.a * kx * s.size.width - r.size.width) >= 1e-3f ||
-        std::abs(m.d * ky * s.size.height - r.size.height) >= 1e-3f)
-        return false;
-    out = s;
-    out.transform.tx = std::round(m.tx * kx) / kx;
-    out.transform.ty = std::round(m.ty * ky) / ky;
-    return true;
-}
-
-bool GlRenderer::pixelExact(const SpriteDraw& s) const {
+bool GlRenderer::oneTexelAPixel(const SpriteDraw& s) const {
     const Gpu::Target& t = gpu_->target;
     const Rect& r = s.textureRect;
     const AffineTransform& m = s.transform;
     if (!s.texture || m.b != 0 || m.c != 0 || r.size.width <= 0 || r.size.height <= 0) return false;
-    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
     const float kx = float(t.width) / t.design.width;
     const float ky = float(t.height) / t.design.height;
     return std::abs(m.a * kx * s.size.width - r.size.width) < 1e-3f &&
-           std::abs(m.d * ky * s.size.height - r.size.height) < 1e-3f && whole(m.tx * kx) &&
-           whole(m.ty * ky) && whole(r.origin.x) && whole(r.origin.y) && whole(r.size.width) &&
-           whole(r.size.height);
+           std::abs(m.d * ky * s.size.height - r.size.height) < 1e-3f;
+}
+
+bool GlRenderer::snapToPixels(const SpriteDraw& s, SpriteDraw& out) const {
+    if (!gpu_->outer.empty() || !oneTexelAPixel(s)) return false;
+    const Gpu::Target& t = gpu_->target;
+    const float kx = float(t.width) / t.design.width;
+    const float ky = float(t.height) / t.design.height;
+    out = s;
+    out.transform.tx = std::round(s.transform.tx * kx) / kx;
+    out.transform.ty = std::round(s.transform.ty * ky) / ky;
+    return true;
+}
+
+bool GlRenderer::pixelExact(const SpriteDraw& s) const {
+    if (!oneTexelAPixel(s)) return false;
+    const Gpu::Target& t = gpu_->target;
+    const Rect& r = s.textureRect;
+    const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    return whole(s.transform.tx * float(t.width) / t.design.width) &&
+           whole(s.transform.ty * float(t.height) / t.design.height) && whole(r.origin.x) &&
+           whole(r.origin.y) && whole(r.size.width) && whole(r.size.height);
 }
 
 namespace {

@@ -100,6 +100,12 @@ bool hasMark(SDL_RWops* rw) {
            std::equal(std::begin(kMark), std::end(kMark), got);
 }
 
+// A big-endian 32-bit word, as PNG writes them.
+std::uint32_t word(const unsigned char* b) {
+    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
+           std::uint32_t(b[3]);
+}
+
 // The size a PNG's header gives, read without decoding; the file is left at its start.
 bool pngSize(SDL_RWops* rw, std::uint32_t& w, std::uint32_t& h) {
     constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -109,12 +115,8 @@ bool pngSize(SDL_RWops* rw, std::uint32_t& w, std::uint32_t& h) {
     if (!std::equal(std::begin(kSignature), std::end(kSignature), head) ||
         std::memcmp(head + 12, "IHDR", 4) != 0)
         return false;
-    const auto be = [&](int at) {
-        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
-               (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]);
-    };
-    w = be(16);
-    h = be(20);
+    w = word(head + 16);
+    h = word(head + 20);
     // An empty picture is no picture: the decoder says what is wrong with it.
     return w != 0 && h != 0;
 }
@@ -127,11 +129,6 @@ struct Decoded {
     std::vector<std::uint8_t> pixels;
     std::optional<Coverage> coverage;
 };
-
-std::uint32_t word(const unsigned char* b) {
-    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
-           std::uint32_t(b[3]);
-}
 
 // The chunk after the mark holds the picture's coverage: five big-endian words (the visible
 // box's x0, y0, x1, y1, then the tile side, 0 for no tiles), then a byte for each tile. Read

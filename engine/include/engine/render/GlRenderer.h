@@ -136,6 +136,8 @@ private:
     void countPixels();
     // The sprite's texels land one to one on whole pixels.
     bool pixelExact(const SpriteDraw& s) const;
+    // Unturned, and each texel of its rectangle covers one pixel of the target.
+    bool oneTexelAPixel(const SpriteDraw& s) const;
     // The sprite moved to whole pixels when snapping applies to it.
     bool snapToPixels(const SpriteDraw& s, SpriteDraw& out) const;
     void applyTarget();
