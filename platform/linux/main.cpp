@@ -96,7 +96,8 @@ std::optional<gb::Size> parseWindow(std::string_view text) {
 // Returns the exit code to stop with, or nothing to go on.
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     auto bad = [](const std::string& why) {
-        std::fprintf(stderr, "%s: %s\n\n%s", kProgram, why.c_str(), kUsage);
+        // One line; the whole usage is --help's.
+        std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kProgram, why.c_str(), kProgram);
         return 2;
     };
     for (int i = 1; i < argc; ++i) {

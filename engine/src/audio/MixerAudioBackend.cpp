@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdint>
@@ -101,8 +102,26 @@ struct MixerAudioBackend::State {
     }
 };
 
+// The sound library under SDL writes its own lines to stderr when there is no card, before
+// SDL reports the failure that we put in one line of our own.
+extern "C" void ignoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietSoundLibrary() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Left open: the handler lives in the library, which SDL may load and unload again.
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+        set(ignoreSoundLibraryError);
+}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string* error) {
     if (gOpen) return fail(error, "sound output is already open");
+    quietSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(error, SDL_GetError());
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         std::string why = std::string("no MP3 decoder: ") + Mix_GetError();

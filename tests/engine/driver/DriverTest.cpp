@@ -814,10 +814,11 @@ struct ProgramRun {
     std::string err;
 };
 
-ProgramRun runProgram(const std::string& args) {
+// `env`: variables set for the program, as `env` takes them.
+ProgramRun runProgram(const std::string& args, const std::string& env = {}) {
     const std::string errPath = tempPath("stderr.txt");
-    const std::string cmd =
-        std::string("'") + GEARBAY_EXE + "' " + args + " </dev/null >/dev/null 2>'" + errPath + "'";
+    const std::string cmd = "env " + env + " '" + GEARBAY_EXE + "' " + args + " </dev/null >/dev/null 2>'" +
+                            errPath + "'";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errPath)};
 }
@@ -872,11 +873,23 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
     r = runProgram("--headless --script '" + typo + "' --trace /nonexistent-folder/t.jsonl");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("/nonexistent-folder/t.jsonl"), std::string::npos) << r.err;
-    r = runProgram("--headless --host nobody");
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("usage: gearbay"), std::string::npos) << r.err;
-    r = runProgram("--script");
-    EXPECT_EQ(r.exitCode, 2);
+    // A bad option is one line; the usage is --help's, on standard output.
+    const struct {
+        const char* args;
+        const char* says;
+    } badOptions[] = {
+        {"--headless --host nobody", "gearbay: --host is desktop, scripted or none, not 'nobody'"},
+        {"--script", "gearbay: --script needs a value"},
+        {"--jump", "gearbay: unknown option '--jump'"},
+    };
+    for (const auto& c : badOptions) {
+        r = runProgram(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_EQ(r.err, std::string(c.says) + " (gearbay --help lists the options)\n");
+    }
+    r = runProgram("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
     r = runProgram("--host none --headless --script '" + writeScript("nohost.txt", "host-missing all\n") +
                    "'");
     EXPECT_EQ(r.exitCode, 1);
@@ -888,6 +901,18 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
                          "'openURL' answers nothing"),
               std::string::npos)
         << r.err;
+}
+
+// Without a sound card the sound library's own complaints stay off the terminal; our one line
+// says the game plays silently.
+TEST(GearbayProgram, SaysOnceThatItPlaysSilentlyWithoutASoundCard) {
+    const ProgramRun r = runProgram("--script '" + writeScript("silent.txt", "frames 2\n") + "'",
+                                    "-u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=alsa ALSA_CARD=gearbay-no-card");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+    const std::size_t silent = r.err.find("): playing silently\n");
+    ASSERT_NE(silent, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("playing silently"), silent + 3) << r.err;
 }
 
 // A wrong --assets is one line and exit 2 before anything loads, not a report per picture.
