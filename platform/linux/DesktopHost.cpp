@@ -3,17 +3,28 @@
 #include <utility>
 
 #include "ExitDialogue.h"
+#include "ParentalGate.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 
 namespace {
 
 class DesktopMethod final : public gb::HostMethod {
 public:
-    DesktopMethod(std::string name, UrlOpener& opener) : name_(std::move(name)), opener_(opener) {}
+    DesktopMethod(std::string name, UrlOpener& opener, std::uint64_t& gatesShown)
+        : name_(std::move(name)), opener_(opener), gatesShown_(gatesShown) {}
 
     void callVoid(const std::string* arg) override {
         if (name_ == "openURL") {
-            if (arg) opener_.open(*arg);
+            if (!arg) return;
+            // A grown-up answers first; the game is not told, as a store opening is not.
+            UrlOpener* opener = &opener_;
+            const std::uint64_t seed = gb::Random::lastSeed() * 31 + gatesShown_;
+            if (ParentalGate::show(
+                    *arg, [opener](const std::string& url) { opener->open(url); }, seed)) {
+                ++gatesShown_;
+                gb::log("host: openURL asks a grown-up first");
+            }
         } else if (name_ == "showExitDialogue") {
             gb::log("host: showExitDialogue");
             ExitDialogue::show();
@@ -26,6 +37,7 @@ public:
 private:
     std::string name_;
     UrlOpener& opener_;
+    std::uint64_t& gatesShown_;
 };
 
 bool isPresent(const std::string& method) {
@@ -46,5 +58,8 @@ std::unique_ptr<gb::HostMethod> DesktopHost::resolve(const std::string& classPat
     if (classPath != description_.classPath || !isPresent(method) ||
         description_.signatureOf(method) != signature)
         return nullptr;
-    return std::make_unique<DesktopMethod>(method, opener_);
+    return std::make_unique<DesktopMethod>(method, opener_, gatesShown_);
 }
+
+// The gate's answer opens through this host's opener.
+DesktopHost::~DesktopHost() { ParentalGate::close(); }

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "engine/host/HostBridge.h"
 #include "platform/linux/DesktopHost.h"
+#include "platform/linux/ParentalGate.h"
 
 namespace {
 
@@ -154,6 +155,18 @@ TEST_F(Opener, DesktopHostOpensThroughTheBridge) {
     gb::HostBridge::setBackend(std::move(host));
     const std::string url = "https://store.example/store/apps/developer?id=Quillfern";
     EXPECT_TRUE(gb::HostBridge::callStaticVoid(kClass, "openURL", "(Ljava/lang/String;)V", url));
+    // A grown-up answers the gate first.
+    ASSERT_TRUE(ParentalGate::isShown());
+    EXPECT_EQ(raw->urlOpener().running(), 0u);
+    const ParentalGate::Question q = ParentalGate::shownQuestion();
+    for (int digit : {(q.a + q.b) / 10, (q.a + q.b) % 10}) {
+        const gb::Rect r =
+            sm().getOverlay()->findByName("key " + std::to_string(digit))->getWorldBoundingBox();
+        const gb::Vec2 at{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+        sm().input().queueTouch(gb::TouchPhase::Began, 0, at);
+        sm().input().queueTouch(gb::TouchPhase::Ended, 0, at);
+        frames(1);
+    }
     ASSERT_TRUE(waitFor(raw->urlOpener()));
     EXPECT_EQ(argvWritten(), std::vector<std::string>{url});
 }

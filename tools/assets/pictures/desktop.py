@@ -7,6 +7,8 @@ pressed pictures sink the button a little and darken it.
 
 import math
 
+import cairo
+
 from gbart import draw, palette
 from gbart.draw import up
 from gbart.registry import picture
@@ -113,3 +115,143 @@ for _name, _colour, _mark, _words in (("yes", palette.GREEN, _tick, "a white tic
                 f"exit dialogue {_name} button{', pressed' if _pressed else ''}: "
                 f"a round {'green' if _name == 'yes' else 'red'} button with {_words}",
                 swap=f"exit {_name}")(_draw)
+
+
+# --- the grown-ups' gate in front of every link out of the game ---------------------------------
+#
+# A sum written in words and a keypad: a child who cannot read yet cannot pass it. The host
+# lays the question out from word pictures, so each is only as wide as its word.
+
+GATE_W, GATE_H = 700, 480
+GATE_BAND = 104
+GATE_KEY = 84
+GATE_WORD_H = 60
+GATE_WORD_SIZE = 38
+GATE_DIGIT_W, GATE_DIGIT_H = 44, 60
+GATE_NUMBERS = ("two", "three", "four", "five", "six", "seven", "eight", "nine")
+
+
+@picture("desktop/gate panel.png", GATE_W, GATE_H,
+         "grown-ups' gate: a cream rounded panel with a green band reading \"Ask a grown-up\", "
+         "and two empty answer boxes")
+def gate_panel(ctx, w, h):
+    m = 8
+    draw.rounded_rect(ctx, m + 4, m + 10, w - 2 * m - 4, h - 2 * m - 8, 44)
+    ctx.set_source_rgba(0, 0, 0, 0.22)
+    ctx.fill()
+    draw.rounded_rect(ctx, m, m, w - 2 * m, h - 2 * m - 6, 44)
+    draw.shaded(ctx, palette.CREAM, outline=5, shade=0.12)
+    ctx.save()
+    draw.rounded_rect(ctx, m, m, w - 2 * m, h - 2 * m - 6, 44)
+    ctx.clip()
+    draw.vertical_gradient(ctx, 0, 0, w, m + GATE_BAND, draw.lighter(palette.GREEN, 0.4), palette.GREEN)
+    ctx.restore()
+    ctx.move_to(m + 2, m + GATE_BAND)
+    ctx.line_to(w - m - 2, m + GATE_BAND)
+    ctx.set_source_rgb(*draw.INK)
+    ctx.set_line_width(4)
+    ctx.stroke()
+    draw.rounded_rect(ctx, m, m, w - 2 * m, h - 2 * m - 6, 44)
+    ctx.set_source_rgb(*draw.INK)
+    ctx.set_line_width(5)
+    ctx.stroke()
+    draw.text(ctx, "Ask a grown-up", w / 2, m + GATE_BAND / 2 + 2, 48, palette.WHITE, outline=3.5)
+    # The answer's two boxes, centred under the question (the host puts the digits in them).
+    for cx in gate_box_centres(w):
+        draw.rounded_rect(ctx, cx - 36, GATE_BOX_TOP, 72, 84, 16)
+        draw.flat(ctx, palette.WHITE, outline=4)
+
+
+# Where the host finds the answer boxes: x centres, and the boxes' top (y down) on the panel.
+GATE_BOX_TOP = 186
+
+
+def gate_box_centres(w):
+    return (w / 2 - 44, w / 2 + 44)
+
+
+def _word_width(word):
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, 1, 1)
+    ctx = cairo.Context(surface)
+    draw.font(ctx, GATE_WORD_SIZE)
+    return int(math.ceil(ctx.text_extents(word)[4])) + 12
+
+
+def _gate_word(word):
+    # On one baseline, not centred on their ink: "plus" would ride higher than "five".
+    def _draw(ctx, w, h):
+        draw.font(ctx, GATE_WORD_SIZE)
+        ctx.move_to(6 - ctx.text_extents(word)[0], h / 2 + GATE_WORD_SIZE * 0.36)
+        ctx.set_source_rgb(*draw.INK)
+        ctx.show_text(word)
+    return _draw
+
+
+for _word in ("What is", "plus", "?") + GATE_NUMBERS:
+    picture(f"desktop/gate word {_word}.png", _word_width(_word), GATE_WORD_H,
+            f"grown-ups' gate: the word \"{_word}\" in dark ink, for the question")(_gate_word(_word))
+
+
+def _gate_key(ctx, w, h, digit, pressed):
+    def symbol(ctx, cx, cy, r):
+        draw.text(ctx, str(digit), cx, cy, r * 1.15, palette.WHITE, outline=3)
+    if pressed:
+        ctx.translate(0, 3)
+    draw.round_button(ctx, w, h, draw.darker(palette.BLUE, 0.18) if pressed else palette.BLUE, symbol)
+
+
+for _digit in range(10):
+    for _pressed in (False, True):
+        def _draw_key(ctx, w, h, digit=_digit, pressed=_pressed):
+            _gate_key(ctx, w, h, digit, pressed)
+        picture(f"desktop/gate key {_digit}{' pressed' if _pressed else ''}.png", GATE_KEY, GATE_KEY,
+                f"grown-ups' gate: a round blue key with a white {_digit}"
+                f"{', pressed' if _pressed else ''}", swap=f"gate key {_digit}")(_draw_key)
+
+    def _draw_digit(ctx, w, h, digit=_digit):
+        draw.text(ctx, str(digit), w / 2, h / 2, 50, draw.INK)
+    picture(f"desktop/gate digit {_digit}.png", GATE_DIGIT_W, GATE_DIGIT_H,
+            f"grown-ups' gate: a dark {_digit} for an answer box", swap="gate digit")(_draw_digit)
+
+
+# --- the sound badge that M shows for a moment --------------------------------------------------
+
+SOUND_BADGE = 120
+
+
+def _sound_badge(ctx, w, h, on):
+    draw.rounded_rect(ctx, 6, 6, w - 12, h - 12, 28)
+    ctx.set_source_rgba(*draw.INK, 0.72)
+    ctx.fill()
+    cx, cy = w / 2 - 14, h / 2
+    # The speaker: a box and its cone.
+    draw.polygon(ctx, [(cx - 26, cy - 13), (cx - 10, cy - 13), (cx + 10, cy - 32), (cx + 10, cy + 32),
+                       (cx - 10, cy + 13), (cx - 26, cy + 13)])
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.set_source_rgb(*palette.WHITE)
+    ctx.fill_preserve()
+    ctx.set_line_width(5)
+    ctx.stroke()
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_width(7)
+    if on:
+        for r in (22, 38):
+            ctx.arc(cx + 12, cy, r, -0.8, 0.8)
+            ctx.stroke()
+    else:
+        d = 13
+        ox = cx + 36
+        ctx.set_source_rgb(*palette.RED)
+        ctx.move_to(ox - d, cy - d)
+        ctx.line_to(ox + d, cy + d)
+        ctx.move_to(ox + d, cy - d)
+        ctx.line_to(ox - d, cy + d)
+        ctx.stroke()
+
+
+picture("desktop/sound on.png", SOUND_BADGE, SOUND_BADGE,
+        "sound badge: a white speaker with two sound waves on a dark rounded square",
+        swap="sound badge")(lambda ctx, w, h: _sound_badge(ctx, w, h, True))
+picture("desktop/sound off.png", SOUND_BADGE, SOUND_BADGE,
+        "sound badge: a white speaker with a red cross on a dark rounded square",
+        swap="sound badge")(lambda ctx, w, h: _sound_badge(ctx, w, h, False))
