@@ -27,6 +27,14 @@ AudioEngine::AudioEngine() : backend_(std::make_unique<SilentAudioBackend>()) {}
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    if (muted_) backend_->setMuted(true);
+}
+
+void AudioEngine::setMuted(bool muted) {
+    if (muted == muted_) return;
+    muted_ = muted;
+    Trace::event("mute", {{"on", Json(muted)}});
+    backend_->setMuted(muted);
 }
 
 void AudioEngine::reportFailure(const std::string& path) { Assets::reportMissing(path); }
@@ -79,6 +87,7 @@ void AudioEngine::reset() {
     nextId_ = 1;
     musicVolume_ = 1.0f;
     musicPaused_ = false;
+    muted_ = false;
 }
 
 }  // namespace gb

@@ -58,6 +58,11 @@ struct MixerAudioBackend::State {
     int musicVolume = MIX_MAX_VOLUME;
     bool musicPausedByGame = false;
     bool background = false;
+    bool muted = false;
+
+    // What the music plays at now: nothing while muted.
+    int audibleMusicVolume() const { return muted ? 0 : musicVolume; }
+    int masterVolume() const { return background || muted ? 0 : MIX_MAX_VOLUME; }
 
     // The decoder's reason helps only when the file is there; a missing one is reported anyway.
     void noteUndecodable(const std::string& path) {
@@ -203,7 +208,7 @@ bool MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     }
     if (s.background) {
         Mix_PauseMusic();
-        Mix_VolumeMusic(s.musicVolume);
+        Mix_VolumeMusic(s.audibleMusicVolume());
     }
     return true;
 }
@@ -211,7 +216,7 @@ bool MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
 void MixerAudioBackend::setMusicVolume(float volume) {
     const float v = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
     state_->musicVolume = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
-    Mix_VolumeMusic(state_->musicVolume);
+    Mix_VolumeMusic(state_->audibleMusicVolume());
 }
 
 void MixerAudioBackend::pauseMusic() {
@@ -236,9 +241,15 @@ void MixerAudioBackend::pauseAll() {
 void MixerAudioBackend::resumeAll() {
     if (!state_->background) return;
     state_->background = false;
-    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Mix_MasterVolume(state_->masterVolume());
     Mix_Resume(-1);
     if (!state_->musicPausedByGame) Mix_ResumeMusic();
+}
+
+void MixerAudioBackend::setMuted(bool muted) {
+    state_->muted = muted;
+    Mix_MasterVolume(state_->masterVolume());
+    Mix_VolumeMusic(state_->audibleMusicVolume());
 }
 
 bool MixerAudioBackend::isPlaying(unsigned id) const {

@@ -10,6 +10,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Sprite.h"
 
 namespace gb {
 
@@ -20,6 +21,10 @@ const auto programStart = std::chrono::steady_clock::now();
 constexpr std::size_t kUploadAheadBytes = std::size_t(3) << 20;
 // Frames still counted with a scene change once its fade is over.
 constexpr int kFramesAfterChange = 3;
+// A badge shows for a second, then fades for a third of one.
+constexpr int kBadgeFrames = 80;
+constexpr int kBadgeFadeFrames = 20;
+constexpr float kBadgeTop = 24;
 }  // namespace
 
 PlatformBase::PlatformBase(Application& app) : app_(app) {}
@@ -108,7 +113,27 @@ void PlatformBase::drawFrame() {
     renderer_->uploadAhead(kUploadAheadBytes);
     renderer_->beginFrame(int(px.width), int(px.height), sm.getWinSize());
     sm.draw(*renderer_);
+    if (badge_) badge_->visit(*renderer_, AffineTransform());
     renderer_->endFrame();
+}
+
+void PlatformBase::showBadge(const std::string& picture) {
+    auto sprite = Sprite::create(picture);
+    const Size win = SceneManager::instance().getWinSize();
+    sprite->setAnchorPoint({0.5f, 1.0f});
+    sprite->setPosition(win.width / 2, win.height - kBadgeTop);
+    badge_ = std::move(sprite);
+    badgeFrames_ = kBadgeFrames;
+}
+
+void PlatformBase::ageBadge() {
+    if (!badge_) return;
+    if (--badgeFrames_ <= 0) {
+        badge_.reset();
+        return;
+    }
+    if (badgeFrames_ < kBadgeFadeFrames)
+        static_cast<Sprite*>(badge_.get())->setOpacity(std::uint8_t(255 * badgeFrames_ / kBadgeFadeFrames));
 }
 
 void PlatformBase::releaseUnusedTextures() {
@@ -117,6 +142,7 @@ void PlatformBase::releaseUnusedTextures() {
     scenesEndedSeen_ = sm.scenesEnded();
     std::vector<const Texture*> keep;
     sm.collectTextures(keep);
+    if (badge_) badge_->collectTextures(keep);
     if (renderer_) renderer_->releaseUnused(keep);
     TextureCache::instance().releaseUnused(keep);
 }

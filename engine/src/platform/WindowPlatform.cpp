@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
@@ -90,6 +91,12 @@ void WindowPlatform::handleEvent(const void* sdlEvent) {
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK) {
                 input.queueBack();
+            } else if (e.key.keysym.sym == SDLK_m &&
+                       (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+                // A parent's first wish: the siren and the music loop as long as a scene runs.
+                AudioEngine& audio = AudioEngine::instance();
+                audio.setMuted(!audio.isMuted());
+                showBadge(audio.isMuted() ? "desktop/sound off.png" : "desktop/sound on.png");
             } else if (e.key.keysym.sym == SDLK_F11 ||
                        (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                 window()->toggleFullscreen();
@@ -167,6 +174,7 @@ void WindowPlatform::runFrame() {
     drawFrame();
     const auto drawn = Clock::now();
     window()->swap();
+    ageBadge();
     countFrame(start, updated, drawn);
     releaseUnusedTextures();
 }

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <chrono>
 #include <filesystem>
@@ -336,6 +337,38 @@ TEST_F(MixerAudioTest, InTheBackgroundNothingMovesOnAndTheGamesPauseHolds) {
     m.resumeAll();
     EXPECT_FALSE(m.isMusicPaused());
     EXPECT_TRUE(eventually([&] { return !m.isMusicPlaying(); }));
+}
+
+// Muting silences effects and music without stopping them, and holds through the background,
+// new music and volume changes until it is lifted.
+TEST_F(MixerAudioTest, MutedEverythingPlaysOnUnheard) {
+    MixerAudioBackend& m = *mixer_;
+    ASSERT_TRUE(m.playMusic(path("music/theme.mp3"), true));
+    ASSERT_TRUE(m.playEffect(path("sfx/short.mp3"), true, 1));
+    m.setMusicVolume(0.5f);
+    m.setMuted(true);
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(m.musicVolume(), 0.0f);
+    EXPECT_TRUE(m.isPlaying(1));
+    EXPECT_FALSE(m.isMusicPaused());
+
+    m.pauseAll();
+    m.resumeAll();
+    m.setMusicVolume(0.25f);
+    ASSERT_TRUE(m.playMusic(path("music/jingle.mp3"), true));
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(m.musicVolume(), 0.0f);
+
+    m.setMuted(false);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EXPECT_NEAR(m.musicVolume(), 0.25f, 1.0f / 128);
+    // Lifted in the background, it waits for the foreground.
+    m.setMuted(true);
+    m.pauseAll();
+    m.setMuted(false);
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    m.resumeAll();
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
 }
 
 TEST_F(MixerAudioTest, OnlyOneMixerIsOpenAtATime) {

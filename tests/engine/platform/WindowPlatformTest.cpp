@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine/TestSupport.h"
 
 namespace {
@@ -48,6 +49,7 @@ public:
     void resumeMusic() override { calls_.emplace_back("music resume"); }
     void pauseAll() override { calls_.emplace_back("output pause"); }
     void resumeAll() override { calls_.emplace_back("output resume"); }
+    void setMuted(bool muted) override { calls_.emplace_back(muted ? "muted" : "unmuted"); }
 
 private:
     std::vector<std::string>& calls_;
@@ -176,6 +178,38 @@ TEST_F(WindowPlatformTest, EscapeAndTheBackKeyAreTheBackKey) {
     key(SDLK_RETURN, SDL_SCANCODE_RETURN);  // without Alt: nothing
     platform_->runFrame();
     EXPECT_EQ(eventsOf("back").size(), 2u);
+}
+
+// M mutes and unmutes all sound for the run, answered by a badge that shows for a moment.
+TEST_F(WindowPlatformTest, MMutesAndUnmutesWithABadgeForAMoment) {
+    open(960, 640);
+    gb::AudioEngine& audio = gb::AudioEngine::instance();
+    key(SDLK_m, SDL_SCANCODE_M, KMOD_CTRL);  // not with Ctrl, Alt or the system key
+    platform_->runFrame();
+    EXPECT_FALSE(audio.isMuted());
+    EXPECT_EQ(platform_->badge(), nullptr);
+
+    key(SDLK_m, SDL_SCANCODE_M, KMOD_LSHIFT);
+    platform_->runFrame();
+    EXPECT_TRUE(audio.isMuted());
+    ASSERT_NE(platform_->badge(), nullptr);
+    EXPECT_EQ(static_cast<const gb::Sprite*>(platform_->badge())->texturePath(), "desktop/sound off.png");
+    // On top of the view, in the middle.
+    const gb::Rect box = platform_->badge()->getWorldBoundingBox();
+    EXPECT_NEAR(box.origin.x + box.size.width / 2, 480, 1);
+    EXPECT_GT(box.origin.y, 480);
+    // The choice holds over a new sound output, as when the device comes back.
+    audio.setBackend(std::make_unique<Audio>(app.calls));
+    for (int i = 0; i < 90; ++i) platform_->runFrame();
+    EXPECT_EQ(platform_->badge(), nullptr);
+    EXPECT_TRUE(audio.isMuted());
+
+    key(SDLK_m, SDL_SCANCODE_M);
+    platform_->runFrame();
+    EXPECT_FALSE(audio.isMuted());
+    EXPECT_EQ(static_cast<const gb::Sprite*>(platform_->badge())->texturePath(), "desktop/sound on.png");
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"muted", "muted", "unmuted"}));
+    EXPECT_EQ(eventsOf("mute").size(), 2u);
 }
 
 // Minimising stops the loop (no frame, action or timer advances), pauses the music through

@@ -22,6 +22,8 @@ public:
     // Pauses all output while the application is in the background.
     virtual void pauseAll() {}
     virtual void resumeAll() {}
+    // Silences everything, effects and music, which play on unheard until unmuted.
+    virtual void setMuted(bool) {}
 };
 
 class SilentAudioBackend final : public AudioBackend {
@@ -56,6 +58,9 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isMusicPaused() const { return musicPaused_; }
+    // A person's choice (the desktop's M key), kept for the run across backends.
+    void setMuted(bool muted);
+    bool isMuted() const { return muted_; }
 
     void reset();
 
@@ -67,6 +72,7 @@ private:
     unsigned nextId_ = 1;
     float musicVolume_ = 1.0f;
     bool musicPaused_ = false;
+    bool muted_ = false;
 };
 
 }  // namespace gb

@@ -27,6 +27,7 @@ public:
     void resumeMusic() override;
     void pauseAll() override;
     void resumeAll() override;
+    void setMuted(bool muted) override;
 
     // What the device is doing; paused sound counts as playing.
     bool isPlaying(unsigned id) const;

@@ -13,6 +13,7 @@ namespace gb {
 class Application;
 class GlRenderer;
 class GlWindow;
+class Node;
 
 // What the headless and the window platform share: the lifecycle calls, and drawing the
 // current frame for screenshots and after a lost context.
@@ -35,6 +36,11 @@ public:
     // that were drawn.
     void setStats(bool on) { stats_ = on; }
 
+    // Shows a picture in the middle of the top of the view, over everything, for a moment:
+    // how a person's choice such as muting is answered. A second one replaces the first.
+    void showBadge(const std::string& picture);
+    const Node* badge() const { return badge_.get(); }
+
     GlRenderer* renderer() const { return renderer_.get(); }
     GlWindow* window() const { return window_.get(); }
 
@@ -49,6 +55,8 @@ protected:
     // and pixels.
     void releaseUnusedTextures();
     void releaseGl();
+    // Once a frame is shown: the badge fades and goes.
+    void ageBadge();
     using Clock = std::chrono::steady_clock;
     // A drawn frame, by the moments it started, was updated, was drawn and was shown, when
     // stats are on.
@@ -76,6 +84,8 @@ private:
     Change change_;
     void printChange() const;
     bool firstFrameShown_ = false;
+    std::unique_ptr<Node> badge_;
+    int badgeFrames_ = 0;
 };
 
 }  // namespace gb
