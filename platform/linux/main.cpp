@@ -43,7 +43,7 @@ constexpr const char* kProgram = "gearbay";
 constexpr const char* kUsage =
     "usage: gearbay [--assets DIR] [--headless] [--script FILE|-] [--trace FILE] [--seed N]\n"
     "               [--host desktop|scripted|none] [--window WxH] [--fullscreen] [--stats]\n"
-    "               [--autoplay] [--render-every-frame]\n"
+    "               [--autoplay] [--render-every-frame] [--fit exact|letterbox]\n"
     "\n"
     "  --assets DIR      asset folder (default: assets next to the program)\n"
     "  --headless        no window; every frame is exactly 1/60 s, run as fast as possible\n"
@@ -58,6 +58,9 @@ constexpr const char* kUsage =
     "  --autoplay        the game plays itself: one play-through headless; with a window, round\n"
     "                    after round until a person touches the screen\n"
     "  --render-every-frame  headless: draw every frame offscreen (with --stats, to time them)\n"
+    "  --fit exact|letterbox  how the game fills a window of another shape than 3:2: stretched\n"
+    "                    (exact, the default) or at its own shape with bars beside it\n"
+    "  M (while playing) mutes and unmutes all sound\n"
     "  --help            show this\n";
 
 enum class HostKind { Desktop, Scripted, None };
@@ -74,6 +77,7 @@ struct Options {
     bool stats = false;
     bool autoplay = false;
     bool renderEveryFrame = false;
+    gb::Fit fit = gb::Fit::Exact;
 };
 
 template <class T>
@@ -117,7 +121,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--render-every-frame") {
             o.renderEveryFrame = true;
         } else if (arg == "--assets" || arg == "--script" || arg == "--trace" || arg == "--seed" ||
-                   arg == "--host" || arg == "--window") {
+                   arg == "--host" || arg == "--window" || arg == "--fit") {
             const char* v = value();
             if (!v) return bad(arg + " needs a value");
             const std::string text = v;
@@ -131,6 +135,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                 std::uint64_t s = 0;
                 if (!parseUnsigned(text, s)) return bad("--seed needs a whole number, not '" + text + "'");
                 o.seed = s;
+            } else if (arg == "--fit") {
+                if (text == "exact")
+                    o.fit = gb::Fit::Exact;
+                else if (text == "letterbox")
+                    o.fit = gb::Fit::Letterbox;
+                else
+                    return bad("--fit is exact or letterbox, not '" + text + "'");
             } else if (arg == "--host") {
                 if (text == "desktop")
                     o.host = HostKind::Desktop;
@@ -338,6 +349,7 @@ int run(const Options& o) {
         gb::WindowPlatformOptions wo;
         if (o.window) wo.window = *o.window;
         wo.fullscreen = o.fullscreen;
+        wo.fit = o.fit;
         wo.stats = o.stats;
         wo.title = kTitle;
         wo.programName = kProgram;

@@ -111,10 +111,15 @@ void PlatformBase::drawFrame() {
     SceneManager& sm = SceneManager::instance();
     const Size px = window_->drawableSize();
     renderer_->uploadAhead(kUploadAheadBytes);
-    renderer_->beginFrame(int(px.width), int(px.height), sm.getWinSize());
+    renderer_->beginFrame(int(px.width), int(px.height), sm.getWinSize(), view());
     sm.draw(*renderer_);
     if (badge_) badge_->visit(*renderer_, AffineTransform());
     renderer_->endFrame();
+}
+
+GlRenderer::View PlatformBase::view() const {
+    const Size px = window_->drawableSize();
+    return {0, 0, int(px.width), int(px.height)};
 }
 
 void PlatformBase::showBadge(const std::string& picture) {

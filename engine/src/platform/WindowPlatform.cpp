@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/audio/AudioEngine.h"
@@ -30,18 +32,41 @@ bool WindowPlatform::open(std::string* error) {
 
 bool WindowPlatform::ensureGl(std::string* error) { return open(error); }
 
+GlRenderer::View WindowPlatform::fitView(Fit fit, Size drawable, Size design) {
+    const int w = int(drawable.width), h = int(drawable.height);
+    if (fit == Fit::Exact || design.width <= 0 || design.height <= 0) return {0, 0, w, h};
+    const float scale = std::min(drawable.width / design.width, drawable.height / design.height);
+    const int vw = std::clamp(int(std::lround(design.width * scale)), 1, std::max(1, w));
+    const int vh = std::clamp(int(std::lround(design.height * scale)), 1, std::max(1, h));
+    // Whole pixels, so that pixel-exact sprites stay on whole pixels.
+    return {(w - vw) / 2, (h - vh) / 2, vw, vh};
+}
+
+GlRenderer::View WindowPlatform::view() const {
+    return fitView(options_.fit, window()->drawableSize(), SceneManager::instance().getWinSize());
+}
+
 void WindowPlatform::updateFrameSize() {
     const Size px = window()->drawableSize();
-    if (px.width > 0 && px.height > 0) SceneManager::instance().setFrameSize(px);
+    if (px.width <= 0 || px.height <= 0) return;
+    const GlRenderer::View v = view();
+    SceneManager::instance().setFrameSize({float(v.width), float(v.height)});
 }
 
 Vec2 WindowPlatform::windowToView(float x, float y) const {
-    // Mouse coordinates are in window units; the view is in drawable pixels.
+    // Mouse coordinates are in window units; the view is in drawable pixels, y down from the
+    // view's top edge.
     const Size win = window()->windowSize();
     const Size px = window()->drawableSize();
     const float sx = win.width > 0 ? px.width / win.width : 1.0f;
     const float sy = win.height > 0 ? px.height / win.height : 1.0f;
-    return {x * sx, y * sy};
+    return drawableToView({x * sx, y * sy});
+}
+
+Vec2 WindowPlatform::drawableToView(Vec2 px) const {
+    const GlRenderer::View v = view();
+    const float top = window()->drawableSize().height - float(v.y + v.height);
+    return {px.x - float(v.x), px.y - top};
 }
 
 void WindowPlatform::pumpEvents() {
@@ -128,8 +153,9 @@ void WindowPlatform::handleEvent(const void* sdlEvent) {
         case SDL_FINGERUP: {
             // Mouse clicks may come back as a synthetic finger; the mouse is handled above.
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            const Size px = sm.getFrameSize();
-            const Vec2 at = sm.viewToDesign({e.tfinger.x * px.width, e.tfinger.y * px.height});
+            // Finger places are fractions of the whole window.
+            const Size px = window()->drawableSize();
+            const Vec2 at = sm.viewToDesign(drawableToView({e.tfinger.x * px.width, e.tfinger.y * px.height}));
             const std::int64_t key = std::int64_t(e.tfinger.fingerId);
             auto it = fingers_.find(key);
             if (e.type == SDL_FINGERDOWN) {

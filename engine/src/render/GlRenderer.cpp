@@ -198,6 +198,10 @@ struct GlRenderer::Gpu {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLuint white = 0;
+    // The view's edge pixels, copied each frame for the bars round it.
+    GLuint edges = 0;
+    int edgesWidth = 0, edgesHeight = 0, edgesAge = 0;
+    int frameWidth = 0, frameHeight = 0;
 
     // Runs of quads that share texture and blend, drawn from one upload of `vertices`.
     struct Batch {
@@ -234,6 +238,7 @@ struct GlRenderer::Gpu {
     struct Target {
         GLuint fbo = 0;
         int width = 0, height = 0;
+        int x = 0, y = 0;  // where the viewport starts: only the screen's is ever moved
         Size design;
         bool flipY = false;
         std::vector<Rect> clips;  // design rectangles, innermost last, already intersected
@@ -368,6 +373,7 @@ void GlRenderer::releaseGpu(bool contextAlive) {
     }
     if (contextAlive) {
         glDeleteTextures(1, &gpu_->white);
+        if (gpu_->edges) glDeleteTextures(1, &gpu_->edges);
         glDeleteBuffers(1, &gpu_->vertexBuffer);
         glDeleteBuffers(1, &gpu_->indexBuffer);
         glDeleteProgram(gpu_->plain.id);
@@ -660,6 +666,10 @@ GlRenderer::Held GlRenderer::held() const {
 }
 
 void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
+    beginFrame(pixelWidth, pixelHeight, design, View{0, 0, pixelWidth, pixelHeight});
+}
+
+void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design, View view) {
     // The counts run on from the last endFrame: drawing into render targets during the game's
     // frame, before its draw begins, belongs to that frame too.
     if (!gpu_) return;
@@ -668,7 +678,9 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
     g.quadAxisAligned.clear();
     g.batches.clear();
     g.outer.clear();
-    g.target = Gpu::Target{0, pixelWidth, pixelHeight, design, false, {}};
+    g.frameWidth = pixelWidth;
+    g.frameHeight = pixelHeight;
+    g.target = Gpu::Target{0, view.width, view.height, view.x, view.y, design, false, {}};
     applyTarget();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g.allChannels = true;
@@ -680,7 +692,7 @@ void GlRenderer::applyTarget() {
     Gpu& g = *gpu_;
     const Gpu::Target& t = g.target;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glViewport(0, 0, t.width, t.height);
+    glViewport(t.x, t.y, t.width, t.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     applyClip();
@@ -728,7 +740,7 @@ void GlRenderer::applyClip() {
         y0 = flipped0;
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    glScissor(t.x + x0, t.y + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void GlRenderer::pushClip(const Rect& designRect) {
@@ -788,7 +800,7 @@ bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear) {
     g.outer.push_back(std::move(g.target));
     const int w = rt.texture.width();
     const int h = rt.texture.height();
-    g.target = Gpu::Target{rt.fbo_, w, h, {float(w), float(h)}, true, {}};
+    g.target = Gpu::Target{rt.fbo_, w, h, 0, 0, {float(w), float(h)}, true, {}};
     applyTarget();
     if (clear) {
         glClearColor(clear->r, clear->g, clear->b, clear->a);
@@ -1271,12 +1283,110 @@ void GlRenderer::countPixels() {
 
 void GlRenderer::endFrame() {
     if (gpu_) flush();
+    if (gpu_ && gpu_->target.fbo == 0) fillBars();
     lastDrawCalls_ = drawCalls_;
     lastSprites_ = sprites_;
     lastPixels_ = pixels_;
     drawCalls_ = 0;
     sprites_ = 0;
     pixels_ = 0;
+}
+
+namespace {
+// The bars show the view's edges smoothed into this many bands, read back every few frames:
+// the edge pixels themselves would draw every outline that touches the edge as a long streak.
+constexpr int kBarBands = 24;
+constexpr int kBarReadEvery = 6;
+}  // namespace
+
+void GlRenderer::fillBars() {
+    Gpu& g = *gpu_;
+    const Gpu::Target& t = g.target;
+    const bool sides = t.x > 0 || t.x + t.width < g.frameWidth;
+    const bool ends = t.y > 0 || t.y + t.height < g.frameHeight;
+    if ((!sides && !ends) || t.width < 1 || t.height < 1) return;
+    // The two edges' bands side by side: a texture two texels thick, kBarBands long.
+    const int w = sides ? 2 : kBarBands;
+    const int h = sides ? kBarBands : 2;
+    if (!g.edges) glGenTextures(1, &g.edges);
+    glBindTexture(GL_TEXTURE_2D, g.edges);
+    g.boundTexture = g.edges;
+    const bool fresh = g.edgesWidth != w || g.edgesHeight != h;
+    if (fresh) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.edgesWidth = w;
+        g.edgesHeight = h;
+        g.edgesAge = 0;
+    }
+    if (fresh || ++g.edgesAge >= kBarReadEvery) {
+        g.edgesAge = 0;
+        // A strip along each edge, read back and averaged band by band: a strip rather than the
+        // edge's pixels alone, so that an outline running along the edge does not darken a band.
+        const int n = sides ? t.height : t.width;
+        const int depth = std::clamp((sides ? t.width : t.height) / 20, 1, 64);
+        std::vector<std::uint8_t> strip(std::size_t(n) * std::size_t(depth) * 4);
+        std::vector<std::uint8_t> bands(std::size_t(w * h) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int side = 0; side < 2; ++side) {
+            if (sides)
+                glReadPixels(side == 0 ? t.x : t.x + t.width - depth, t.y, depth, n, GL_RGBA,
+                             GL_UNSIGNED_BYTE, strip.data());
+            else
+                glReadPixels(t.x, side == 0 ? t.y : t.y + t.height - depth, n, depth, GL_RGBA,
+                             GL_UNSIGNED_BYTE, strip.data());
+            for (int b = 0; b < kBarBands; ++b) {
+                const int from = b * n / kBarBands, to = std::max(from + 1, (b + 1) * n / kBarBands);
+                std::uint32_t sum[3] = {0, 0, 0};
+                for (int i = from; i < to; ++i)
+                    for (int d = 0; d < depth; ++d) {
+                        // Rows of the read run along x: `depth` wide at the sides, `n` at the ends.
+                        const std::size_t px = sides ? std::size_t(i * depth + d) : std::size_t(d * n + i);
+                        for (int c = 0; c < 3; ++c) sum[c] += strip[px * 4 + std::size_t(c)];
+                    }
+                const auto count = std::uint32_t((to - from) * depth);
+                const std::size_t at = std::size_t(sides ? b * 2 + side : side * kBarBands + b) * 3;
+                for (int c = 0; c < 3; ++c) bands[at + std::size_t(c)] = std::uint8_t(sum[c] / count);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, bands.data());
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    // Two quads in window pixels, each showing its edge's bands from end to end of the view.
+    const auto x0 = float(t.x), x1 = float(t.x + t.width), y0 = float(t.y), y1 = float(t.y + t.height);
+    const auto fw = float(g.frameWidth), fh = float(g.frameHeight);
+    const float near = 0.5f / float(kBarBands), far = 1.0f - near;
+    const std::uint8_t c = kBarShade;
+    std::vector<Vertex> v;
+    auto quad = [&](float ax, float ay, float bx, float by, float u0, float v0, float u1, float v1) {
+        v.push_back({ax, ay, u0, v0, c, c, c, 255});
+        v.push_back({bx, ay, u1, v0, c, c, c, 255});
+        v.push_back({ax, by, u0, v1, c, c, c, 255});
+        v.push_back({bx, by, u1, v1, c, c, c, 255});
+    };
+    if (sides) {
+        quad(0, y0, x0, y1, 0.25f, near, 0.25f, far);
+        quad(x1, y0, fw, y1, 0.75f, near, 0.75f, far);
+    } else {
+        quad(x0, 0, x1, y0, near, 0.25f, far, 0.25f);
+        quad(x0, y1, x1, fh, near, 0.75f, far, 0.75f);
+    }
+    glViewport(0, 0, g.frameWidth, g.frameHeight);
+    glUseProgram(g.tinted.id);
+    g.currentProgram = g.tinted.id;
+    glUniform2f(g.tinted.uScale, 2.0f / fw, 2.0f / fh);
+    glUniform2f(g.tinted.uOffset, -1.0f, -1.0f);
+    glDisable(GL_BLEND);
+    g.currentBlend.reset();
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    // Back to the view for whatever draws next.
+    applyTarget();
 }
 
 void GlRenderer::finish() { glFinish(); }

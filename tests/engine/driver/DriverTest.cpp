@@ -881,6 +881,7 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
         {"--headless --host nobody", "gearbay: --host is desktop, scripted or none, not 'nobody'"},
         {"--script", "gearbay: --script needs a value"},
         {"--jump", "gearbay: unknown option '--jump'"},
+        {"--fit wide", "gearbay: --fit is exact or letterbox, not 'wide'"},
     };
     for (const auto& c : badOptions) {
         r = runProgram(c.args);

@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <array>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -77,9 +79,10 @@ protected:
         EngineTest::TearDown();
     }
 
-    void open(int w, int h, std::string title = {}) {
+    void open(int w, int h, std::string title = {}, gb::Fit fit = gb::Fit::Exact) {
         gb::WindowPlatformOptions o;
         o.window = {float(w), float(h)};
+        o.fit = fit;
         o.title = std::move(title);
         platform_ = std::make_unique<gb::WindowPlatform>(app, o);
         std::string error;
@@ -168,6 +171,88 @@ TEST_F(WindowPlatformTest, MouseAndFingersBecomeTouchesInDesignPoints) {
                                                    "ended 2 720 480", "ended 1 480 320"}));
     // A person's touches, which the demo player's queued ones never are: the mouse and two fingers.
     EXPECT_EQ(platform_->touchesBegun(), 3u);
+}
+
+TEST(WindowFit, LetterboxKeepsTheShapeOnWholePixelsAndExactFillsTheWindow) {
+    using gb::Fit;
+    const struct {
+        Fit fit;
+        float w, h;
+        int x, y, vw, vh;
+    } cases[] = {
+        {Fit::Exact, 2100, 900, 0, 0, 2100, 900},   {Fit::Letterbox, 2100, 900, 375, 0, 1350, 900},
+        {Fit::Letterbox, 960, 1000, 0, 180, 960, 640}, {Fit::Letterbox, 1920, 1280, 0, 0, 1920, 1280},
+        {Fit::Letterbox, 1001, 640, 20, 0, 960, 640},  {Fit::Letterbox, 3, 1, 0, 0, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
+        const gb::GlRenderer::View v = gb::WindowPlatform::fitView(c.fit, {c.w, c.h}, {960, 640});
+        EXPECT_EQ(v.x, c.x);
+        EXPECT_EQ(v.y, c.y);
+        EXPECT_EQ(v.width, c.vw);
+        EXPECT_EQ(v.height, c.vh);
+    }
+}
+
+// Letterboxed, the game is drawn as in a window of the view's own size, touches map into it,
+// and the bars beside it repeat the colours along its edges, darkened.
+TEST_F(WindowPlatformTest, LetterboxDrawsTheGameAtItsShapeWithBarsAndMapsTouchesIntoIt) {
+    // A scene whose left edge is red above and green below, and whose right edge is blue.
+    auto part = [&](gb::Rect r, gb::Color3B colour) {
+        auto s = gb::Sprite::createEmpty({0, 0, r.size.width, r.size.height});
+        s->setAnchorPoint({0, 0});
+        s->setPosition(r.origin.x, r.origin.y);
+        s->setColor(colour);
+        scene_->addChild(std::move(s));
+    };
+    part({0, 320, 480, 320}, {220, 40, 40});
+    part({0, 0, 480, 320}, {40, 200, 60});
+    part({480, 0, 480, 640}, {40, 60, 220});
+    const auto dir = gbtest::freshTestDir("letterbox");
+    auto shot = [&](const char* name, int w, int h, gb::Fit fit) {
+        open(w, h, {}, fit);
+        platform_->runFrame();
+        std::string error;
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(platform_->screenshot(path, &error)) << error;
+        auto t = gb::decodeTexture(name, path, &error);
+        EXPECT_NE(t, nullptr) << error;
+        return t;
+    };
+    const auto exact = shot("exact.png", 1350, 900, gb::Fit::Exact);
+    const auto boxed = shot("letterbox.png", 2100, 900, gb::Fit::Letterbox);
+    ASSERT_TRUE(exact && boxed);
+    ASSERT_EQ(boxed->width(), 2100);
+    EXPECT_EQ(sm().getFrameSize().width, 1350);
+    EXPECT_EQ(sm().getFrameSize().height, 900);
+    auto px = [](const gb::Texture& t, int x, int y) {
+        const std::uint8_t* p = &t.pixels()[(std::size_t(y) * std::size_t(t.width()) + std::size_t(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    int differing = 0;
+    for (int y = 0; y < 900; y += 7)
+        for (int x = 0; x < 1350; x += 7) differing += px(*exact, x, y) != px(*boxed, x + 375, y);
+    EXPECT_EQ(differing, 0);
+    const int shade = gb::GlRenderer::kBarShade;
+    auto near = [&](std::array<int, 3> got, std::array<int, 3> full) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(got[std::size_t(c)] - full[std::size_t(c)] * shade / 255) > 3) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(px(*boxed, 100, 100), {220, 40, 40}));
+    EXPECT_TRUE(near(px(*boxed, 374, 800), {40, 200, 60}));
+    EXPECT_TRUE(near(px(*boxed, 2000, 450), {40, 60, 220}));
+
+    // The view's corners and middle, by mouse and by finger; a press in a bar lands outside.
+    mouse(SDL_MOUSEBUTTONDOWN, 375, 0);
+    mouse(SDL_MOUSEMOTION, 1050, 450);
+    mouse(SDL_MOUSEBUTTONUP, 1725, 900);
+    finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 450);
+    platform_->runFrame();
+    EXPECT_EQ(touches(), (std::vector<std::string>{"began 0 0 640", "moved 0 480 320", "ended 0 960 0",
+                                                   "began 1 480 320", "ended 1 480 320", "began 0 -195 320"}));
 }
 
 TEST_F(WindowPlatformTest, EscapeAndTheBackKeyAreTheBackKey) {

@@ -7,6 +7,7 @@
 
 #include "engine/driver/Driver.h"
 #include "engine/platform/FrameStats.h"
+#include "engine/render/GlRenderer.h"
 
 namespace gb {
 
@@ -45,6 +46,8 @@ public:
     GlWindow* window() const { return window_.get(); }
 
 protected:
+    // Where the design area is drawn in the window: all of it, unless a platform letterboxes.
+    virtual GlRenderer::View view() const;
     // Makes sure there is a window (offscreen for headless) with a context and a renderer.
     [[nodiscard]] virtual bool ensureGl(std::string* error) = 0;
     [[nodiscard]] bool attachGl(std::unique_ptr<GlWindow> window, std::string* error);

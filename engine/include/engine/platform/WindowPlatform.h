@@ -10,8 +10,13 @@
 
 namespace gb {
 
+// How the design area fills a window of another shape: stretched over all of it, or as large
+// as it goes at its own shape, with bars.
+enum class Fit { Exact, Letterbox };
+
 struct WindowPlatformOptions {
     Size window{960, 640};
+    Fit fit = Fit::Exact;
     bool fullscreen = false;
     // Prints frame rate, draw calls and frame time percentiles once a second (FrameStats).
     bool stats = false;
@@ -35,8 +40,12 @@ public:
     // Fingers (and mouse presses) a person has put down on the window so far.
     std::uint64_t touchesBegun() const { return touchesBegun_; }
 
+    // The design area's place in a drawable of this size (pixels, from the bottom-left).
+    static GlRenderer::View fitView(Fit fit, Size drawable, Size design);
+
 protected:
     [[nodiscard]] bool ensureGl(std::string* error) override;
+    GlRenderer::View view() const override;
 
 private:
     // Takes every waiting SDL event (tests push theirs with SDL_PushEvent).
@@ -44,6 +53,7 @@ private:
     void handleEvent(const void* sdlEvent);
     void updateFrameSize();
     Vec2 windowToView(float x, float y) const;
+    Vec2 drawableToView(Vec2 drawablePixels) const;
 
     WindowPlatformOptions options_;
     bool quit_ = false;

@@ -77,11 +77,19 @@ public:
 
     // Starts a frame on a viewport of this many pixels showing `design` points; clears to black.
     void beginFrame(int pixelWidth, int pixelHeight, Size design);
+    // Where the design area goes in the window, in pixels from the bottom-left corner.
+    struct View {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // The same, showing `design` in `view` only; endFrame fills the bars around it with the
+    // colours at the view's edges, darkened, so that they read as a frame round the game.
+    void beginFrame(int pixelWidth, int pixelHeight, Size design, View view);
     void drawSprite(const SpriteDraw& sprite) override;
     void pushClip(const Rect& designRect) override;
     void popClip() override;
     // Sends what is batched. Call before reading pixels or swapping.
     void endFrame();
+    static constexpr std::uint8_t kBarShade = 150;  // of 255, for the colours the bars repeat
     // Sends what is batched now, so that GL state set directly applies only to what follows.
     void flushPending();
     void setColorMask(bool r, bool g, bool b, bool a);
@@ -131,6 +139,7 @@ public:
 private:
     struct Gpu;
     void flush();
+    void fillBars();
     // Cuts back or drops the parts of quads that a later quad of the same flush replaces.
     void hideCovered();
     void countPixels();
