@@ -16,15 +16,15 @@
 namespace {
 
 constexpr std::uint8_t kBackdropOpacity = 170;
-// On the panel (700 x 480), y up; the boxes and the band are drawn in the panel picture.
-constexpr float kQuestionY = 330;
+// On the panel (700 x 540), y up; the boxes and the band are drawn in the panel picture.
+constexpr float kQuestionY = 365;
 constexpr float kWordGap = 2;
 constexpr float kMarkGap = -10;
-constexpr float kBoxY = 252;
+constexpr float kBoxY = 292;
 constexpr float kBoxDX = 44;
-constexpr float kKeyRowY[2] = {160, 68};
+constexpr float kKeyRowY[2] = {186, 88};
 constexpr float kKeyDX = 98;
-constexpr float kCloseInset = 30;
+constexpr float kCloseInset = 28;
 constexpr float kCloseScale = 0.42f;
 
 constexpr std::array<const char*, 10> kNumberWords = {"zero", "one", "two",   "three", "four",
@@ -86,6 +86,10 @@ public:
             answer_[std::size_t(i)] = panel->addChild(std::move(digit), 1, i == 0 ? "answer 1" : "answer 2");
         }
 
+        auto next = gb::Sprite::create("desktop/gate box next.png");
+        next->setPosition(size.width / 2 - kBoxDX, kBoxY);
+        next_ = panel->addChild(std::move(next), 1, "next box");
+
         auto menu = gb::Menu::create();
         for (int d = 0; d < 10; ++d) {
             // 1 to 5 above, 6 to 9 and 0 below, as on a phone's keypad read in two rows.
@@ -131,6 +135,7 @@ private:
         shown->setTexture("desktop/gate digit " + std::to_string(digit) + ".png");
         shown->setVisible(true);
         typed_.push_back(digit);
+        next_->setPositionX(next_->getPositionX() + 2 * kBoxDX);
         if (typed_.size() < 2) return;
         const bool right = typed_[0] * 10 + typed_[1] == question_.a + question_.b;
         // Copies: closing destroys this layer.
@@ -146,6 +151,7 @@ private:
     ParentalGate::Open open_;
     ParentalGate::Question question_;
     gb::Sprite* panel_ = nullptr;
+    gb::Sprite* next_ = nullptr;
     std::array<gb::Sprite*, 2> answer_{};
     std::vector<int> typed_;
 };

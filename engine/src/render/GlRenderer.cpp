@@ -1295,7 +1295,7 @@ void GlRenderer::endFrame() {
 namespace {
 // The bars show the view's edges smoothed into this many bands, read back every few frames:
 // the edge pixels themselves would draw every outline that touches the edge as a long streak.
-constexpr int kBarBands = 24;
+constexpr int kBarBands = 8;
 constexpr int kBarReadEvery = 6;
 }  // namespace
 
@@ -1326,7 +1326,7 @@ void GlRenderer::fillBars() {
         // A strip along each edge, read back and averaged band by band: a strip rather than the
         // edge's pixels alone, so that an outline running along the edge does not darken a band.
         const int n = sides ? t.height : t.width;
-        const int depth = std::clamp((sides ? t.width : t.height) / 20, 1, 64);
+        const int depth = std::clamp((sides ? t.width : t.height) / 10, 1, 128);
         std::vector<std::uint8_t> strip(std::size_t(n) * std::size_t(depth) * 4);
         std::vector<std::uint8_t> bands(std::size_t(w * h) * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -1360,20 +1360,24 @@ void GlRenderer::fillBars() {
     const auto x0 = float(t.x), x1 = float(t.x + t.width), y0 = float(t.y), y1 = float(t.y + t.height);
     const auto fw = float(g.frameWidth), fh = float(g.frameHeight);
     const float near = 0.5f / float(kBarBands), far = 1.0f - near;
-    const std::uint8_t c = kBarShade;
+    // Darkest at the window's edge, so that the bars read as a frame.
     std::vector<Vertex> v;
-    auto quad = [&](float ax, float ay, float bx, float by, float u0, float v0, float u1, float v1) {
-        v.push_back({ax, ay, u0, v0, c, c, c, 255});
-        v.push_back({bx, ay, u1, v0, c, c, c, 255});
-        v.push_back({ax, by, u0, v1, c, c, c, 255});
-        v.push_back({bx, by, u1, v1, c, c, c, 255});
+    auto quad = [&](float ax, float ay, float bx, float by, float u0, float v0, float u1, float v1,
+                    std::uint8_t ca, std::uint8_t cb) {
+        // `ca` where the bar starts across its thickness (left or bottom), `cb` where it ends.
+        const std::uint8_t c00 = ca, c10 = sides ? cb : ca, c01 = sides ? ca : cb, c11 = cb;
+        v.push_back({ax, ay, u0, v0, c00, c00, c00, 255});
+        v.push_back({bx, ay, u1, v0, c10, c10, c10, 255});
+        v.push_back({ax, by, u0, v1, c01, c01, c01, 255});
+        v.push_back({bx, by, u1, v1, c11, c11, c11, 255});
     };
+    const std::uint8_t in = kBarShade, out = kBarOuterShade;
     if (sides) {
-        quad(0, y0, x0, y1, 0.25f, near, 0.25f, far);
-        quad(x1, y0, fw, y1, 0.75f, near, 0.75f, far);
+        quad(0, y0, x0, y1, 0.25f, near, 0.25f, far, out, in);
+        quad(x1, y0, fw, y1, 0.75f, near, 0.75f, far, in, out);
     } else {
-        quad(x0, 0, x1, y0, near, 0.25f, far, 0.25f);
-        quad(x0, y1, x1, fh, near, 0.75f, far, 0.75f);
+        quad(x0, 0, x1, y0, near, 0.25f, far, 0.25f, out, in);
+        quad(x0, y1, x1, fh, near, 0.75f, far, 0.75f, in, out);
     }
     glViewport(0, 0, g.frameWidth, g.frameHeight);
     glUseProgram(g.tinted.id);

@@ -233,15 +233,18 @@ TEST_F(WindowPlatformTest, LetterboxDrawsTheGameAtItsShapeWithBarsAndMapsTouches
     for (int y = 0; y < 900; y += 7)
         for (int x = 0; x < 1350; x += 7) differing += px(*exact, x, y) != px(*boxed, x + 375, y);
     EXPECT_EQ(differing, 0);
-    const int shade = gb::GlRenderer::kBarShade;
-    auto near = [&](std::array<int, 3> got, std::array<int, 3> full) {
+    // Beside the view at its shade, darker out to the window's edge.
+    auto near = [&](std::array<int, 3> got, std::array<int, 3> full, int shade) {
         for (int c = 0; c < 3; ++c)
             if (std::abs(got[std::size_t(c)] - full[std::size_t(c)] * shade / 255) > 3) return false;
         return true;
     };
-    EXPECT_TRUE(near(px(*boxed, 100, 100), {220, 40, 40}));
-    EXPECT_TRUE(near(px(*boxed, 374, 800), {40, 200, 60}));
-    EXPECT_TRUE(near(px(*boxed, 2000, 450), {40, 60, 220}));
+    const int in = gb::GlRenderer::kBarShade, out = gb::GlRenderer::kBarOuterShade;
+    EXPECT_TRUE(near(px(*boxed, 374, 100), {220, 40, 40}, in));
+    EXPECT_TRUE(near(px(*boxed, 0, 100), {220, 40, 40}, out));
+    EXPECT_TRUE(near(px(*boxed, 374, 800), {40, 200, 60}, in));
+    EXPECT_TRUE(near(px(*boxed, 1725, 450), {40, 60, 220}, in));
+    EXPECT_TRUE(near(px(*boxed, 2099, 450), {40, 60, 220}, out));
 
     // The view's corners and middle, by mouse and by finger; a press in a bar lands outside.
     mouse(SDL_MOUSEBUTTONDOWN, 375, 0);

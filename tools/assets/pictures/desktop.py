@@ -122,8 +122,8 @@ for _name, _colour, _mark, _words in (("yes", palette.GREEN, _tick, "a white tic
 # A sum written in words and a keypad: a child who cannot read yet cannot pass it. The host
 # lays the question out from word pictures, so each is only as wide as its word.
 
-GATE_W, GATE_H = 700, 480
-GATE_BAND = 104
+GATE_W, GATE_H = 700, 540
+GATE_BAND = 88
 GATE_KEY = 84
 GATE_WORD_H = 60
 GATE_WORD_SIZE = 38
@@ -133,7 +133,7 @@ GATE_NUMBERS = ("two", "three", "four", "five", "six", "seven", "eight", "nine")
 
 @picture("desktop/gate panel.png", GATE_W, GATE_H,
          "grown-ups' gate: a cream rounded panel with a green band reading \"Ask a grown-up\", "
-         "and two empty answer boxes")
+         "a line saying a web page opens, and two empty answer boxes")
 def gate_panel(ctx, w, h):
     m = 8
     draw.rounded_rect(ctx, m + 4, m + 10, w - 2 * m - 4, h - 2 * m - 8, 44)
@@ -155,7 +155,13 @@ def gate_panel(ctx, w, h):
     ctx.set_source_rgb(*draw.INK)
     ctx.set_line_width(5)
     ctx.stroke()
-    draw.text(ctx, "Ask a grown-up", w / 2, m + GATE_BAND / 2 + 2, 48, palette.WHITE, outline=3.5)
+    draw.text(ctx, "Ask a grown-up", w / 2, m + GATE_BAND / 2 + 2, 44, palette.WHITE, outline=3.5)
+    # What the answer does, before anyone types it.
+    draw.font(ctx, 22, bold=False)
+    note = "The answer opens a web page in your browser."
+    ctx.move_to(w / 2 - ctx.text_extents(note)[4] / 2, m + GATE_BAND + 36)
+    ctx.set_source_rgb(*draw.mix(draw.INK, palette.CREAM, 0.3))
+    ctx.show_text(note)
     # The answer's two boxes, centred under the question (the host puts the digits in them).
     for cx in gate_box_centres(w):
         draw.rounded_rect(ctx, cx - 36, GATE_BOX_TOP, 72, 84, 16)
@@ -163,7 +169,7 @@ def gate_panel(ctx, w, h):
 
 
 # Where the host finds the answer boxes: x centres, and the boxes' top (y down) on the panel.
-GATE_BOX_TOP = 186
+GATE_BOX_TOP = 206
 
 
 def gate_box_centres(w):
@@ -193,11 +199,16 @@ for _word in ("What is", "plus", "?") + GATE_NUMBERS:
 
 
 def _gate_key(ctx, w, h, digit, pressed):
-    def symbol(ctx, cx, cy, r):
-        draw.text(ctx, str(digit), cx, cy, r * 1.15, palette.WHITE, outline=3)
-    if pressed:
-        ctx.translate(0, 3)
-    draw.round_button(ctx, w, h, draw.darker(palette.BLUE, 0.18) if pressed else palette.BLUE, symbol)
+    """A plain grown-up's key, not one of the game's shiny buttons: a pale rounded square with
+    a dark digit."""
+    sink = 3 if pressed else 0
+    if not pressed:
+        draw.rounded_rect(ctx, 6, 9, w - 12, h - 13, 18)
+        ctx.set_source_rgb(*draw.darker(palette.METAL, 0.35))
+        ctx.fill()
+    draw.rounded_rect(ctx, 6, 5 + sink, w - 12, h - 15, 18)
+    draw.flat(ctx, draw.darker(palette.CHROME, 0.12) if pressed else palette.CHROME, outline=3.5)
+    draw.text(ctx, str(digit), w / 2, 5 + sink + (h - 15) / 2, 40, draw.INK, bold=True)
 
 
 for _digit in range(10):
@@ -205,13 +216,22 @@ for _digit in range(10):
         def _draw_key(ctx, w, h, digit=_digit, pressed=_pressed):
             _gate_key(ctx, w, h, digit, pressed)
         picture(f"desktop/gate key {_digit}{' pressed' if _pressed else ''}.png", GATE_KEY, GATE_KEY,
-                f"grown-ups' gate: a round blue key with a white {_digit}"
+                f"grown-ups' gate: a pale rounded key with a dark {_digit}"
                 f"{', pressed' if _pressed else ''}", swap=f"gate key {_digit}")(_draw_key)
 
     def _draw_digit(ctx, w, h, digit=_digit):
         draw.text(ctx, str(digit), w / 2, h / 2, 50, draw.INK)
     picture(f"desktop/gate digit {_digit}.png", GATE_DIGIT_W, GATE_DIGIT_H,
             f"grown-ups' gate: a dark {_digit} for an answer box", swap="gate digit")(_draw_digit)
+
+
+@picture("desktop/gate box next.png", 84, 96,
+         "grown-ups' gate: a blue ring round the answer box that the next key fills")
+def gate_box_next(ctx, w, h):
+    draw.rounded_rect(ctx, 4, 4, w - 8, h - 8, 20)
+    ctx.set_source_rgb(*palette.BLUE)
+    ctx.set_line_width(5)
+    ctx.stroke()
 
 
 # --- the sound badge that M shows for a moment --------------------------------------------------

@@ -89,7 +89,9 @@ public:
     void popClip() override;
     // Sends what is batched. Call before reading pixels or swapping.
     void endFrame();
-    static constexpr std::uint8_t kBarShade = 150;  // of 255, for the colours the bars repeat
+    // Of 255, for the colours the bars repeat: beside the view, and at the window's edge.
+    static constexpr std::uint8_t kBarShade = 150;
+    static constexpr std::uint8_t kBarOuterShade = 40;
     // Sends what is batched now, so that GL state set directly applies only to what follows.
     void flushPending();
     void setColorMask(bool r, bool g, bool b, bool a);
