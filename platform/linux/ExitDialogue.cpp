@@ -1,5 +1,7 @@
 #include "ExitDialogue.h"
 
+#include "OverlayPanel.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -23,20 +25,7 @@ class DialogueLayer final : public gb::Layer {
 public:
     bool init() override {
         if (!Layer::init()) return false;
-        const gb::Size win = gb::SceneManager::instance().getWinSize();
-
-        auto backdrop = gb::Sprite::createEmpty({0, 0, win.width, win.height});
-        backdrop->setAnchorPoint({0, 0});
-        backdrop->setColor({20, 14, 32});
-        backdrop->setOpacity(0);
-        backdrop->runAction(gb::act::fadeTo(0.15, kBackdropOpacity));
-        addChild(std::move(backdrop), 0, "backdrop");
-
-        auto panel = gb::Sprite::create("desktop/exit panel.png");
-        panel->setPosition(win.width / 2, win.height / 2);
-        // A small pop, so that it reads as coming up over the game.
-        panel->setScale(0.85f);
-        panel->runAction(gb::act::scaleTo(0.12, 1.0f));
+        gb::Sprite* panel = addDimmedPanel(*this, "desktop/exit panel.png", kBackdropOpacity);
         const gb::Size size = panel->getContentSize();
 
         auto menu = gb::Menu::create();
@@ -49,7 +38,6 @@ public:
         no->setPosition(size.width / 2 + kButtonDX, kButtonY);
         menu->addItem(std::move(no), 0, "no");
         panel->addChild(std::move(menu), 1, "buttons");
-        addChild(std::move(panel), 1, "panel");
 
         setBackKeyEnabled(true);
         return true;

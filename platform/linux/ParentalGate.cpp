@@ -1,5 +1,7 @@
 #include "ParentalGate.h"
 
+#include "OverlayPanel.h"
+
 #include <array>
 #include <memory>
 #include <random>
@@ -41,21 +43,9 @@ public:
 
     bool init() override {
         if (!Layer::init()) return false;
-        const gb::Size win = gb::SceneManager::instance().getWinSize();
-
-        auto backdrop = gb::Sprite::createEmpty({0, 0, win.width, win.height});
-        backdrop->setAnchorPoint({0, 0});
-        backdrop->setColor({20, 14, 32});
-        backdrop->setOpacity(0);
-        backdrop->runAction(gb::act::fadeTo(0.15, kBackdropOpacity));
-        addChild(std::move(backdrop), 0, "backdrop");
-
-        auto panel = gb::Sprite::create("desktop/gate panel.png");
-        panel->setPosition(win.width / 2, win.height / 2);
-        panel->setScale(0.85f);
-        panel->runAction(gb::act::scaleTo(0.12, 1.0f));
+        gb::Sprite* panel = addDimmedPanel(*this, "desktop/gate panel.png", kBackdropOpacity);
         const gb::Size size = panel->getContentSize();
-        panel_ = panel.get();
+        panel_ = panel;
 
         // "What is seven plus five ?", each word as wide as it is, centred as a line.
         const std::string words[] = {"What is", kNumberWords[std::size_t(question_.a)], "plus",
@@ -105,7 +95,6 @@ public:
         shut->setPosition(size.width - kCloseInset, size.height - kCloseInset);
         menu->addItem(std::move(shut), 0, "close");
         panel->addChild(std::move(menu), 2, "keys");
-        addChild(std::move(panel), 1, "panel");
 
         setTouchEnabled(true);
         setBackKeyEnabled(true);

@@ -1,5 +1,5 @@
 # The desktop host's parts beside DesktopHost.cpp, which the program compiles itself.
-add_library(gbdesktophost STATIC ${CMAKE_CURRENT_LIST_DIR}/ExitDialogue.cpp ${CMAKE_CURRENT_LIST_DIR}/ParentalGate.cpp
+add_library(gbdesktophost STATIC ${CMAKE_CURRENT_LIST_DIR}/ExitDialogue.cpp ${CMAKE_CURRENT_LIST_DIR}/ParentalGate.cpp ${CMAKE_CURRENT_LIST_DIR}/OverlayPanel.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/UrlOpener.cpp)
 target_include_directories(gbdesktophost PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_options(gbdesktophost PRIVATE ${GEARBAY_WARNINGS})

@@ -149,7 +149,11 @@ TEST_F(Gate, WrongAnswersAndAChildsTapsShutItWithoutOpening) {
              t.frames(1);
          },
          true},
-        {"a tap beside the panel", [](Gate& t) { t.tap({40, 40}); }, true},
+        {"a tap beside the panel",
+         [](Gate& t) {
+             t.tap({40, 40});
+         },
+         true},
         {"a tap on the question", [](Gate& t) { t.tap(t.middleOf("question")); }, false},
         {"one key only", [](Gate& t) { t.key(t.rightAnswer() / 10); }, false},
     };

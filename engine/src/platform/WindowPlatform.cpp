@@ -155,7 +155,8 @@ void WindowPlatform::handleEvent(const void* sdlEvent) {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
             // Finger places are fractions of the whole window.
             const Size px = window()->drawableSize();
-            const Vec2 at = sm.viewToDesign(drawableToView({e.tfinger.x * px.width, e.tfinger.y * px.height}));
+            const Vec2 at =
+                sm.viewToDesign(drawableToView({e.tfinger.x * px.width, e.tfinger.y * px.height}));
             const std::int64_t key = std::int64_t(e.tfinger.fingerId);
             auto it = fingers_.find(key);
             if (e.type == SDL_FINGERDOWN) {

@@ -817,8 +817,8 @@ struct ProgramRun {
 // `env`: variables set for the program, as `env` takes them.
 ProgramRun runProgram(const std::string& args, const std::string& env = {}) {
     const std::string errPath = tempPath("stderr.txt");
-    const std::string cmd = "env " + env + " '" + GEARBAY_EXE + "' " + args + " </dev/null >/dev/null 2>'" +
-                            errPath + "'";
+    const std::string cmd =
+        "env " + env + " '" + GEARBAY_EXE + "' " + args + " </dev/null >/dev/null 2>'" + errPath + "'";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errPath)};
 }
@@ -907,8 +907,9 @@ TEST(GearbayProgram, RunsScriptsHeadlessAndReportsFailures) {
 // Without a sound card the sound library's own complaints stay off the terminal; our one line
 // says the game plays silently.
 TEST(GearbayProgram, SaysOnceThatItPlaysSilentlyWithoutASoundCard) {
-    const ProgramRun r = runProgram("--script '" + writeScript("silent.txt", "frames 2\n") + "'",
-                                    "-u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=alsa ALSA_CARD=gearbay-no-card");
+    const ProgramRun r =
+        runProgram("--script '" + writeScript("silent.txt", "frames 2\n") + "'",
+                   "-u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=alsa ALSA_CARD=gearbay-no-card");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
     const std::size_t silent = r.err.find("): playing silently\n");

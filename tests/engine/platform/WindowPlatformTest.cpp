@@ -180,7 +180,7 @@ TEST(WindowFit, LetterboxKeepsTheShapeOnWholePixelsAndExactFillsTheWindow) {
         float w, h;
         int x, y, vw, vh;
     } cases[] = {
-        {Fit::Exact, 2100, 900, 0, 0, 2100, 900},   {Fit::Letterbox, 2100, 900, 375, 0, 1350, 900},
+        {Fit::Exact, 2100, 900, 0, 0, 2100, 900},      {Fit::Letterbox, 2100, 900, 375, 0, 1350, 900},
         {Fit::Letterbox, 960, 1000, 0, 180, 960, 640}, {Fit::Letterbox, 1920, 1280, 0, 0, 1920, 1280},
         {Fit::Letterbox, 1001, 640, 20, 0, 960, 640},  {Fit::Letterbox, 3, 1, 0, 0, 2, 1},
     };
@@ -254,8 +254,9 @@ TEST_F(WindowPlatformTest, LetterboxDrawsTheGameAtItsShapeWithBarsAndMapsTouches
     finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
     mouse(SDL_MOUSEBUTTONDOWN, 100, 450);
     platform_->runFrame();
-    EXPECT_EQ(touches(), (std::vector<std::string>{"began 0 0 640", "moved 0 480 320", "ended 0 960 0",
-                                                   "began 1 480 320", "ended 1 480 320", "began 0 -195 320"}));
+    EXPECT_EQ(touches(),
+              (std::vector<std::string>{"began 0 0 640", "moved 0 480 320", "ended 0 960 0",
+                                        "began 1 480 320", "ended 1 480 320", "began 0 -195 320"}));
 }
 
 TEST_F(WindowPlatformTest, EscapeAndTheBackKeyAreTheBackKey) {

@@ -17,23 +17,18 @@ PANEL_W, PANEL_H = 620, 400
 BUTTON = 170
 
 
-@picture("desktop/exit panel.png", PANEL_W, PANEL_H,
-         "exit dialogue: a cream rounded panel with a sky-blue band reading \"Leave the game?\"")
-def exit_panel(ctx, w, h):
+def _banded_panel(ctx, w, h, band_h, band_top, band, title, title_size):
+    """A cream rounded panel with a soft shadow and a band across its top holding `title`."""
     m = 8  # room for the outline and the shadow
-    # A soft drop shadow under the panel.
     draw.rounded_rect(ctx, m + 4, m + 10, w - 2 * m - 4, h - 2 * m - 8, 44)
     ctx.set_source_rgba(0, 0, 0, 0.22)
     ctx.fill()
     draw.rounded_rect(ctx, m, m, w - 2 * m, h - 2 * m - 6, 44)
     draw.shaded(ctx, palette.CREAM, outline=5, shade=0.12)
-
-    # The band with the question across the top.
-    band_h = 118
     ctx.save()
     draw.rounded_rect(ctx, m, m, w - 2 * m, h - 2 * m - 6, 44)
     ctx.clip()
-    draw.vertical_gradient(ctx, 0, 0, w, m + band_h, draw.lighter(palette.BLUE, 0.45), palette.BLUE)
+    draw.vertical_gradient(ctx, 0, 0, w, m + band_h, band_top, band)
     ctx.restore()
     ctx.move_to(m + 2, m + band_h)
     ctx.line_to(w - m - 2, m + band_h)
@@ -44,8 +39,13 @@ def exit_panel(ctx, w, h):
     ctx.set_source_rgb(*draw.INK)
     ctx.set_line_width(5)
     ctx.stroke()
+    draw.text(ctx, title, w / 2, m + band_h / 2 + 2, title_size, palette.WHITE, outline=3.5)
 
-    draw.text(ctx, "Leave the game?", w / 2, m + band_h / 2 + 2, 50, palette.WHITE, outline=3.5)
+
+@picture("desktop/exit panel.png", PANEL_W, PANEL_H,
+         "exit dialogue: a cream rounded panel with a sky-blue band reading \"Leave the game?\"")
+def exit_panel(ctx, w, h):
+    _banded_panel(ctx, w, h, 118, draw.lighter(palette.BLUE, 0.45), palette.BLUE, "Leave the game?", 50)
 
     # Little gears in the lower corners, away from the buttons.
     for cx, cy, r, colour in ((62, up(h, 62), 26, palette.YELLOW), (w - 62, up(h, 62), 26, palette.ORANGE)):
@@ -136,26 +136,7 @@ GATE_NUMBERS = ("two", "three", "four", "five", "six", "seven", "eight", "nine")
          "a line saying a web page opens, and two empty answer boxes")
 def gate_panel(ctx, w, h):
     m = 8
-    draw.rounded_rect(ctx, m + 4, m + 10, w - 2 * m - 4, h - 2 * m - 8, 44)
-    ctx.set_source_rgba(0, 0, 0, 0.22)
-    ctx.fill()
-    draw.rounded_rect(ctx, m, m, w - 2 * m, h - 2 * m - 6, 44)
-    draw.shaded(ctx, palette.CREAM, outline=5, shade=0.12)
-    ctx.save()
-    draw.rounded_rect(ctx, m, m, w - 2 * m, h - 2 * m - 6, 44)
-    ctx.clip()
-    draw.vertical_gradient(ctx, 0, 0, w, m + GATE_BAND, draw.lighter(palette.GREEN, 0.4), palette.GREEN)
-    ctx.restore()
-    ctx.move_to(m + 2, m + GATE_BAND)
-    ctx.line_to(w - m - 2, m + GATE_BAND)
-    ctx.set_source_rgb(*draw.INK)
-    ctx.set_line_width(4)
-    ctx.stroke()
-    draw.rounded_rect(ctx, m, m, w - 2 * m, h - 2 * m - 6, 44)
-    ctx.set_source_rgb(*draw.INK)
-    ctx.set_line_width(5)
-    ctx.stroke()
-    draw.text(ctx, "Ask a grown-up", w / 2, m + GATE_BAND / 2 + 2, 44, palette.WHITE, outline=3.5)
+    _banded_panel(ctx, w, h, GATE_BAND, draw.lighter(palette.GREEN, 0.4), palette.GREEN, "Ask a grown-up", 44)
     # What the answer does, before anyone types it.
     draw.font(ctx, 22, bold=False)
     note = "The answer opens a web page in your browser."
