@@ -132,7 +132,8 @@ class InstalledFiles(unittest.TestCase):
     def test_assets_are_the_generated_folder_without_its_previews(self):
         built = os.path.join(BUILD, "assets")
         installed = os.path.join(self.share, "gearbay", "assets")
-        want = {p for p in files_under(built) if not p.startswith("previews" + os.sep) and not p.endswith(".tmp")}
+        want = {p for p in files_under(built)
+                if not p.startswith("previews" + os.sep) and not p.endswith(".tmp")}
         have = files_under(installed)
         self.assertFalse(os.path.exists(os.path.join(installed, "previews")))
         self.assertEqual(sorted(want - have), [], "generated but not installed")
@@ -242,8 +243,8 @@ class InstalledProgram(unittest.TestCase):
         script = os.path.join(WORK, "run", name + ".txt")
         with open(script, "w", encoding="utf-8") as f:
             f.write(PLAY.format(shot=json.dumps(shot)))
-        run = subprocess.run([program, "--headless", "--seed", "1", "--script", script, "--trace", trace, *options],
-                             cwd=self.elsewhere, capture_output=True, text=True, timeout=120)
+        run = subprocess.run([program, "--headless", "--seed", "1", "--script", script, "--trace", trace,
+                              *options], cwd=self.elsewhere, capture_output=True, text=True, timeout=120)
         return run, shot, trace
 
     def test_taps_play_and_shows_the_loading_screen(self):
@@ -291,7 +292,8 @@ def main():
     global BUILD, WORK, CMAKE
     if len(sys.argv) != 5 or sys.argv[1] not in ("files", "validators", "run"):
         sys.exit(__doc__)
-    case, BUILD, WORK, CMAKE = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]), sys.argv[4]
+    case, CMAKE = sys.argv[1], sys.argv[4]
+    BUILD, WORK = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     missing = [f"{t} ({p})" for t, p in VALIDATORS.items() if not shutil.which(t)]
     if case == "validators" and missing:
         # CI installs them through scripts/setup.sh: there a missing one is a fault of the setup.
