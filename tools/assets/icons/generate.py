@@ -73,7 +73,7 @@ def tile(ctx, size):
     ctx.clip()
     draw.vertical_gradient(ctx, x, y, w, w, workshop.WALL_TOP, workshop.WALL_LOW)
     if size >= 48:
-        _wall_gear(ctx, x + w * 0.5, y + w * 0.46, w * 0.3, lw)
+        _wall_gear(ctx, x + w * 0.5, y + w * 0.43, w * 0.28, lw)
     if size >= 24:
         # The rail across the top, where the crane and the robot run.
         rail_h = max(2.0, round(w * 0.12))
@@ -224,7 +224,7 @@ def draw_icon(ctx, size):
         return
     lift_h = w * 0.08
     lift_top = floor - lift_h * 0.5
-    cw = w * 0.88
+    cw = w * 0.9
     f = car_frame(size, cw, x + (w - cw) / 2, lift_top + lift_h * 0.25)
     draw.soft_shadow(ctx, x + w / 2, lift_top, cw * 0.48, lift_h * 0.5, alpha=0.3)
     if kind == "full":
