@@ -33,7 +33,6 @@ install(DIRECTORY "${GEARBAY_ICON_DIR}/hicolor" DESTINATION "${CMAKE_INSTALL_DAT
 # Bracket arguments keep any character of the folders' names out of the script's syntax.
 install(CODE "
   set(GEARBAY_DESKTOP_TEMPLATE [==[${CMAKE_CURRENT_LIST_DIR}/${GEARBAY_APP_ID}.desktop.in]==])
-  set(GEARBAY_DESKTOP_OUT [==[${CMAKE_CURRENT_BINARY_DIR}/install/${GEARBAY_APP_ID}.desktop]==])
   set(GEARBAY_INSTALL_BINDIR [==[${CMAKE_INSTALL_BINDIR}]==])
   set(GEARBAY_INSTALL_DATADIR [==[${CMAKE_INSTALL_DATADIR}]==])
   include([==[${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake]==])
