@@ -7,8 +7,9 @@ car on the lift, in the hicolor theme's layout.
 
 Each size is drawn for its own pixels rather than scaled from a big one: from 128 up the
 workshop car with every part, at 48 and 64 the same car with its small parts left out and
-thicker lines, at 32 and below a chunkier toy of it on whole pixels. The game never loads these;
-they are installed beside it. The same bytes on every run.
+thicker lines, at 32 and below a chunkier toy of it, taller than the car and without the lift,
+on a tile whose edges fall on whole pixels. The game never loads these; they are installed
+beside it. The same bytes on every run.
 """
 
 import argparse
