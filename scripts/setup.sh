@@ -16,6 +16,7 @@ GEARBAY_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     python3 python3-cairo python3-numpy lame fonts-comfortaa
     xvfb xauth openjdk-17-jdk-headless
+    desktop-file-utils appstream
 )
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

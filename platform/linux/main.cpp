@@ -174,6 +174,17 @@ std::string programDir() {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// Without --assets: the folder beside the program, as in the build tree, else the installed
+// one under the prefix (share/gearbay/assets from bin/).
+std::string defaultAssetFolder() {
+    namespace fs = std::filesystem;
+    const fs::path dir = programDir();
+    const fs::path beside = dir / GEARBAY_DEFAULT_ASSETS;
+    std::error_code ec;
+    if (fs::exists(beside, ec)) return beside.string();
+    return (dir / GEARBAY_INSTALLED_ASSETS).lexically_normal().string();
+}
+
 // The asset generator writes this at the root of every folder it fills.
 constexpr const char* kAssetMarker = "gearbay-assets.json";
 constexpr int kAssetVersion = 1;
@@ -295,7 +306,7 @@ int demo(gb::DriverHost& loop, const gb::WindowPlatform& window) {
 }
 
 int run(const Options& o) {
-    const std::string assets = o.assets.empty() ? programDir() + "/" + GEARBAY_DEFAULT_ASSETS : o.assets;
+    const std::string assets = o.assets.empty() ? defaultAssetFolder() : o.assets;
     if (const std::string why = checkAssetFolder(assets); !why.empty()) {
         std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
         return 2;
