@@ -55,7 +55,10 @@ bool writeAt(off_t at, const std::string& text) {
         const ssize_t n = ::pwrite(s.fd, text.data() + done, text.size() - done, at + off_t(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            stop(n < 0 ? std::strerror(errno) : "nothing could be written");
+            const std::string why = n < 0 ? std::strerror(errno) : "nothing could be written";
+            // What was there before this write is a whole script; half a line would not be.
+            [[maybe_unused]] const int cut = ::ftruncate(s.fd, at);
+            stop(why);
             return false;
         }
         done += std::size_t(n);

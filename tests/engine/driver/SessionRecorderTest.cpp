@@ -1,9 +1,13 @@
 #include "engine/driver/SessionRecorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -310,8 +314,42 @@ TEST_F(SessionRecorderTest, CommandWordsAreWrittenAsAScriptHoldsThem) {
               "# the session ended after 0 frames\n");
 }
 
+// A disk that fills up mid-session: recording stops, the game plays on, and the file is cut
+// back to the last whole line, so it still replays.
+TEST_F(SessionRecorderTest, ADiskThatFillsUpLeavesAWholeScript) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes past this size fail (EFBIG) instead of raising a signal.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        if (!SessionRecorder::open(file.string(), {"a probe session"}, &error)) ::_exit(2);
+        runScene();
+        for (int f = 0; f < 200; ++f) {
+            sm().input().queueTouch(TouchPhase::Moved, 3, {123.456f + float(f), 78.9f});
+            sm().frame();
+        }
+        ::_exit(!SessionRecorder::active() && sm().frameCount() == 200 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = readFile(file);
+    ASSERT_GT(text.size(), 200u);
+    EXPECT_LE(text.size(), 300u);
+    EXPECT_EQ(text.back(), '\n');
+    gb::Driver check(platform, nullptr);
+    std::string error;
+    EXPECT_TRUE(check.loadText(text, &error)) << error << "\n" << text;
+}
+
 TEST_F(SessionRecorderTest, AFileThatCannotBeWrittenIsRefusedAtOnce) {
     std::string error;
+    EXPECT_FALSE(SessionRecorder::open("/dev/full", {"a header"}, &error));
+    EXPECT_EQ(error, "No space left on device");
     EXPECT_FALSE(SessionRecorder::open((dir / "no-such-folder" / "x.txt").string(), {}, &error));
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_FALSE(SessionRecorder::open(dir.string(), {}, &error));
