@@ -351,6 +351,13 @@ int run(const Options& o) {
 
     const HostKind hostKind = o.host.value_or(o.headless ? HostKind::Scripted : HostKind::Desktop);
     if (o.record) {
+        // Replaying a recording while recording again must not wipe the script first.
+        std::error_code ec;
+        if (o.script && std::filesystem::equivalent(*o.script, *o.record, ec)) {
+            std::fprintf(stderr, "%s: --record '%s' would overwrite the script being run\n", kProgram,
+                         o.record->c_str());
+            return 1;
+        }
         const char* host = hostKind == HostKind::Desktop ? "desktop"
                            : hostKind == HostKind::None  ? "none"
                                                          : "scripted";

@@ -409,7 +409,7 @@ TEST_F(RecordProgram, AKilledSessionLeavesAScriptThatRuns) {
     }
 }
 
-TEST_F(RecordProgram, AFileThatCannotBeWrittenIsOneLineAndExitOne) {
+TEST_F(RecordProgram, AFileThatCannotBeWrittenOrIsTheScriptIsOneLineAndExitOne) {
     for (const std::string& path : {(dir / "no-folder" / "bug.txt").string(), dir.string()}) {
         const fs::path err = dir / "refused.txt";
         fs::remove(err);
@@ -419,6 +419,16 @@ TEST_F(RecordProgram, AFileThatCannotBeWrittenIsOneLineAndExitOne) {
         const std::string why = path == dir.string() ? "Is a directory" : "No such file or directory";
         EXPECT_EQ(readFile(err), "gearbay: cannot write the recording to '" + path + "': " + why + "\n");
     }
+    // Nor may it be the script being run, under whatever name: that is the bug report.
+    const fs::path bug = script("bug.txt", "frames 3\n");
+    fs::create_symlink(bug, dir / "link.txt");
+    const fs::path err = dir / "refused.txt";
+    EXPECT_EQ(shell("'" GEARBAY_EXE "' --headless --script " + quoted(bug.string()) + " --record " +
+                    quoted((dir / "link.txt").string()) + " 2>" + quoted(err.string())),
+              1);
+    EXPECT_EQ(readFile(err), "gearbay: --record '" + (dir / "link.txt").string() +
+                                 "' would overwrite the script being run\n");
+    EXPECT_EQ(readFile(bug), "frames 3\n");
 }
 
 #endif
