@@ -361,6 +361,35 @@ TEST_F(RecordProgram, TheHeaderReplaysAWindowSessionToTheSameDump) {
     EXPECT_EQ(a, b) << firstDifference(a, b);
 }
 
+// The monkey's many fingers, cancels, back keys, lifecycle and lost contexts, and the game's
+// own player between, recorded headless and replayed.
+TEST_F(RecordProgram, AMonkeySessionReplaysToTheSameDump) {
+    const fs::path file = dir / "monkey.txt";
+    const fs::path session = dir / "session.json";
+    const fs::path run = script("monkey-run.txt",
+                                "goto CarScratchRemover\n"
+                                "monkey 3000\n"
+                                "autoplay until ColorScene\n"
+                                "monkey 1500\n"
+                                "dump " +
+                                    scriptWord(session.string()) + "\n");
+    ASSERT_EQ(shell("'" GEARBAY_EXE "' --headless --seed 2 --record " + quoted(file.string()) + " --script " +
+                    quoted(run.string()) + " >/dev/null 2>>" + quoted((dir / "stderr.txt").string())),
+              0)
+        << stderrText();
+    const std::string recorded = readFile(file);
+    for (const char* start :
+         {"goto CarScratchRemover", "touch 3 down ", "touch 3 cancel ", "back", "background", "context-loss"})
+        EXPECT_TRUE(hasLine(recorded, start)) << start;
+    const fs::path replay = dir / "replay.json";
+    std::ofstream(file, std::ios::app) << "dump " << scriptWord(replay.string()) << "\n";
+    ASSERT_EQ(replayFromHeader(file), 0) << stderrText();
+    const std::string a = readFile(session);
+    const std::string b = readFile(replay);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b) << firstDifference(a, b);
+}
+
 // Killed mid-session, the file holds whole lines up to the last frame begun and loads as a
 // script; stopped by a signal, it ends as a finished session does.
 TEST_F(RecordProgram, AKilledSessionLeavesAScriptThatRuns) {
