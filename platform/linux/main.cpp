@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -7,12 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 
@@ -27,6 +30,7 @@
 #include "engine/driver/AutoPlayer.h"
 #include "engine/driver/Driver.h"
 #include "engine/driver/Registry.h"
+#include "engine/driver/SessionRecorder.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/platform/GlWindow.h"
@@ -44,6 +48,7 @@ constexpr const char* kUsage =
     "usage: gearbay [--assets DIR] [--headless] [--script FILE|-] [--trace FILE] [--seed N]\n"
     "               [--host desktop|scripted|none] [--window WxH] [--fullscreen] [--stats]\n"
     "               [--autoplay] [--render-every-frame] [--fit exact|letterbox]\n"
+    "               [--record FILE]\n"
     "\n"
     "  --assets DIR      asset folder (default: assets next to the program, else the\n"
     "                    installed ../share/gearbay/assets)\n"
@@ -61,6 +66,8 @@ constexpr const char* kUsage =
     "  --render-every-frame  headless: draw every frame offscreen (with --stats, to time them)\n"
     "  --fit exact|letterbox  how the game fills a window of another shape than 3:2: stretched\n"
     "                    (exact, the default) or at its own shape with bars beside it\n"
+    "  --record FILE     write the session's input to FILE, a script that replays it (for a bug\n"
+    "                    report: the command to replay it is at its top)\n"
     "  M (while playing) mutes and unmutes all sound\n"
     "  --help            show this\n";
 
@@ -71,6 +78,7 @@ struct Options {
     bool headless = false;
     std::optional<std::string> script;
     std::optional<std::string> trace;
+    std::optional<std::string> record;
     std::optional<std::uint64_t> seed;
     std::optional<HostKind> host;
     std::optional<gb::Size> window;
@@ -122,7 +130,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--render-every-frame") {
             o.renderEveryFrame = true;
         } else if (arg == "--assets" || arg == "--script" || arg == "--trace" || arg == "--seed" ||
-                   arg == "--host" || arg == "--window" || arg == "--fit") {
+                   arg == "--host" || arg == "--window" || arg == "--fit" || arg == "--record") {
             const char* v = value();
             if (!v) return bad(arg + " needs a value");
             const std::string text = v;
@@ -132,6 +140,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                 o.script = text;
             } else if (arg == "--trace") {
                 o.trace = text;
+            } else if (arg == "--record") {
+                o.record = text;
             } else if (arg == "--seed") {
                 std::uint64_t s = 0;
                 if (!parseUnsigned(text, s)) return bad("--seed needs a whole number, not '" + text + "'");
@@ -217,6 +227,42 @@ std::string checkAssetFolder(const std::string& dir) {
     return {};
 }
 
+// A path as one shell word, for a command a person copies; a path no line can show is FILE.
+std::string shellWord(const std::string& path) {
+    bool plain = !path.empty();
+    for (char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) return "FILE";
+        if (!std::isalnum(u) && !std::strchr("_./-+=:,@%", c)) plain = false;
+    }
+    if (plain) return path;
+    std::string out = "'";
+    for (char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The first lines of a recording: what it is and the command that replays it. The replay
+// runs headless on the session's host (the desktop host's exit dialogue is part of the
+// game's state there), with links handed to a program that does nothing.
+std::vector<std::string> recordingHeader(const Options& o, const char* host, const std::string& path) {
+    char when[64] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", &utc);
+    const std::string seed = std::to_string(gb::Random::lastSeed());
+    std::string replay = std::string(kProgram) + " --headless --host " + host + " --seed " + seed +
+                         " --script " + shellWord(path);
+    if (std::string(host) == "desktop") replay = "GEARBAY_URL_OPENER=true " + replay;
+    return {
+        std::string(kTitle) + " session recorded " + when + ", seed " + seed +
+            (o.seed ? "." : " (from the clock)."),
+        "Replay it to the same state with:",
+        "  " + replay,
+        "Touches are in design points (960 x 640, origin bottom-left), each written before the frame",
+        "that delivered it; frames counts game frames (none pass in the background).",
+    };
+}
+
 volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void onStopSignal(int) { stopRequested = 1; }
@@ -295,7 +341,10 @@ int demo(gb::DriverHost& loop, const gb::WindowPlatform& window) {
                 still = 0;
             } else if (++still > 60 * 60) {
                 std::fprintf(stderr, "%s: the demo got stuck (%s); starting again\n", kProgram, now.c_str());
-                if (auto first = gb::SceneRegistry::find("MainScene")) sm.replaceSceneNow(first());
+                if (auto first = gb::SceneRegistry::find("MainScene")) {
+                    sm.replaceSceneNow(first());
+                    gb::SessionRecorder::command({"goto", "MainScene"});
+                }
                 player = gb::AutoPlayer::make({0, gb::Random::lastSeed() + round++});
                 still = 0;
             }
@@ -326,6 +375,24 @@ int run(const Options& o) {
     gb::Assets::setRoot(assets);
 
     const HostKind hostKind = o.host.value_or(o.headless ? HostKind::Scripted : HostKind::Desktop);
+    if (o.record) {
+        // Replaying a recording while recording again must not wipe the script first.
+        std::error_code ec;
+        if (o.script && std::filesystem::equivalent(*o.script, *o.record, ec)) {
+            std::fprintf(stderr, "%s: --record '%s' would overwrite the script being run\n", kProgram,
+                         o.record->c_str());
+            return 1;
+        }
+        const char* host = hostKind == HostKind::Desktop ? "desktop"
+                           : hostKind == HostKind::None  ? "none"
+                                                         : "scripted";
+        std::string error;
+        if (!gb::SessionRecorder::open(*o.record, recordingHeader(o, host, *o.record), &error)) {
+            std::fprintf(stderr, "%s: cannot write the recording to '%s': %s\n", kProgram, o.record->c_str(),
+                         error.c_str());
+            return 1;
+        }
+    }
     gb::ScriptedHost* scripted = nullptr;
     switch (hostKind) {
         case HostKind::Desktop:
@@ -427,6 +494,8 @@ int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = parseOptions(argc, argv, options)) return *exitCode;
     installSignalHandlers();
     const int code = run(options);
+    // Before the reset, which starts the frame count again.
+    gb::SessionRecorder::close();
     gb::SceneManager::instance().reset();
     gb::AudioEngine::instance().reset();
     SDL_Quit();

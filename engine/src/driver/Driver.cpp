@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -19,6 +21,7 @@
 #include "engine/driver/AutoPlayer.h"
 #include "engine/driver/Monkey.h"
 #include "engine/driver/Registry.h"
+#include "engine/driver/SessionRecorder.h"
 #include "engine/host/ScriptedHost.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Node.h"
@@ -72,6 +75,15 @@ bool parseSeed(const std::string& text, std::uint64_t& out) {
 }
 
 long secondsToFrames(double seconds) { return std::lround(seconds * 60.0); }
+
+// The phase words of `touch ID PHASE X Y`.
+std::optional<TouchPhase> touchPhaseOf(const std::string& word) {
+    if (word == "down") return TouchPhase::Began;
+    if (word == "move") return TouchPhase::Moved;
+    if (word == "up") return TouchPhase::Ended;
+    if (word == "cancel") return TouchPhase::Cancelled;
+    return std::nullopt;
+}
 
 // Words are split at blanks; a word in double quotes may hold blanks and '#' (asset paths
 // such as "sounds/big splash.mp3"). '#' outside quotes starts a comment.
@@ -161,6 +173,21 @@ std::string checkCommand(const std::vector<std::string>& w, const ScriptedHost* 
     if (name == "down" || name == "move" || name == "up" || name == "tap") {
         if (std::string e = numbers(2, "two numbers: X Y"); !e.empty()) return e;
         return coordinates(1, 2);
+    }
+    if (name == "touch") {
+        // touch ID down|move|up|cancel X Y
+        const std::string needs = "a finger id, down, move, up or cancel, and X Y";
+        if (args != 4) return cmd + " needs " + needs;
+        long id = 0;
+        if (!parseWhole(w[1], id) || id < 0 || id > INT_MAX)
+            return cmd + " needs a finger id from 0 to " + std::to_string(INT_MAX) + ", not " + quoted(w[1]);
+        if (!touchPhaseOf(w[2])) return cmd + " needs down, move, up or cancel, not " + quoted(w[2]);
+        for (std::size_t i = 3; i <= 4; ++i) {
+            double v = 0;
+            if (readNumber(w[i], v) == Parsed::NotANumber)
+                return cmd + " needs " + needs + "; " + quoted(w[i]) + " is not a number";
+        }
+        return coordinates(3, 4);
     }
     if (name == "drag") {
         if (std::string e = numbers(5, "five numbers: X1 Y1 X2 Y2 S"); !e.empty()) return e;
@@ -505,6 +532,10 @@ bool Driver::execute(const Command& c, std::string* error) {
     } else if (cmd == "tap") {
         input.queueTouch(TouchPhase::Began, 0, point(1));
         input.queueTouch(TouchPhase::Ended, 0, point(1));
+    } else if (cmd == "touch") {
+        long id = 0;
+        parseWhole(w[1], id);  // checked on loading, as the phase
+        input.queueTouch(*touchPhaseOf(w[2]), int(id), point(3));
     } else if (cmd == "drag") {
         const Vec2 from = point(1);
         const Vec2 to = point(3);
@@ -531,20 +562,24 @@ bool Driver::execute(const Command& c, std::string* error) {
     } else if (cmd == "host") {
         // Checked on loading: the method is one of the queries.
         (void)scripted_->setAnswer(w[1], w[2] == "true");
+        SessionRecorder::command(w);
     } else if (cmd == "host-missing") {
         if (w[1] == "all")
             scripted_->removeAll();
         else
             (void)scripted_->removeMethod(w[1]);  // checked on loading
+        SessionRecorder::command(w);
     } else if (cmd == "set") {
         std::string why;
         if (!ProgressRegistry::set(w[1], w[2], &why)) return fail(why);
+        SessionRecorder::command(w);
     } else if (cmd == "goto") {
         const SceneRegistry::Factory factory = SceneRegistry::find(w[1]);
         if (!factory) return fail("unknown scene " + quoted(w[1]));
         std::unique_ptr<Scene> scene = factory();
         if (!scene) return fail("scene " + quoted(w[1]) + " could not be created");
         sm.replaceSceneNow(std::move(scene));
+        SessionRecorder::command(w);
     } else if (cmd == "screenshot") {
         std::string why;
         if (!host_.screenshot(w[1], &why)) return fail(why.empty() ? "screenshot failed" : why);

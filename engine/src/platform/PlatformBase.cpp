@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/driver/SessionRecorder.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/render/GlRenderer.h"
@@ -34,6 +35,7 @@ PlatformBase::~PlatformBase() { releaseGl(); }
 void PlatformBase::enterBackground() {
     if (background_) return;
     background_ = true;
+    SessionRecorder::command({"background"});
     app_.onEnteredBackground();
     AudioEngine::instance().backend().pauseAll();
 }
@@ -41,6 +43,7 @@ void PlatformBase::enterBackground() {
 void PlatformBase::enterForeground() {
     if (!background_) return;
     background_ = false;
+    SessionRecorder::command({"foreground"});
     AudioEngine::instance().backend().resumeAll();
     app_.onWillEnterForeground();
 }
@@ -163,6 +166,7 @@ bool PlatformBase::screenshot(const std::string& path, std::string* error) {
 
 bool PlatformBase::contextLoss(std::string* error) {
     if (!ensureGl(error)) return false;
+    SessionRecorder::command({"context-loss"});
     // Everything on the GPU goes with the context; the renderer builds it again from the
     // sources it keeps (shader text, the picture files, render targets read back first).
     renderer_->preserveTargets();

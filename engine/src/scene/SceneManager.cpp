@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Trace.h"
+#include "engine/driver/SessionRecorder.h"
 #include "engine/render/Renderer.h"
 
 namespace gb {
@@ -139,6 +140,7 @@ bool SceneManager::frame() {
     inFrame_ = true;
     const double dt = frameInterval_;
 
+    if (SessionRecorder::active()) SessionRecorder::frameStarts(input_.queued());
     input_.deliver(running_.get(), isTransitionRunning());
     actions_.update(dt, frameCount_);
     scheduler_.update(dt, frameCount_);

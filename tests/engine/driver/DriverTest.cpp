@@ -360,6 +360,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"unclosed quote", "frames 1\ndump \"a b.json\n", "load: line 2: a quote is not closed"},
         BadScript{"one coordinate", "tap 10", "load: line 1: 'tap' needs two numbers: X Y"},
         BadScript{"drag short", "drag 1 2 3 4", "load: line 1: 'drag' needs five numbers: X1 Y1 X2 Y2 S"},
+        BadScript{"touch without a finger", "touch down 1 2",
+                  "load: line 1: 'touch' needs a finger id, down, move, up or cancel, and X Y"},
+        BadScript{"touch of a negative finger", "touch -1 down 1 2",
+                  "load: line 1: 'touch' needs a finger id from 0 to 2147483647, not '-1'"},
+        BadScript{"touch of a finger past an int", "touch 2147483648 up 1 2",
+                  "load: line 1: 'touch' needs a finger id from 0 to 2147483647, not '2147483648'"},
+        BadScript{"touch of an unknown phase", "touch 1 press 1 2",
+                  "load: line 1: 'touch' needs down, move, up or cancel, not 'press'"},
+        BadScript{"touch at no point", "touch 1 move x 2",
+                  "load: line 1: 'touch' needs a finger id, down, move, up or cancel, and X Y; 'x' is not a "
+                  "number"},
         BadScript{"extra word", "back now", "load: line 1: 'back' takes nothing after it"},
         BadScript{"bad tolerance", "expect a b c d",
                   "load: line 1: 'expect' needs a tolerance of 0 or more, not 'd'"},
@@ -433,6 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"down 10 -3.5e38", "'down' " + kFarOut + "'-3.5e38' is out of range"},
                       LimitCase{"up 1e400 0", "'up' " + kFarOut + "'1e400' is out of range"},
                       LimitCase{"move inf 0", "'move' needs two numbers: X Y; 'inf' is not a number"},
+                      LimitCase{"touch 3 down 0 1e39", "'touch' " + kFarOut + "'1e39' is out of range"},
                       LimitCase{"drag 0 0 1e39 0 1", "'drag' " + kFarOut + "'1e39' is out of range"},
                       LimitCase{"drag 0 0 1 1 1e15", "'drag' " + kTooLong + "'1e15'"},
                       LimitCase{"drag 0 0 1 1 nan",
@@ -659,6 +671,37 @@ TEST_F(DriverTest, SingleTouchesBackAndLifecycle) {
     EXPECT_EQ(ProbeLayer::backKeys, 1);
     ASSERT_EQ(eventsOf("back").size(), 1u);
     EXPECT_EQ(host.lifecycle, (std::vector<std::string>{"background", "foreground"}));
+}
+
+// Any finger by its id, with the phase a system may also send: cancelled.
+TEST_F(DriverTest, TouchCommandsDeliverEveryFingerByItsId) {
+    EXPECT_EQ(runScript("goto ProbeScene\n"
+                        "touch 2 down 10 20\n"
+                        "touch 0 down 30 40\n"
+                        "frames 1\n"
+                        "touch 2 move 11.5 21.25\n"
+                        "touch 2147483647 down 1 2\n"
+                        "frames 1\n"
+                        "touch 2 up 12 22\n"
+                        "touch 0 cancel 30 40\n"
+                        "touch 2147483647 up 1 2\n"
+                        "frames 1\n"),
+              "");
+    std::vector<std::string> seen;
+    for (const Json& e : touchEvents()) {
+        std::ostringstream line;
+        line.precision(12);
+        line << e.find("frame")->asNumber() << " " << e.find("phase")->asString() << " "
+             << e.find("id")->asNumber() << " " << e.find("x")->asNumber() << " " << e.find("y")->asNumber();
+        seen.push_back(line.str());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 began 2 10 20", "1 began 0 30 40", "2 moved 2 11.5 21.25",
+                                              "2 began 2147483647 1 2", "3 ended 2 12 22",
+                                              "3 cancelled 0 30 40", "3 ended 2147483647 1 2"}));
+    // The scene hears them as the driver's one-finger commands would be heard.
+    ASSERT_EQ(ProbeLayer::touches.size(), 6u);
+    EXPECT_EQ(ProbeLayer::touches[2].phase, gb::TouchPhase::Moved);
+    EXPECT_EQ(ProbeLayer::touches[2].x, 11.5f);
 }
 
 TEST_F(DriverTest, HostCommandsDriveTheScriptedHost) {

@@ -25,6 +25,8 @@ public:
     void queueBack();
     bool hasQueued() const { return !queue_.empty(); }
     std::size_t queuedCount() const { return queue_.size(); }
+    // What the next delivery hands out, in order.
+    const std::vector<InputEvent>& queued() const { return queue_; }
 
     // Delivers everything queued; during a fade nothing reaches a scene and it is dropped.
     void deliver(Scene* scene, bool blocked);
@@ -33,12 +35,7 @@ public:
     void clear();
 
 private:
-    struct Event {
-        enum class Kind { Touch, Back } kind;
-        TouchPhase phase;
-        int id;
-        Vec2 point;
-    };
+    using Event = InputEvent;
     // Whether the event goes on to the overlay or the scene (false: dropped).
     bool routeTouch(Scene* scene, const Event& e);
     void deliverTouch(Node* root, const Event& e);

@@ -20,4 +20,12 @@ using TouchSet = std::vector<Touch>;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+// One piece of queued input: a touch event of one finger, or the back key.
+struct InputEvent {
+    enum class Kind { Touch, Back } kind;
+    TouchPhase phase;
+    int id;
+    Vec2 point;
+};
+
 }  // namespace gb
