@@ -1,9 +1,8 @@
 # The desktop host's parts beside DesktopHost.cpp, which the program compiles itself.
-add_library(gbdesktophost STATIC ${CMAKE_CURRENT_LIST_DIR}/ExitDialogue.cpp ${CMAKE_CURRENT_LIST_DIR}/ParentalGate.cpp ${CMAKE_CURRENT_LIST_DIR}/OverlayPanel.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/UrlOpener.cpp)
+add_library(gbdesktophost STATIC ${CMAKE_CURRENT_LIST_DIR}/ExitDialogue.cpp ${CMAKE_CURRENT_LIST_DIR}/UrlOpener.cpp)
 target_include_directories(gbdesktophost PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_options(gbdesktophost PRIVATE ${GEARBAY_WARNINGS})
-target_link_libraries(gbdesktophost PUBLIC gbengine PkgConfig::SDL2)
+target_link_libraries(gbdesktophost PUBLIC gbhostui gbengine PkgConfig::SDL2)
 target_link_libraries(gearbay PRIVATE gbdesktophost)
 
 # The two store pages the main menu opens. A neutral host by default: the real store's

@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 #include "engine/host/HostBridge.h"
 #include "platform/linux/DesktopHost.h"
-#include "platform/linux/ParentalGate.h"
+#include "platform/common/ParentalGate.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "platform/linux/DesktopHost.h"
-#include "platform/linux/ParentalGate.h"
+#include "platform/common/ParentalGate.h"
 
 namespace {
 
