@@ -49,14 +49,20 @@ void PlatformBase::enterForeground() {
 }
 
 bool PlatformBase::attachGl(std::unique_ptr<GlWindow> window, std::string* error) {
-    if (!window) return false;
+    if (!window || !attachRenderer(error)) return false;
+    window_ = std::move(window);
+    return true;
+}
+
+bool PlatformBase::attachRenderer(std::string* error) {
     auto renderer = std::make_unique<GlRenderer>();
     if (!renderer->init(error)) return false;
-    window_ = std::move(window);
     renderer_ = std::move(renderer);
     GlRenderer::setCurrent(renderer_.get());
     return true;
 }
+
+Size PlatformBase::drawableSize() const { return window_ ? window_->drawableSize() : Size(); }
 
 void PlatformBase::releaseGl() {
     // Textures outlive the context: forget their GPU copies while it still exists.
@@ -112,7 +118,7 @@ void PlatformBase::printChange() const {
 
 void PlatformBase::drawFrame() {
     SceneManager& sm = SceneManager::instance();
-    const Size px = window_->drawableSize();
+    const Size px = drawableSize();
     renderer_->uploadAhead(kUploadAheadBytes);
     renderer_->beginFrame(int(px.width), int(px.height), sm.getWinSize(), view());
     sm.draw(*renderer_);
@@ -121,7 +127,7 @@ void PlatformBase::drawFrame() {
 }
 
 GlRenderer::View PlatformBase::view() const {
-    const Size px = window_->drawableSize();
+    const Size px = drawableSize();
     return {0, 0, int(px.width), int(px.height)};
 }
 
@@ -158,7 +164,7 @@ void PlatformBase::releaseUnusedTextures() {
 bool PlatformBase::screenshot(const std::string& path, std::string* error) {
     if (!ensureGl(error)) return false;
     drawFrame();
-    const Size px = window_->drawableSize();
+    const Size px = drawableSize();
     const int w = int(px.width);
     const int h = int(px.height);
     return savePng(path, GlRenderer::readPixels(w, h), w, h, error);

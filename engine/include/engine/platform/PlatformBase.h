@@ -51,6 +51,10 @@ protected:
     // Makes sure there is a window (offscreen for headless) with a context and a renderer.
     [[nodiscard]] virtual bool ensureGl(std::string* error) = 0;
     [[nodiscard]] bool attachGl(std::unique_ptr<GlWindow> window, std::string* error);
+    // A renderer on the context current now, for a platform whose context is someone else's.
+    [[nodiscard]] bool attachRenderer(std::string* error);
+    // What frames are drawn into, in pixels: the window's drawable.
+    virtual Size drawableSize() const;
     // Draws the current frame (fade included) into the back buffer, after uploading a few
     // pictures decoded ahead.
     void drawFrame();
