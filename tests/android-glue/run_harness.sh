@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs the glue's harness in a Java VM checking every JNI call, and fails on any JNI warning
+# the VM prints even when every check of the harness passed.
+# Usage: run_harness.sh JAVA CLASSES LIBRARY_PATH ASSETS OUTPUT
+set -u
+java=$1 classes=$2 libs=$3 assets=$4 output=$5
+mkdir -p "$output"
+log=$output/harness.log
+"$java" -Xcheck:jni -Djava.library.path="$libs" -cp "$classes" gluetest.Harness "$assets" "$output" \
+    >"$log" 2>&1
+status=$?
+cat "$log"
+if grep -E -q 'WARNING in native method|FATAL ERROR in native method|^WARNING: JNI' "$log"; then
+    echo "run_harness.sh: the VM reported JNI misuse (above)" >&2
+    exit 1
+fi
+exit $status
