@@ -104,7 +104,8 @@ void setUpServices() {
     // application's class loader.
     gb::HostBridge::setBackend(std::make_unique<gb::JniHostBackend>());
     // SDL2_mixer on SDL's own audio drivers: on the desktop the device there is (silent without
-    // one); on a phone SDL's OpenSL ES or AAudio driver, which needs nothing from Java.
+    // one); on a phone SDL's Android drivers (OpenSL ES, AAudio), for which the Android build
+    // loads SDL2 as a library of its own, so that SDL's load hook sets up its Java side.
     gb::AudioEngine::instance().setBackend(gb::openBestAudioBackend());
 }
 
