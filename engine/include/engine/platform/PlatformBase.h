@@ -16,8 +16,8 @@ class GlRenderer;
 class GlWindow;
 class Node;
 
-// What the headless and the window platform share: the lifecycle calls, and drawing the
-// current frame for screenshots and after a lost context.
+// What the headless, the window and the surface platform share: the lifecycle calls, and
+// drawing the current frame for screenshots and after a lost context.
 class PlatformBase : public DriverHost {
 public:
     // The application is kept, not copied: it must outlive the platform.
