@@ -15,7 +15,8 @@ if [ "$preload" = missing ]; then
 fi
 if [ -n "$preload" ]; then
     export LD_PRELOAD="$preload${LD_PRELOAD:+:$LD_PRELOAD}"
-    export ASAN_OPTIONS="detect_leaks=0:handle_segv=0:allow_user_segv_handler=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    vm_options=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1
+    export ASAN_OPTIONS="$vm_options${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 fi
 "$java" -Xcheck:jni -Djava.library.path="$libs" -cp "$classes" gluetest.Harness "$assets" "$output" \
     >"$log" 2>&1

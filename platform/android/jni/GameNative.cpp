@@ -92,7 +92,10 @@ void useAssetSource() {
     }
     // Reading through the asset manager goes here; until then a build given only the manager
     // shows the missing-picture placeholders and plays silently, each reported once.
-    if (assetSource.manager) gb::logLine("assets: no reader for the asset manager in this build");
+    if (assetSource.manager)
+        gb::logLine("assets: no reader for the asset manager in this build");
+    else
+        gb::logLine("assets: init gave neither an asset manager nor a folder");
 }
 
 // Everything the game talks to, set up once before it launches.

@@ -119,7 +119,8 @@ public final class Harness {
             final float x = Float.parseFloat(field(t, "x"));
             final float y = Float.parseFloat(field(t, "y"));
             check(Math.abs(x - at[i][0]) <= TOUCH_TOLERANCE && Math.abs(y - at[i][1]) <= TOUCH_TOLERANCE,
-                    "pointer " + id + " lands at (" + at[i][0] + ", " + at[i][1] + ") (got " + x + ", " + y + ")");
+                    "pointer " + id + " lands at (" + at[i][0] + ", " + at[i][1] + ") (got " + x + ", " + y
+                            + ")");
         }
         check(began.toString().equals("[0, 3]"), "two pointers begin as touches 0 and 3: " + touches);
         final String phases = phases(touches);
@@ -130,7 +131,8 @@ public final class Harness {
     static void backAsksTheHostToLeave() {
         GameNative.onBackPressed();
         frames(1);
-        check(Gearbay.count("showExitDialogue") == 1, "the back key calls showExitDialogue once: " + Gearbay.calls);
+        check(Gearbay.count("showExitDialogue") == 1,
+                "the back key calls showExitDialogue once: " + Gearbay.calls);
     }
 
     static void pauseStopsTheLoopAndTheMusic() {
@@ -165,8 +167,8 @@ public final class Harness {
         check(TestGl.sceneName().equals("MainScene"), "the main menu is still running");
         final double changed = changedFraction(before, after);
         check(changed <= CHANGED_PIXELS_ALLOWED, String.format(
-                "the first frame on the new context looks like the last on the old one (%.2f%% of pixels differ)",
-                changed * 100));
+                "the first frame on the new context looks like the last on the old one"
+                        + " (%.2f%% of pixels differ)", changed * 100));
     }
 
     static void gateOpensTheStoreOnlyForTheRightAnswer() {
@@ -185,7 +187,8 @@ public final class Harness {
         type(again[0] + again[1]);
         frames(30);
         check(TestGl.gateQuestion() == null, "the right answer shuts the gate");
-        check(Gearbay.count("openStorePage") == 1, "the right answer opens the store page once: " + Gearbay.calls);
+        check(Gearbay.count("openStorePage") == 1,
+                "the right answer opens the store page once: " + Gearbay.calls);
         check(Gearbay.calls.contains("openStorePage " + url), "the page opened is the one asked for: " + url);
     }
 
@@ -218,7 +221,8 @@ public final class Harness {
         final byte[] after = screenshot("paint-after-lost-context.png");
         final double changed = changedFraction(before, after);
         check(changed <= CHANGED_PIXELS_ALLOWED, String.format(
-                "the paint sprayed so far is there on the new context (%.2f%% of pixels differ)", changed * 100));
+                "the paint sprayed so far is there on the new context (%.2f%% of pixels differ)",
+                changed * 100));
     }
 
     // The main menu's Games button: the host queues the gate, which is up a frame later.
@@ -290,7 +294,8 @@ public final class Harness {
         long changed = 0;
         for (int i = 0; i < a.length; i += 4) {
             int most = 0;
-            for (int c = 0; c < 3; ++c) most = Math.max(most, Math.abs((a[i + c] & 0xff) - (b[i + c] & 0xff)));
+            for (int c = 0; c < 3; ++c)
+                most = Math.max(most, Math.abs((a[i + c] & 0xff) - (b[i + c] & 0xff)));
             if (most > PIXEL_DIFFERENCE) ++changed;
         }
         return (double) changed / (a.length / 4);
@@ -313,7 +318,8 @@ public final class Harness {
     }
 
     private static String field(String event, String key) {
-        final Matcher m = Pattern.compile("\"" + Pattern.quote(key) + "\"\\s*:\\s*(\"[^\"]*\"|[-0-9.eE+]+|true|false)")
+        final Matcher m = Pattern
+                .compile("\"" + Pattern.quote(key) + "\"\\s*:\\s*(\"[^\"]*\"|[-0-9.eE+]+|true|false)")
                 .matcher(event);
         require(m.find(), "no '" + key + "' in " + event);
         return m.group(1);
@@ -321,7 +327,8 @@ public final class Harness {
 
     private static String phases(List<String> touches) {
         final StringBuilder s = new StringBuilder();
-        for (String t : touches) s.append(s.length() == 0 ? "" : " ").append(field(t, "phase").replace("\"", ""));
+        for (String t : touches)
+            s.append(s.length() == 0 ? "" : " ").append(field(t, "phase").replace("\"", ""));
         return s.toString();
     }
 
