@@ -87,7 +87,8 @@ endif()
 
 # The entry glue defines the gearbay library; without a CMakeLists.txt of its own, its
 # sources are built here.
-set(_gearbay_glue ${CMAKE_CURRENT_LIST_DIR}/jni)
+set(GEARBAY_ANDROID_GLUE_DIR ${CMAKE_CURRENT_LIST_DIR}/jni CACHE PATH "The native entry glue's folder")
+set(_gearbay_glue ${GEARBAY_ANDROID_GLUE_DIR})
 if(EXISTS ${_gearbay_glue}/CMakeLists.txt)
   add_subdirectory(${_gearbay_glue} ${CMAKE_BINARY_DIR}/glue)
 endif()

@@ -20,7 +20,8 @@ DENSITIES = {"mdpi": 48, "hdpi": 72, "xhdpi": 96, "xxhdpi": 144, "xxxhdpi": 192}
 # The oldest Gradle each plugin line runs on.
 GRADLE_FOR_AGP = {"8.3": "8.4", "8.4": "8.6", "8.5": "8.7", "8.6": "8.7", "8.7": "8.9"}
 # Without these, turning the device or plugging a keyboard in would recreate the activity.
-CONFIG_CHANGES = {"orientation", "screenSize", "smallestScreenSize", "screenLayout", "keyboard", "keyboardHidden"}
+CONFIG_CHANGES = {"orientation", "screenSize", "smallestScreenSize", "screenLayout", "keyboard",
+                  "keyboardHidden"}
 
 
 def read(path):
@@ -87,8 +88,9 @@ class Project:
 
     def launcher_activity(self):
         a = self.activity()
-        filters = [(set(self.android(x, "name") for x in f.iter("action")),
-                    set(self.android(x, "name") for x in f.iter("category"))) for f in a.iter("intent-filter")]
+        filters = [({self.android(x, "name") for x in f.iter("action")},
+                    {self.android(x, "name") for x in f.iter("category")})
+                   for f in a.iter("intent-filter")]
         assert any("android.intent.action.MAIN" in acts and "android.intent.category.LAUNCHER" in cats
                    for acts, cats in filters), "the activity is not the launcher"
         assert self.android(a, "exported") == "true", "a launcher activity must be exported from API 31"
@@ -106,7 +108,7 @@ class Project:
     def game_category(self):
         app = self.manifest.find("application")
         assert self.android(app, "appCategory") == "game", "appCategory is not game"
-        assert self.android(app, "icon") == "@mipmap/ic_launcher", "the icon is not the generated launcher icon"
+        assert self.android(app, "icon") == "@mipmap/ic_launcher", "the icon is not the launcher icon"
 
     def gl_es_2(self):
         features = [f for f in self.manifest.iter("uses-feature") if self.android(f, "glEsVersion")]
@@ -124,23 +126,26 @@ class Project:
         assert not kept, f"permissions asked for: {sorted(kept)}"
 
     def both_abis_from_the_root_cmake(self):
-        abis = set(re.findall(r'"([^"]+)"', one(r"abiFilters\s*\+=\s*listOf\(([^)]*)\)", self.build, "abiFilters")))
+        filters = one(r"abiFilters\s*\+=\s*listOf\(([^)]*)\)", self.build, "abiFilters")
+        abis = set(re.findall(r'"([^"]+)"', filters))
         assert abis == ABIS, f"ABIs {sorted(abis)}"
         path = one(r'path\s*=\s*file\("([^"]+)"\)', self.build, "externalNativeBuild path")
-        assert os.path.realpath(os.path.join(self.app, path)) == os.path.join(os.path.realpath(self.root),
-                                                                               "CMakeLists.txt"), f"CMake path {path}"
+        root_cmake = os.path.join(os.path.realpath(self.root), "CMakeLists.txt")
+        assert os.path.realpath(os.path.join(self.app, path)) == root_cmake, f"CMake path {path}"
         target = one(r'targets\s*\+=\s*"([^"]+)"', self.build, "cmake targets")
         assert target == "gearbay", f"builds {target}, not libgearbay.so"
-        root_cmake = read(os.path.join(self.root, "CMakeLists.txt"))
-        assert re.search(r"if\(ANDROID\)\s*include\(platform/android/android\.cmake\)\s*return\(\)", root_cmake), \
+        branch = r"if\(ANDROID\)\s*include\(platform/android/android\.cmake\)\s*return\(\)"
+        assert re.search(branch, read(root_cmake)), \
             "the root CMakeLists.txt does not hand Android builds to android.cmake"
 
     def generated_folders(self):
         for prop, default in (("gearbay.assets", "../../build/default/assets"),
                               ("gearbay.launcherIcons", "../../build/default/android/res")):
-            for where, pattern in (("gradle.properties", rf"(?m)^{re.escape(prop)}=(.*)$"),
-                                   ("build.gradle.kts", rf'gradleProperty\("{re.escape(prop)}"\)\.getOrElse\("([^"]+)"\)')):
-                value = one(pattern, self.properties if where == "gradle.properties" else self.build, prop).strip()
+            name = re.escape(prop)
+            for where, text, pattern in (
+                    ("gradle.properties", self.properties, rf"(?m)^{name}=(.*)$"),
+                    ("build.gradle.kts", self.build, rf'gradleProperty\("{name}"\)\.getOrElse\("([^"]+)"\)')):
+                value = one(pattern, text, prop).strip()
                 assert value == default, f"{prop} in {where} is {value}"
         assert "<dir>previews" in one(r"ignoreAssetsPattern\s*=([^\n]*\n(?:[^\n]*\n){0,3})", self.build,
                                       "ignoreAssetsPattern"), "previews are packed"
@@ -157,9 +162,11 @@ class Project:
         gradle = one(r"gradle-([0-9.]+)-(?:bin|all)\.zip", self.wrapper, "Gradle version")
         line = ".".join(agp.split(".")[:2])
         assert line in GRADLE_FOR_AGP, f"AGP {agp}: not a known line"
-        assert version_tuple(gradle) >= version_tuple(GRADLE_FOR_AGP[line]), f"AGP {agp} needs Gradle {GRADLE_FOR_AGP[line]}"
+        needs = GRADLE_FOR_AGP[line]
+        assert version_tuple(gradle) >= version_tuple(needs), f"AGP {agp} needs Gradle {needs}"
         assert 'include(":app")' in self.settings, "settings.gradle.kts does not include the app"
-        sdk = {k: int(one(rf"\b{k}\s*=\s*(\d+)", self.build, k)) for k in ("compileSdk", "targetSdk", "minSdk")}
+        sdk = {k: int(one(rf"\b{k}\s*=\s*(\d+)", self.build, k))
+               for k in ("compileSdk", "targetSdk", "minSdk")}
         assert sdk["minSdk"] >= 21 and sdk["minSdk"] <= sdk["targetSdk"] <= sdk["compileSdk"], sdk
         ndk = one(r'ndkVersion\s*=\s*"([^"]+)"', self.build, "ndkVersion")
         cmake = one(r'version\s*=\s*"(3\.[^"]+)"', self.build, "CMake version")

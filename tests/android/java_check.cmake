@@ -1,5 +1,6 @@
 # Compiles Java sources with every lint warning an error and, given MAIN, runs that class.
-#   cmake -DJAVAC=... -DJAVA=... -DOUT=dir -DSOURCEPATH=a:b -DSOURCE_DIRS=d1:d2 [-DMAIN=cls] -P java_check.cmake
+#   cmake -DJAVAC=... -DJAVA=... -DOUT=dir -DSOURCEPATH=a:b -DSOURCE_DIRS=d1:d2 [-DMAIN=cls]
+#         -P java_check.cmake
 # The sources are found when the test runs, so a new file is checked without reconfiguring.
 string(REPLACE ":" ";" source_dirs "${SOURCE_DIRS}")
 set(sources)

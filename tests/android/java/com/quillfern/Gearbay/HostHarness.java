@@ -21,7 +21,9 @@ final class HostHarness {
     }
 
     private static void expectEqual(Object expected, Object actual, String what) {
-        if (!expected.equals(actual)) failures.add(what + ": expected <" + expected + "> but was <" + actual + ">");
+        if (!expected.equals(actual)) {
+            failures.add(what + ": expected <" + expected + "> but was <" + actual + ">");
+        }
     }
 
     /** A thread's queue that runs only when told, so a test sees what was handed to it. */
@@ -173,7 +175,8 @@ final class HostHarness {
              "touch 2 7 107.5 207.0"},
             {"third finger down", event(MotionEvent.ACTION_POINTER_DOWN, 1, 0, new int[] {3, 9}),
              "touch 0 9 109.5 209.0"},
-            {"palm taken back", event(MotionEvent.ACTION_POINTER_UP, 1, MotionEvent.FLAG_CANCELED, new int[] {3, 9}),
+            {"palm taken back",
+             event(MotionEvent.ACTION_POINTER_UP, 1, MotionEvent.FLAG_CANCELED, new int[] {3, 9}),
              "touch 3 9 109.5 209.0"},
             {"last finger up", event(MotionEvent.ACTION_UP, 0, 0, new int[] {3}), "touch 2 3 103.5 203.0"},
             {"cancel", event(MotionEvent.ACTION_CANCEL, 0, 0, new int[] {4, 5}),
@@ -190,7 +193,8 @@ final class HostHarness {
             expectEqual(step[2], rig.log.take(), name);
             expectEqual(0, rig.ui.size(), name + ": nothing for the UI thread");
         }
-        expect(!rig.host.touch(event(MotionEvent.ACTION_HOVER_MOVE, 0, 0, new int[] {1})), "hover: not taken");
+        MotionEvent hover = event(MotionEvent.ACTION_HOVER_MOVE, 0, 0, new int[] {1});
+        expect(!rig.host.touch(hover), "hover: not taken");
         expectEqual(0, rig.gl.size(), "hover: nothing queued");
     }
 
@@ -246,7 +250,8 @@ final class HostHarness {
         expectEqual("", rig.log.take(), "nothing runs on the calling thread");
         expectEqual(5, rig.ui.size(), "one UI task a call");
         rig.ui.runAll();
-        expectEqual("ads showBanner\nads hideBanner\nscreen exitDialogue\nads requestInterstitial\nads showInterstitial",
+        expectEqual(String.join("\n", "ads showBanner", "ads hideBanner", "screen exitDialogue",
+                        "ads requestInterstitial", "ads showInterstitial"),
                 rig.log.take(), "UI work in order");
         expectEqual(0, rig.gl.size(), "nothing for the GL thread");
     }
@@ -255,7 +260,7 @@ final class HostHarness {
     // queue never run: they cannot wait on it.
     private static void interstitialQuestionsAnswerAtOnce() {
         Rig rig = new Rig();
-        expect(!Gearbay.isInterstialOpen() && !Gearbay.isInterstialClosed(), "no ad yet: neither open nor closed");
+        expect(!Gearbay.isInterstialOpen() && !Gearbay.isInterstialClosed(), "no ad yet: both no");
         rig.ads.open = true;
         expect(!Gearbay.isInterstialOpen(), "the ad's state is read on the UI thread only");
         rig.ads.listener.run();
@@ -265,7 +270,7 @@ final class HostHarness {
         rig.ads.listener.run();
         expect(!Gearbay.isInterstialOpen() && Gearbay.isInterstialClosed(), "closed once the ad says so");
         Gearbay.requestNewInterstitial();
-        expect(!Gearbay.isInterstialClosed(), "a new round is not closed, before the UI thread has run the request");
+        expect(!Gearbay.isInterstialClosed(), "a new round is not closed before its request runs");
         rig.ads.closed = false;
         rig.ui.runAll();
         expect(!Gearbay.isInterstialClosed(), "nor after it");
@@ -329,14 +334,15 @@ final class HostHarness {
         expect(Modifier.isFinal(nativeClass.getModifiers()), "GameNative is final");
         for (Object[] m : natives) expectStatic(nativeClass, m, true);
         for (Method m : nativeClass.getDeclaredMethods()) {
-            expect(Modifier.isNative(m.getModifiers()) || m.isSynthetic(), "GameNative." + m.getName() + " is native");
+            String what = "GameNative." + m.getName();
+            expect(Modifier.isNative(m.getModifiers()) || m.isSynthetic(), what + " is native");
             for (Class<?> p : m.getParameterTypes()) {
-                expect(p.isPrimitive() || p.getName().startsWith("java."), "GameNative." + m.getName() + " takes " + p);
+                expect(p.isPrimitive() || p.getName().startsWith("java."), what + " takes " + p);
             }
         }
     }
 
-    private static void expectStatic(Class<?> cls, Object[] m, boolean isNative) throws ReflectiveOperationException {
+    private static void expectStatic(Class<?> cls, Object[] m, boolean isNative) {
         String name = (String) m[0];
         Class<?>[] params = new Class<?>[m.length - 2];
         for (int i = 2; i < m.length; ++i) params[i - 2] = (Class<?>) m[i];

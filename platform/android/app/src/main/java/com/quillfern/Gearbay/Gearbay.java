@@ -41,7 +41,7 @@ public final class Gearbay extends Activity {
         glView.setRenderer(new Renderer());
         glView.setRenderMode(GLSurfaceView.RENDERMODE_CONTINUOUSLY);
 
-        host = new Host(this::runOnUiThread, glView::queueEvent, GameInput.NATIVE, createAds(), new Host.Screen() {
+        Host.Screen screen = new Host.Screen() {
             @Override
             public void showExitDialogue() {
                 askToLeave();
@@ -51,7 +51,8 @@ public final class Gearbay extends Activity {
             public void openPage(String url) {
                 openWebPage(url);
             }
-        });
+        };
+        host = new Host(this::runOnUiThread, glView::queueEvent, GameInput.NATIVE, createAds(), screen);
         host.listenToAds();
         glView.setOnTouchListener((view, event) -> host.touch(event));
         setContentView(glView);
