@@ -85,20 +85,21 @@ if(NOT TARGET gbjni)
   target_link_options(gbjni INTERFACE "LINKER:--undefined=JNI_OnLoad")
 endif()
 
-# The entry glue defines the gearbay library; without a CMakeLists.txt of its own, its
-# sources are built here.
+# The entry glue defines gbglue, the library the activity loads as "gearbay"; without a
+# CMakeLists.txt of its own, its sources are built here.
 set(GEARBAY_ANDROID_GLUE_DIR ${CMAKE_CURRENT_LIST_DIR}/jni CACHE PATH "The native entry glue's folder")
 set(_gearbay_glue ${GEARBAY_ANDROID_GLUE_DIR})
 if(EXISTS ${_gearbay_glue}/CMakeLists.txt)
   add_subdirectory(${_gearbay_glue} ${CMAKE_BINARY_DIR}/glue)
 endif()
-if(NOT TARGET gearbay)
+if(NOT TARGET gbglue)
   file(GLOB _gearbay_glue_sources CONFIGURE_DEPENDS ${_gearbay_glue}/*.cpp)
   if(NOT _gearbay_glue_sources)
     message(FATAL_ERROR "No entry glue in ${_gearbay_glue}: nothing would call the game")
   endif()
-  add_library(gearbay SHARED ${_gearbay_glue_sources})
-  target_compile_options(gearbay PRIVATE ${GEARBAY_WARNINGS})
-  target_link_libraries(gearbay PRIVATE gbgame gbengine gbjni GLESv2 EGL android log)
-  target_link_options(gearbay PRIVATE "LINKER:--no-undefined")
+  add_library(gbglue SHARED ${_gearbay_glue_sources})
+  set_target_properties(gbglue PROPERTIES OUTPUT_NAME gearbay)
+  target_compile_options(gbglue PRIVATE ${GEARBAY_WARNINGS})
+  target_link_libraries(gbglue PRIVATE gbgame gbengine gbjni GLESv2 EGL android log)
+  target_link_options(gbglue PRIVATE "LINKER:--no-undefined")
 endif()

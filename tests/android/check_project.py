@@ -133,7 +133,7 @@ class Project:
         root_cmake = os.path.join(os.path.realpath(self.root), "CMakeLists.txt")
         assert os.path.realpath(os.path.join(self.app, path)) == root_cmake, f"CMake path {path}"
         target = one(r'targets\s*\+=\s*"([^"]+)"', self.build, "cmake targets")
-        assert target == "gearbay", f"builds {target}, not libgearbay.so"
+        assert target == "gbglue", f"builds {target}, not the glue (libgearbay.so)"
         branch = r"if\(ANDROID\)\s*include\(platform/android/android\.cmake\)\s*return\(\)"
         assert re.search(branch, read(root_cmake)), \
             "the root CMakeLists.txt does not hand Android builds to android.cmake"

@@ -27,8 +27,8 @@ android {
         }
         externalNativeBuild {
             cmake {
-                // libgearbay.so and what it links (libSDL2.so); nothing of the desktop build.
-                targets += "gearbay"
+                // The glue, libgearbay.so, and what it links (libSDL2.so).
+                targets += "gbglue"
             }
         }
     }

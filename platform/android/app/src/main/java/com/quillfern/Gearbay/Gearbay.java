@@ -31,6 +31,9 @@ public final class Gearbay extends Activity {
     @Override
     protected void onCreate(Bundle savedInstanceState) {
         super.onCreate(savedInstanceState);
+        // SDL is a library of its own, loaded first so that its load hook records the VM its
+        // Android audio drivers call back into; the game's library links against it.
+        System.loadLibrary("SDL2");
         System.loadLibrary("gearbay");
         GameNative.init(getAssets(), null);
 
