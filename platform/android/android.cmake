@@ -9,8 +9,10 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,max-page-size=16384")
 endif()
 
-# Our libraries link in statically; SDL alone stays a shared library of its own (packed as
-# libSDL2.so beside libgearbay.so): linked in, its own JNI_OnLoad would clash with the game's.
+# SDL stays a shared library of its own, packed as libSDL2.so beside libgearbay.so: linked in,
+# its own JNI_OnLoad would clash with the game's. SDL2_image and SDL2_mixer are shared too, as
+# SDL's own Android builds make them, so that they link that same SDL; pugixml and our
+# libraries link in statically.
 set(BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
 set(SDL_SHARED ON CACHE BOOL "" FORCE)
 set(SDL_STATIC OFF CACHE BOOL "" FORCE)
@@ -53,7 +55,10 @@ FetchContent_Declare(SDL2_mixer GIT_REPOSITORY https://github.com/libsdl-org/SDL
                                 GIT_TAG release-2.8.0 GIT_SHALLOW TRUE)
 FetchContent_Declare(pugixml GIT_REPOSITORY https://github.com/zeux/pugixml.git
                              GIT_TAG v1.14 GIT_SHALLOW TRUE)
-FetchContent_MakeAvailable(SDL2 SDL2_image SDL2_mixer pugixml)
+set(BUILD_SHARED_LIBS ON)
+FetchContent_MakeAvailable(SDL2 SDL2_image SDL2_mixer)
+unset(BUILD_SHARED_LIBS)
+FetchContent_MakeAvailable(pugixml)
 
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)

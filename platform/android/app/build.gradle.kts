@@ -27,7 +27,7 @@ android {
         }
         externalNativeBuild {
             cmake {
-                // The glue, libgearbay.so, and what it links (libSDL2.so).
+                // The glue, libgearbay.so, and the SDL libraries it links.
                 targets += "gbglue"
             }
         }

@@ -71,7 +71,7 @@ public final class Gearbay extends Activity {
     @Override
     protected void onPause() {
         super.onPause();
-        // Queued before the GL thread stops, so the game hears of it before its last frame.
+        // Queued before the view stops its GL thread, so the game hears of it before the frames stop.
         host.pause();
         glView.onPause();
     }
