@@ -4,6 +4,9 @@
 # tests, benchmarks or generator runs: Gradle packs the desktop build's asset folder.
 include(FetchContent)
 
+# Every static library ends up inside a shared one.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
 # Android 15 devices may use 16 KiB pages; NDK r26 still aligns shared libraries to 4 KiB.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,max-page-size=16384")
