@@ -6,10 +6,27 @@
 
 #include "engine/base/Trace.h"
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace gb {
 
+namespace {
+// A phone's standard error goes nowhere: its lines belong in the system log.
+void writeLine(int androidPriority, const std::string& line) {
+#ifdef __ANDROID__
+    __android_log_write(androidPriority, "gearbay", line.c_str());
+#else
+    (void)androidPriority;
+    std::fprintf(stderr, "%s\n", line.c_str());
+#endif
+}
+constexpr int kInfo = 4, kError = 6;  // the system log's info and error priorities
+}  // namespace
+
 void logLine(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    writeLine(kInfo, text);
     Trace::event("log", {{"text", Json(text)}});
 }
 
@@ -33,7 +50,7 @@ void log(const char* format, ...) {
 void reportAssert(const char* condition, const std::string& message, const char* file, int line) {
     std::string text = "Assert failed: ";
     text += message.empty() ? condition : message;
-    std::fprintf(stderr, "%s (%s, %s:%d)\n", text.c_str(), condition, file, line);
+    writeLine(kError, text + " (" + condition + ", " + file + ":" + std::to_string(line) + ")");
     Trace::event("assert", {{"text", Json(text)}});
 }
 

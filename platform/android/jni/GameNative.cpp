@@ -1,6 +1,7 @@
 // The native side of com.quillfern.Gearbay.GameNative. init comes on the activity's UI thread
 // before its GL view exists; every other call comes on the view's GL thread, the renderer's
 // own calls with the view's context current, the rest through queueEvent.
+#include <SDL.h>
 #include <jni.h>
 
 #include <chrono>
@@ -107,8 +108,11 @@ void setUpServices() {
     // application's class loader.
     gb::HostBridge::setBackend(std::make_unique<gb::JniHostBackend>());
     // SDL2_mixer on SDL's own audio drivers: on the desktop the device there is (silent without
-    // one); on a phone SDL's Android drivers (OpenSL ES, AAudio), for which the Android build
-    // loads SDL2 as a library of its own, so that SDL's load hook sets up its Java side.
+    // one); on a phone only the two that are native (AAudio, then OpenSL ES), since the app has
+    // none of SDL's Java side that its Java-based driver would call.
+#ifdef __ANDROID__
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "aaudio,openslES");
+#endif
     gb::AudioEngine::instance().setBackend(gb::openBestAudioBackend());
 }
 
