@@ -6,12 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/Texture.h"
 
 namespace gb {
 
@@ -66,15 +66,15 @@ struct MixerAudioBackend::State {
 
     // The decoder's reason helps only when the file is there; a missing one is reported anyway.
     void noteUndecodable(const std::string& path) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec) || !undecodable.insert(path).second) return;
+        if (!Assets::existsAt(path) || !undecodable.insert(path).second) return;
         logLine("cannot decode " + path + ": " + Mix_GetError());
     }
 
     Mix_Chunk* chunk(const std::string& path) {
         auto it = chunks.find(path);
         if (it != chunks.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        SDL_RWops* rw = Assets::open(path);
+        Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!c) noteUndecodable(path);
         chunks.emplace(path, c);
         return c;
@@ -195,7 +195,9 @@ bool MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     // The game asked for other music: the old stops even if the new cannot play.
     s.freeMusic();
     s.musicPausedByGame = false;
-    s.music = Mix_LoadMUS(fullPath.c_str());
+    // The music is read from its file while it plays: the mixer closes it when it is freed.
+    SDL_RWops* rw = Assets::open(fullPath);
+    s.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!s.music) {
         s.noteUndecodable(fullPath);
         return false;
