@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -38,6 +39,21 @@ void keepAudioSubsystem() {
     static bool kept = false;
     if (kept) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     kept = true;
+}
+
+// As the mixer's loader by name does, the extension first and the file's first bytes only
+// without one it knows: a broken file is then tried by the decoder its name says.
+Mix_MusicType musicTypeOf(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "mp3" || ext == "mpg" || ext == "mpeg" || ext == "mad") return MUS_MP3;
+    if (ext == "ogg") return MUS_OGG;
+    if (ext == "opus") return MUS_OPUS;
+    if (ext == "flac") return MUS_FLAC;
+    if (ext == "wav") return MUS_WAV;
+    if (ext == "mid" || ext == "midi" || ext == "kar") return MUS_MID;
+    return MUS_NONE;
 }
 
 }  // namespace
@@ -197,7 +213,7 @@ bool MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     s.musicPausedByGame = false;
     // The music is read from its file while it plays: the mixer closes it when it is freed.
     SDL_RWops* rw = Assets::open(fullPath);
-    s.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    s.music = rw ? Mix_LoadMUSType_RW(rw, musicTypeOf(fullPath), 1) : nullptr;
     if (!s.music) {
         s.noteUndecodable(fullPath);
         return false;
