@@ -17,8 +17,12 @@
 #include "AssetStub.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine/TestSupport.h"
 
 namespace {
@@ -40,6 +44,7 @@ protected:
         TextureCache::instance().clear();
         AudioEngine::instance().reset();
         Assets::resetReported();
+        Assets::setRoot(GEARBAY_ASSET_DIR);
         dir_ = gbtest::freshTestDir("android-assets");
         assetstub::setMostBytesPerRead(0);
     }
@@ -167,8 +172,8 @@ TEST_F(AssetManagerSourceTest, NamesAreTheAssetPathsAndOnlyFilesExist) {
 }
 
 // The game's own pictures, a few bytes a read: sized from the header, decoded on the workers,
-// and decoded again when their pixels went with a lost context, the same as from the folder.
-TEST_F(AssetManagerSourceTest, PicturesDecodeOnTheWorkersAndAgainAfterALostContext) {
+// and decoded again when their pixels were let go, the same as from the folder.
+TEST_F(AssetManagerSourceTest, PicturesDecodeOnTheWorkersAndAgainOnceTheirPixelsWent) {
     const std::vector<std::string> pictures = {"back-btn.png", "3.png", "Select-Your-Car-copy.png"};
     std::vector<std::vector<std::uint8_t>> expected;
     for (const std::string& p : pictures) {
@@ -203,6 +208,57 @@ TEST_F(AssetManagerSourceTest, PicturesDecodeOnTheWorkersAndAgainAfterALostConte
     }
     EXPECT_EQ(assetstub::assetsOpened() - openedBefore, int(pictures.size()) * 3);
     EXPECT_EQ(assetstub::openAssets(), 0);
+    EXPECT_TRUE(eventsOf("missing-asset").empty());
+    EXPECT_TRUE(eventsOf("broken-asset").empty());
+}
+
+// On the real renderer: the frame is the one the folder gives, and a lost context reads every
+// picture again from the package.
+TEST_F(AssetManagerSourceTest, ALostContextRebuildsThePicturesFromTheAssets) {
+    struct NoApp final : gb::Application {
+        bool onLaunched() override { return true; }
+        void onEnteredBackground() override {}
+        void onWillEnterForeground() override {}
+    } app;
+    // The frame before and after a lost context.
+    auto draw = [&](const std::string& name) {
+        std::vector<std::vector<std::uint8_t>> frames;
+        auto scene = gb::Scene::create("A");
+        float x = 150;
+        for (const char* p : {"back-btn.png", "3.png", "Select-Your-Car-copy.png"}) {
+            scene->addChild(gb::Sprite::create(p))->setPosition(x, 320);
+            x += 300;
+        }
+        gb::HeadlessPlatform platform(app);
+        platform.setRenderEveryFrame(true);
+        sm().runWithScene(std::move(scene));
+        platform.runFrame();
+        std::string error;
+        for (int loss = 0; loss < 2; ++loss) {
+            if (loss) {
+                EXPECT_TRUE(platform.contextLoss(&error)) << error;
+            }
+            platform.runFrame();
+            const fs::path shot = dir_ / (name + std::to_string(loss) + ".png");
+            EXPECT_TRUE(platform.screenshot(shot.string(), &error)) << error;
+            int w = 0, h = 0;
+            frames.emplace_back();
+            EXPECT_TRUE(gb::decodeImage(fileBytes(shot), w, h, frames.back()));
+        }
+        sm().reset();
+        TextureCache::instance().clear();
+        return frames;
+    };
+    const auto fromFolder = draw("folder");
+    useManagerOver(GEARBAY_ASSET_DIR);
+    assetstub::setMostBytesPerRead(7);
+    const int opened = assetstub::assetsOpened();
+    const auto fromPackage = draw("package");
+    EXPECT_GE(assetstub::assetsOpened() - opened, 6) << "each picture read again after the loss";
+    ASSERT_EQ(fromPackage.size(), 2u);
+    EXPECT_FALSE(fromFolder[0].empty());
+    EXPECT_EQ(fromPackage[0], fromFolder[0]);
+    EXPECT_EQ(fromPackage[1], fromFolder[0]);
     EXPECT_TRUE(eventsOf("missing-asset").empty());
     EXPECT_TRUE(eventsOf("broken-asset").empty());
 }

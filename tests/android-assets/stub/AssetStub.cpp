@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 #include "android/asset_manager_jni.h"
@@ -37,7 +39,12 @@ bool isAssetName(const std::string& name) {
 
 namespace assetstub {
 
-AAssetManager* folderManager(const std::string& folder) { return new AAssetManager{folder}; }
+AAssetManager* folderManager(const std::string& folder) {
+    static std::mutex mutex;
+    static std::deque<AAssetManager> managers;  // never moved, as a deque grows at its end
+    std::lock_guard<std::mutex> lock(mutex);
+    return &managers.emplace_back(AAssetManager{folder});
+}
 void setMostBytesPerRead(std::size_t bytes) { mostPerRead = bytes; }
 int openAssets() { return open; }
 int assetsOpened() { return opened; }
