@@ -208,6 +208,7 @@ class Assets {
 public:
     // Reads plain files under dir from now on.
     static void setRoot(std::string dir);
+    // The folder last set, whichever source reads now.
     static const std::string& root();
     // Reads from this source from now on; null goes back to the folder.
     static void setSource(std::unique_ptr<FileSource> source);
