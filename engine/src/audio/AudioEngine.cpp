@@ -1,7 +1,5 @@
 #include "engine/audio/AudioEngine.h"
 
-#include <filesystem>
-
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/render/Texture.h"
@@ -9,14 +7,10 @@
 namespace gb {
 
 bool SilentAudioBackend::playEffect(const std::string& fullPath, bool, unsigned) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(fullPath, ec);
+    return Assets::existsAt(fullPath);
 }
 
-bool SilentAudioBackend::playMusic(const std::string& fullPath, bool) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(fullPath, ec);
-}
+bool SilentAudioBackend::playMusic(const std::string& fullPath, bool) { return Assets::existsAt(fullPath); }
 
 AudioEngine& AudioEngine::instance() {
     static AudioEngine* a = new AudioEngine();

@@ -4,14 +4,15 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/Texture.h"
 
 namespace gb {
 
@@ -40,6 +41,21 @@ void keepAudioSubsystem() {
     kept = true;
 }
 
+// As the mixer's loader by name does, the extension first and the file's first bytes only
+// without one it knows: a broken file is then tried by the decoder its name says.
+Mix_MusicType musicTypeOf(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "mp3" || ext == "mpg" || ext == "mpeg" || ext == "mad") return MUS_MP3;
+    if (ext == "ogg") return MUS_OGG;
+    if (ext == "opus") return MUS_OPUS;
+    if (ext == "flac") return MUS_FLAC;
+    if (ext == "wav") return MUS_WAV;
+    if (ext == "mid" || ext == "midi" || ext == "kar") return MUS_MID;
+    return MUS_NONE;
+}
+
 }  // namespace
 
 struct MixerAudioBackend::State {
@@ -66,15 +82,15 @@ struct MixerAudioBackend::State {
 
     // The decoder's reason helps only when the file is there; a missing one is reported anyway.
     void noteUndecodable(const std::string& path) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec) || !undecodable.insert(path).second) return;
+        if (!Assets::existsAt(path) || !undecodable.insert(path).second) return;
         logLine("cannot decode " + path + ": " + Mix_GetError());
     }
 
     Mix_Chunk* chunk(const std::string& path) {
         auto it = chunks.find(path);
         if (it != chunks.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        SDL_RWops* rw = Assets::open(path);
+        Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!c) noteUndecodable(path);
         chunks.emplace(path, c);
         return c;
@@ -195,7 +211,9 @@ bool MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     // The game asked for other music: the old stops even if the new cannot play.
     s.freeMusic();
     s.musicPausedByGame = false;
-    s.music = Mix_LoadMUS(fullPath.c_str());
+    // The music is read from its file while it plays: the mixer closes it when it is freed.
+    SDL_RWops* rw = Assets::open(fullPath);
+    s.music = rw ? Mix_LoadMUSType_RW(rw, musicTypeOf(fullPath), 1) : nullptr;
     if (!s.music) {
         s.noteUndecodable(fullPath);
         return false;

@@ -7,12 +7,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
 #include <utility>
 
+#include "engine/base/FileSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 
@@ -382,7 +382,7 @@ Coverage coverageOf(const std::vector<std::uint8_t>& px, int w, int h) {
 }
 
 std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full, std::string* error) {
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    SDL_RWops* rw = Assets::open(full);
     if (!rw) {
         if (error) *error = std::string("cannot be opened: ") + SDL_GetError();
         return nullptr;
@@ -427,7 +427,7 @@ bool Texture::decodeFinished() const { return job_ && Decoder::instance().finish
 
 void Texture::decodeAhead() {
     if (job_ || !pixels_.empty() || gpuHandle_ != 0 || !fromFile_ || placeholder_) return;
-    SDL_RWops* rw = SDL_RWFromFile(fullPath_.c_str(), "rb");
+    SDL_RWops* rw = Assets::open(fullPath_);
     if (!rw) return;  // ensurePixels gives the placeholder pattern when it is drawn
     startDecode(rw);
     TextureCache::instance().ahead_.push_back(this);
@@ -496,21 +496,12 @@ void Texture::releasePixels() {
 }
 
 void Assets::setRoot(std::string dir) {
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    assetRoot() = std::move(dir);
+    auto folder = std::make_unique<FolderSource>(std::move(dir));
+    assetRoot() = folder->root();
+    setSource(std::move(folder));
 }
 
 const std::string& Assets::root() { return assetRoot(); }
-
-std::string Assets::fullPath(const std::string& relative) {
-    if (relative.empty() || relative.front() == '/') return relative;
-    return assetRoot() + "/" + relative;
-}
-
-bool Assets::exists(const std::string& relative) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(fullPath(relative), ec);
-}
 
 void Assets::reportMissing(const std::string& relative) {
     if (!reported().insert(relative).second) return;
@@ -557,7 +548,7 @@ Texture* TextureCache::get(const std::string& path) {
     // A PNG's size is in its header: the texture can be sized now and decoded on a worker,
     // ready by the time it is first drawn. Anything else is decoded here.
     std::string why;
-    if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
+    if (SDL_RWops* rw = Assets::open(full)) {
         std::uint32_t w = 0, h = 0;
         const bool sized = pngSize(rw, w, h);
         if (sized) why = sizeRefusal(w, h);

@@ -1,5 +1,6 @@
 #include "engine/scene/ParticleSystem.h"
 
+#include <SDL.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -182,20 +182,21 @@ std::optional<BlendFactor> toBlendFactor(double v) {
 }
 
 bool readAsset(const std::string& path, std::string& out, std::string& why) {
-    const std::string full = Assets::fullPath(path);
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(full, ec)) {
+    SDL_RWops* rw = path.empty() ? nullptr : Assets::open(Assets::fullPath(path));
+    if (!rw) {
         why = "no such file";
         return false;
     }
-    const std::uintmax_t size = fs::file_size(full, ec);
-    if (ec || size > kMaxFileBytes) {
-        why = ec ? "cannot tell its size" : "too big";
+    const Sint64 size = SDL_RWsize(rw);
+    if (size < 0 || std::uintmax_t(size) > kMaxFileBytes) {
+        SDL_RWclose(rw);
+        why = size < 0 ? "cannot tell its size" : "too big";
         return false;
     }
-    std::ifstream f(full, std::ios::binary);
     out.resize(std::size_t(size));
-    if (!f || !f.read(out.data(), std::streamsize(size))) {
+    const bool read = size == 0 || SDL_RWread(rw, out.data(), 1, out.size()) == out.size();
+    SDL_RWclose(rw);
+    if (!read) {
         why = "cannot be read";
         return false;
     }

@@ -22,6 +22,10 @@
 #include "engine/platform/SurfacePlatform.h"
 #include "engine/render/Texture.h"
 
+#ifdef __ANDROID__
+#include "AssetManagerSource.h"
+#endif
+
 namespace {
 
 // What the host opens once a grown-up has answered the gate.
@@ -31,7 +35,10 @@ constexpr const char* kOpenStorePageSignature = "(Ljava/lang/String;)V";
 // Where the pictures, sounds and particle files come from: the activity's asset manager, or
 // (on the desktop) a plain folder. Kept by init, used when the first surface starts the game.
 struct AssetSource {
-    jobject manager = nullptr;  // a global reference, kept for the life of the process
+    bool managerGiven = false;
+#ifdef __ANDROID__
+    std::unique_ptr<gb::AssetManagerSource> manager;  // holds the Java object meanwhile
+#endif
     std::string folder;
 };
 
@@ -87,13 +94,18 @@ std::string toUtf8(JNIEnv* env, jstring text) {
 
 void useAssetSource() {
     std::lock_guard<std::mutex> lock(assetMutex);
+#ifdef __ANDROID__
+    if (assetSource.manager) {
+        gb::Assets::setSource(std::move(assetSource.manager));
+        return;
+    }
+#endif
     if (!assetSource.folder.empty()) {
         gb::Assets::setRoot(assetSource.folder);
         return;
     }
-    // Reading through the asset manager goes here; until then a build given only the manager
-    // shows the missing-picture placeholders and plays silently, each reported once.
-    if (assetSource.manager)
+    // The game then shows the missing-picture placeholders and plays silently, each reported once.
+    if (assetSource.managerGiven)
         gb::logLine("assets: no reader for the asset manager in this build");
     else
         gb::logLine("assets: init gave neither an asset manager nor a folder");
@@ -146,9 +158,13 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_quillfern_Gearbay_GameNative_init(JNIEnv* env, jclass, jobject assetManager,
                                                                   jstring assetFolder) {
     std::lock_guard<std::mutex> lock(assetMutex);
-    // An activity made again keeps the process, and with it the game and its assets.
-    if (assetSource.manager) env->DeleteGlobalRef(assetSource.manager);
-    assetSource.manager = assetManager ? env->NewGlobalRef(assetManager) : nullptr;
+    // An activity made again keeps the process, and with it the game and the source it reads.
+    assetSource.managerGiven = assetManager != nullptr;
+#ifdef __ANDROID__
+    assetSource.manager = gb::AssetManagerSource::fromJava(env, assetManager);
+    if (assetManager && !assetSource.manager)
+        gb::logLine("assets: the asset manager gives no native manager");
+#endif
     assetSource.folder = toUtf8(env, assetFolder);
 }
 

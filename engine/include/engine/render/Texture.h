@@ -11,7 +11,11 @@
 
 #include "engine/base/Math.h"
 
+struct SDL_RWops;
+
 namespace gb {
+
+class FileSource;
 
 // A decoded picture. Pixels are straight-alpha RGBA, rows from the top. The renderer uploads
 // them on first use and may then drop them; they are decoded again from the file when the GPU
@@ -198,13 +202,21 @@ private:
     std::deque<Texture*> ahead_;
 };
 
-// Where relative asset paths are looked up.
+// Where relative asset paths are looked up: a folder (see setRoot), or the source the platform
+// gives.
 class Assets {
 public:
+    // Reads plain files under dir from now on.
     static void setRoot(std::string dir);
+    // The folder last set, whichever source reads now.
     static const std::string& root();
+    // Reads from this source from now on; null goes back to the folder.
+    static void setSource(std::unique_ptr<FileSource> source);
     static std::string fullPath(const std::string& relative);
+    // The file of a name that fullPath gave, or null when there is none (SDL's error says why).
+    static SDL_RWops* open(const std::string& fullName);
     static bool exists(const std::string& relative);
+    static bool existsAt(const std::string& fullName);
     // Reports a missing asset once per path: trace event and a log line with the full path.
     static void reportMissing(const std::string& relative);
     // Reports a file that is there but gives no usable picture, once per path (shared with
