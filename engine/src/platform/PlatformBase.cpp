@@ -105,10 +105,24 @@ void PlatformBase::printChange() const {
 void PlatformBase::drawFrame() {
     SceneManager& sm = SceneManager::instance();
     const Size px = window_->drawableSize();
+    matchPictureScale(px);
     renderer_->uploadAhead(kUploadAheadBytes);
     renderer_->beginFrame(int(px.width), int(px.height), sm.getWinSize());
     sm.draw(*renderer_);
     renderer_->endFrame();
+}
+
+void PlatformBase::matchPictureScale(Size pixels) {
+    TextureCache& cache = TextureCache::instance();
+    const SceneManager& sm = SceneManager::instance();
+    const int scale = TextureCache::scaleFor(pixels, sm.getWinSize());
+    if (scale == cache.scale()) return;
+    // Every GPU copy goes, pages and all: the pictures in use decode again from the other set
+    // on the workers, and this frame waits only for those it draws.
+    std::vector<const Texture*> inUse;
+    sm.collectTextures(inUse);
+    if (renderer_) renderer_->releaseUnused({});
+    cache.setScale(scale, inUse);
 }
 
 void PlatformBase::releaseUnusedTextures() {

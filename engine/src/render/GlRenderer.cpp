@@ -381,7 +381,7 @@ namespace {
 // Texels of edge copied round each picture in an atlas page, so that filtering at its border
 // reads what clamping at the edge of a texture of its own would.
 constexpr int kAtlasPad = 2;
-// Pictures up to this size on both sides share pages; larger ones get a texture of their own.
+// Pictures up to this many texels on both sides share pages; larger ones get a texture of their own.
 // A page is made cleared, which costs a rasterizer in software about 3 ms for each 4 MiB, and
 // stays while any picture in it is used: small pages keep both the frame that makes one and
 // the memory a scene change leaves behind small.
@@ -424,9 +424,9 @@ bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
         g.pageSize = std::min(kAtlasPageSide, int(max));
     }
-    const int w = t.width() + 2 * kAtlasPad;
-    const int h = t.height() + 2 * kAtlasPad;
-    if (t.width() < 1 || t.height() < 1 || t.width() > kAtlasMaxSide || t.height() > kAtlasMaxSide ||
+    const int w = t.texelWidth() + 2 * kAtlasPad;
+    const int h = t.texelHeight() + 2 * kAtlasPad;
+    if (t.texelWidth() < 1 || t.texelHeight() < 1 || t.texelWidth() > kAtlasMaxSide || t.texelHeight() > kAtlasMaxSide ||
         w > g.pageSize || h > g.pageSize)
         return false;
 
@@ -477,7 +477,7 @@ bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
     const int y = chosen->y;
     chosen->x += w;
 
-    const std::vector<std::uint8_t> withEdges = padded(px, t.width(), t.height());
+    const std::vector<std::uint8_t> withEdges = padded(px, t.texelWidth(), t.texelHeight());
     glBindTexture(GL_TEXTURE_2D, page->texture);
     g.boundTexture = page->texture;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -499,17 +499,17 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     const std::vector<std::uint8_t>* source = &t->ensurePixels();
     if (t->isFromFile() && !t->edgesFilled()) {
         bled = *source;
-        bleedTransparent(bled, t->width(), t->height());
+        bleedTransparent(bled, t->texelWidth(), t->texelHeight());
         source = &bled;
     }
     const std::vector<std::uint8_t>& px = *source;
     // Render targets keep the colour of cleared texels: blend factors may show it. They are
     // drawn into, so they never share a page.
     const bool picture = !t->path().empty();
-    if (picture && !t->coverage_) t->coverage_ = coverageOf(px, t->width(), t->height());
+    if (picture && !t->coverage_) t->coverage_ = coverageOf(px, t->texelWidth(), t->texelHeight());
     // Before the pages: one is larger than the largest picture they take.
     const int side = TextureCache::maxTextureSide();
-    if (picture && !px.empty() && side >= 3 && (t->width() > side || t->height() > side)) {
+    if (picture && !px.empty() && side >= 3 && (t->texelWidth() > side || t->texelHeight() > side)) {
         uploadTiles(*t, px, side);
         t->releasePixels();
         return t->gpuHandle_;
@@ -518,7 +518,7 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
         t->releasePixels();
         return t->gpuHandle_;
     }
-    t->gpuHandle_ = uploadWhole(t->path(), t->width(), t->height(), px.data());
+    t->gpuHandle_ = uploadWhole(t->path(), t->texelWidth(), t->texelHeight(), px.data());
     t->releasePixels();
     return t->gpuHandle_;
 }
@@ -568,17 +568,17 @@ std::vector<int> tileEdges(int side, int maxSide) {
 }  // namespace
 
 void GlRenderer::uploadTiles(Texture& t, const std::vector<std::uint8_t>& px, int maxSide) {
-    t.tileCols_ = tileEdges(t.width(), maxSide);
-    t.tileRows_ = tileEdges(t.height(), maxSide);
+    t.tileCols_ = tileEdges(t.texelWidth(), maxSide);
+    t.tileRows_ = tileEdges(t.texelHeight(), maxSide);
     t.tiles_.clear();
-    const std::size_t row = std::size_t(t.width()) * 4;
+    const std::size_t row = std::size_t(t.texelWidth()) * 4;
     std::vector<std::uint8_t> part;
     for (std::size_t j = 0; j + 1 < t.tileRows_.size(); ++j)
         for (std::size_t i = 0; i + 1 < t.tileCols_.size(); ++i) {
             const int x0 = std::max(0, t.tileCols_[i] - 1);
-            const int x1 = std::min(t.width(), t.tileCols_[i + 1] + 1);
+            const int x1 = std::min(t.texelWidth(), t.tileCols_[i + 1] + 1);
             const int y0 = std::max(0, t.tileRows_[j] - 1);
-            const int y1 = std::min(t.height(), t.tileRows_[j + 1] + 1);
+            const int y1 = std::min(t.texelHeight(), t.tileRows_[j + 1] + 1);
             const std::size_t partRow = std::size_t(x1 - x0) * 4;
             part.resize(partRow * std::size_t(y1 - y0));
             for (int y = y0; y < y1; ++y)
@@ -603,7 +603,7 @@ void GlRenderer::uploadAhead(std::size_t bytes) {
             if (t->job_ && !t->decodeFinished()) break;
             if (t->job_ || !t->pixels_.empty()) {
                 (void)textureFor(t);
-                sent += std::size_t(t->width()) * std::size_t(t->height()) * 4;
+                sent += std::size_t(t->texelWidth()) * std::size_t(t->texelHeight()) * 4;
             }
         }
         ahead.pop_front();
@@ -647,14 +647,14 @@ GlRenderer::Held GlRenderer::held() const {
         if (t.gpuHandle_ == 0 && t.pixels_.empty()) return;
         ++h.pictures;
         h.bytes += t.pixels_.size();
-        if (own) h.bytes += std::size_t(t.width()) * std::size_t(t.height()) * 4;
+        if (own) h.bytes += std::size_t(t.texelWidth()) * std::size_t(t.texelHeight()) * 4;
     });
     if (!gpu_) return h;
     h.bytes += gpu_->pages.size() * std::size_t(gpu_->pageSize) * std::size_t(gpu_->pageSize) * 4;
     for (const RenderTarget* rt : gpu_->targets) {
         const Texture& t = rt->texture;
         h.bytes += t.pixels_.size();
-        if (t.gpuHandle_ != 0) h.bytes += std::size_t(t.width()) * std::size_t(t.height()) * 4;
+        if (t.gpuHandle_ != 0) h.bytes += std::size_t(t.texelWidth()) * std::size_t(t.texelHeight()) * 4;
     }
     return h;
 }
@@ -786,8 +786,8 @@ bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear) {
         if (std::find(g.targets.begin(), g.targets.end(), &rt) == g.targets.end()) g.targets.push_back(&rt);
     }
     g.outer.push_back(std::move(g.target));
-    const int w = rt.texture.width();
-    const int h = rt.texture.height();
+    const int w = rt.texture.texelWidth();
+    const int h = rt.texture.texelHeight();
     g.target = Gpu::Target{rt.fbo_, w, h, {float(w), float(h)}, true, {}};
     applyTarget();
     if (clear) {
@@ -822,8 +822,8 @@ void GlRenderer::forgetTarget(RenderTarget& rt) {
 std::vector<std::uint8_t> GlRenderer::readTarget(const RenderTarget& rt) {
     if (!gpu_ || rt.fbo_ == 0) return {};
     flush();
-    const int w = rt.texture.width();
-    const int h = rt.texture.height();
+    const int w = rt.texture.texelWidth();
+    const int h = rt.texture.texelHeight();
     std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -930,9 +930,20 @@ void GlRenderer::drawTiled(const SpriteDraw& s) {
     }
 }
 
-void GlRenderer::drawSprite(const SpriteDraw& given) {
+void GlRenderer::drawSprite(const SpriteDraw& asked) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
+    // Texture rectangles come in the picture's points; from here on they are in the texels of
+    // the set loaded, which everything that reads texels (one texel a pixel, coverage, atlas
+    // places, tiles) works in.
+    SpriteDraw inTexels;
+    if (asked.texture && asked.texture->scale() != 1) {
+        inTexels = asked;
+        const auto k = float(asked.texture->scale());
+        const Rect& r = asked.textureRect;
+        inTexels.textureRect = Rect(r.origin.x * k, r.origin.y * k, r.size.width * k, r.size.height * k);
+    }
+    const SpriteDraw& given = asked.texture && asked.texture->scale() != 1 ? inTexels : asked;
     SpriteDraw moved;
     const bool snap = snapping_ && snapToPixels(given, moved);
     const SpriteDraw& s = snap ? moved : given;
@@ -952,11 +963,11 @@ void GlRenderer::drawSprite(const SpriteDraw& given) {
     const Rect& r = s.textureRect;
     float a0 = r.minX(), a1 = r.maxX(), b0 = r.minY(), b1 = r.maxY();
     if (trimming_ && s.texture && s.texture->coverage_ && clearChangesNothing(s.blend) && r.size.width > 0 &&
-        r.size.height > 0 && a0 >= 0 && b0 >= 0 && a1 <= float(s.texture->width()) &&
-        b1 <= float(s.texture->height())) {
+        r.size.height > 0 && a0 >= 0 && b0 >= 0 && a1 <= float(s.texture->texelWidth()) &&
+        b1 <= float(s.texture->texelHeight())) {
         const TexelBox& v = s.texture->coverage_->visible;
-        if (v.empty() || !trimSpan(a0, a1, v.x0, v.x1, s.texture->width()) ||
-            !trimSpan(b0, b1, v.y0, v.y1, s.texture->height()))
+        if (v.empty() || !trimSpan(a0, a1, v.x0, v.x1, s.texture->texelWidth()) ||
+            !trimSpan(b0, b1, v.y0, v.y1, s.texture->texelHeight()))
             return;
         const float kx = w / r.size.width;
         const float ky = h / r.size.height;
@@ -974,7 +985,7 @@ void GlRenderer::drawSprite(const SpriteDraw& given) {
     // blending, which costs a rasterizer less per pixel. Only within the picture: beyond it an
     // atlas page holds other pictures or clear texels.
     const bool inside = s.texture && r.minX() >= 0 && r.minY() >= 0 &&
-                        r.maxX() <= float(s.texture->width()) && r.maxY() <= float(s.texture->height());
+                        r.maxX() <= float(s.texture->texelWidth()) && r.maxY() <= float(s.texture->texelHeight());
     BlendFunc blend = s.blend;
     if (blend == BlendFunc{} && s.color.a == 255 && (!s.texture || (s.texture->isOpaque() && inside)))
         blend = {BlendFactor::One, BlendFactor::Zero};
@@ -983,8 +994,8 @@ void GlRenderer::drawSprite(const SpriteDraw& given) {
     float tw = 1, th = 1, ox = 0, oy = 0;
     if (s.texture) {
         const Texture& t = *s.texture;
-        tw = float(t.inAtlas_ ? g.pageSize : t.width());
-        th = float(t.inAtlas_ ? g.pageSize : t.height());
+        tw = float(t.inAtlas_ ? g.pageSize : t.texelWidth());
+        th = float(t.inAtlas_ ? g.pageSize : t.texelHeight());
         ox = t.inAtlas_ ? float(t.atlasX_) : 0.0f;
         oy = t.inAtlas_ ? float(t.atlasY_) : 0.0f;
     }
@@ -1055,7 +1066,7 @@ void GlRenderer::drawSprite(const SpriteDraw& given) {
                 (float(target.width) / target.design.width) * (float(target.height) / target.design.height) >=
             kLeastTiledArea) {
         const bool opaqueAlone = blend == BlendFunc{} && c.a == 255;
-        const int columns = (t->width() + kCoverTile - 1) / kCoverTile;
+        const int columns = (t->texelWidth() + kCoverTile - 1) / kCoverTile;
         const int colFirst = int(a0) / kCoverTile;
         const int colLast = (int(std::ceil(a1)) - 1) / kCoverTile;
         const int rowFirst = int(b0) / kCoverTile;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Math.h"
 #include "engine/driver/Driver.h"
 #include "engine/platform/FrameStats.h"
 
@@ -45,6 +46,9 @@ protected:
     // Draws the current frame (fade included) into the back buffer, after uploading a few
     // pictures decoded ahead.
     void drawFrame();
+    // Takes the pictures from the set that suits a drawable of this many pixels (2x above 1.5
+    // pixels a point), switching the pictures in use when the window moved across that.
+    void matchPictureScale(Size pixels);
     // After a frame: once a scene has ended, the pictures no live scene uses go, GPU copies
     // and pixels.
     void releaseUnusedTextures();
