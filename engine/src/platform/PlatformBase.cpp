@@ -9,6 +9,7 @@
 #include "engine/platform/GlWindow.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/SceneManager.h"
 
 namespace gb {
@@ -83,6 +84,8 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
             change_.frames = 0;
         }
     }
+    // Every frame, not once a second: a scene change holds both scenes' pictures for a few.
+    if (renderer_) heldMost_ = std::max(heldMost_, renderer_->held().bytes);
     frameStats_.add({seconds(updated - start), seconds(drawn - updated), seconds(now - drawn),
                      renderer_ ? renderer_->drawCalls() : 0, renderer_ ? renderer_->pixelsDrawn() : 0});
     const double elapsed = seconds(now - statsStart_);
@@ -91,7 +94,8 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
     std::printf("%s\n", frameStats_.pooled().c_str());
     if (renderer_) {
         const GlRenderer::Held held = renderer_->held();
-        std::printf("textures: %zu KiB held in %d pictures\n", held.bytes / 1024, held.pictures);
+        std::printf("textures: %zu KiB held in %d pictures, at most %zu KiB in any frame so far\n",
+                    held.bytes / 1024, held.pictures, heldMost_ / 1024);
     }
     std::fflush(stdout);
     statsStart_ = now;
@@ -105,11 +109,29 @@ void PlatformBase::printChange() const {
 void PlatformBase::drawFrame() {
     SceneManager& sm = SceneManager::instance();
     const Size px = window_->drawableSize();
+    // Before the frame's uploads: a scene that went out of sight in this update (past the
+    // middle of a fade) makes room for the next one's pictures.
+    releaseUnusedTextures();
     matchPictureScale(px);
+    standInForOutgoing(px);
     renderer_->uploadAhead(kUploadAheadBytes);
     renderer_->beginFrame(int(px.width), int(px.height), sm.getWinSize());
     sm.draw(*renderer_);
     renderer_->endFrame();
+}
+
+void PlatformBase::standInForOutgoing(Size pixels) {
+    SceneManager& sm = SceneManager::instance();
+    if (!sm.wantsStandIn() || pixels.width < 1 || pixels.height < 1) return;
+    // One texel a pixel of the drawable, shown over the design area.
+    const Size design = sm.getWinSize();
+    auto shot = RenderTexture::create(int(pixels.width), int(pixels.height));
+    if (!shot->drawAsScreen(*sm.getOutgoingScene(), design)) return;
+    shot->setScale(design.width / pixels.width, design.height / pixels.height);
+    shot->setPosition(design.width * 0.5f, design.height * 0.5f);
+    sm.setOutgoingStandIn(std::move(shot));
+    // The outgoing scene's pictures go before this frame's uploads.
+    releaseUnusedTextures();
 }
 
 void PlatformBase::matchPictureScale(Size pixels) {
@@ -127,8 +149,8 @@ void PlatformBase::matchPictureScale(Size pixels) {
 
 void PlatformBase::releaseUnusedTextures() {
     const SceneManager& sm = SceneManager::instance();
-    if (sm.scenesEnded() == scenesEndedSeen_) return;
-    scenesEndedSeen_ = sm.scenesEnded();
+    if (sm.scenesEnded() + sm.scenesHidden() == scenesEndedSeen_) return;
+    scenesEndedSeen_ = sm.scenesEnded() + sm.scenesHidden();
     std::vector<const Texture*> keep;
     sm.collectTextures(keep);
     if (renderer_) renderer_->releaseUnused(keep);

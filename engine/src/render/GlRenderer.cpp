@@ -236,7 +236,9 @@ struct GlRenderer::Gpu {
         int width = 0, height = 0;
         Size design;
         bool flipY = false;
-        std::vector<Rect> clips;  // design rectangles, innermost last, already intersected
+        std::vector<Rect> clips;
+        // Sprites are placed on whole pixels as on the screen (a snapshot of a scene).
+        bool snapped = false;  // design rectangles, innermost last, already intersected
     };
     Target target;
     std::vector<Target> outer;
@@ -256,6 +258,44 @@ struct GlRenderer::Gpu {
     };
     std::vector<Page> pages;
     int pageSize = 0;
+
+    // Where a w x h block goes: the lowest shelf it fits on without wasting much of the
+    // shelf's height; else a new shelf (shelf == its page's count) on the first page with
+    // room; else a new page (page == pages.size()).
+    struct Spot {
+        std::size_t page, shelf;
+    };
+    Spot spotFor(const std::vector<Page>& in, int w, int h) const {
+        const Shelf* chosen = nullptr;
+        Spot spot{in.size(), 0};
+        for (std::size_t p = 0; p < in.size(); ++p)
+            for (std::size_t i = 0; i < in[p].shelves.size(); ++i) {
+                const Shelf& shelf = in[p].shelves[i];
+                if (h <= shelf.height && shelf.height <= h + h / 2 + 8 && shelf.x + w <= pageSize &&
+                    (!chosen || shelf.height < chosen->height)) {
+                    chosen = &shelf;
+                    spot = {p, i};
+                }
+            }
+        if (chosen) return spot;
+        for (std::size_t p = 0; p < in.size(); ++p)
+            if (in[p].nextY + h <= pageSize) return {p, in[p].shelves.size()};
+        return {in.size(), 0};
+    }
+    // Takes the spot, making its shelf (and its page, whose texture the caller makes); the
+    // block's corner in its page.
+    static std::pair<int, int> take(std::vector<Page>& in, Spot spot, int w, int h) {
+        if (spot.page == in.size()) in.emplace_back();
+        Page& page = in[spot.page];
+        if (spot.shelf == page.shelves.size()) {
+            page.shelves.push_back({page.nextY, h, 0});
+            page.nextY += h;
+        }
+        Shelf& shelf = page.shelves[spot.shelf];
+        const int x = shelf.x;
+        shelf.x += w;
+        return {x, shelf.y};
+    }
 };
 
 namespace {
@@ -417,6 +457,99 @@ std::vector<std::uint8_t> padded(const std::vector<std::uint8_t>& px, int w, int
 
 }  // namespace
 
+unsigned GlRenderer::newPage() {
+    Gpu& g = *gpu_;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    // A name freed and given out again starts bilinear.
+    g.nearestNow.erase(texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    g.boundTexture = texture;
+    setSampling();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.pageSize, g.pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        g.boundTexture = 0;
+        return 0;
+    }
+    return texture;
+}
+
+void GlRenderer::compactPages() {
+    Gpu& g = *gpu_;
+    if (g.pages.size() < 2) return;
+    std::vector<Texture*> placed;
+    TextureCache::instance().forEach([&](Texture& t) {
+        if (t.gpuHandle_ != 0 && t.inAtlas_) placed.push_back(&t);
+    });
+    // Tallest first, as shelves fill best; by path among equals, so that it goes the same way
+    // every run.
+    std::sort(placed.begin(), placed.end(), [](const Texture* a, const Texture* b) {
+        if (a->texelHeight() != b->texelHeight()) return a->texelHeight() > b->texelHeight();
+        if (a->texelWidth() != b->texelWidth()) return a->texelWidth() > b->texelWidth();
+        return a->path() < b->path();
+    });
+    struct Move {
+        Texture* texture;
+        std::size_t page;
+        int x, y;
+    };
+    std::vector<Gpu::Page> fresh;
+    std::vector<Move> moves;
+    for (Texture* t : placed) {
+        const int w = t->texelWidth() + 2 * kAtlasPad, h = t->texelHeight() + 2 * kAtlasPad;
+        const Gpu::Spot spot = g.spotFor(fresh, w, h);
+        const auto [x, y] = Gpu::take(fresh, spot, w, h);
+        moves.push_back({t, spot.page, x, y});
+    }
+    if (fresh.size() >= g.pages.size()) return;
+
+    // Copied on the GPU from the old pages, read through a framebuffer: nothing is decoded.
+    const auto undo = [&](GLuint fbo) {
+        for (const Gpu::Page& p : fresh)
+            if (p.texture) deleteTexture(p.texture);
+        if (fbo) {
+            glBindFramebuffer(GL_FRAMEBUFFER, g.target.fbo);
+            glDeleteFramebuffers(1, &fbo);
+        }
+        g.boundTexture = 0;
+    };
+    for (Gpu::Page& p : fresh)
+        if (!(p.texture = newPage())) return undo(0);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const Move& a, const Move& b) { return a.texture->gpuHandle_ < b.texture->gpuHandle_; });
+    GLuint reading = 0;
+    for (const Move& m : moves) {
+        const Texture& t = *m.texture;
+        if (t.gpuHandle_ != reading) {
+            reading = t.gpuHandle_;
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, reading, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return undo(fbo);
+        }
+        glBindTexture(GL_TEXTURE_2D, fresh[m.page].texture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, m.x, m.y, t.atlasX_ - kAtlasPad, t.atlasY_ - kAtlasPad,
+                            t.texelWidth() + 2 * kAtlasPad, t.texelHeight() + 2 * kAtlasPad);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target.fbo);
+    glDeleteFramebuffers(1, &fbo);
+    for (const Move& m : moves) {
+        m.texture->gpuHandle_ = fresh[m.page].texture;
+        m.texture->atlasX_ = m.x + kAtlasPad;
+        m.texture->atlasY_ = m.y + kAtlasPad;
+    }
+    for (const Gpu::Page& p : g.pages) {
+        deleteTexture(p.texture);
+        g.nearestNow.erase(p.texture);
+    }
+    g.pages = std::move(fresh);
+    g.boundTexture = 0;
+}
+
 bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
     Gpu& g = *gpu_;
     if (g.pageSize == 0) {
@@ -430,52 +563,17 @@ bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
         w > g.pageSize || h > g.pageSize)
         return false;
 
-    // The lowest shelf it fits on without wasting much of the shelf's height; else a new
-    // shelf on the first page with room; else a new page.
-    Gpu::Page* page = nullptr;
-    Gpu::Shelf* chosen = nullptr;
-    for (Gpu::Page& p : g.pages)
-        for (Gpu::Shelf& shelf : p.shelves)
-            if (h <= shelf.height && shelf.height <= h + h / 2 + 8 && shelf.x + w <= g.pageSize &&
-                (!chosen || shelf.height < chosen->height)) {
-                page = &p;
-                chosen = &shelf;
-            }
-    if (!chosen) {
-        for (Gpu::Page& p : g.pages)
-            if (p.nextY + h <= g.pageSize) {
-                page = &p;
-                break;
-            }
-        if (!page) {
-            Gpu::Page fresh;
-            glGenTextures(1, &fresh.texture);
-            // A name freed and given out again starts bilinear.
-            g.nearestNow.erase(fresh.texture);
-            glBindTexture(GL_TEXTURE_2D, fresh.texture);
-            g.boundTexture = fresh.texture;
-            setSampling();
-            while (glGetError() != GL_NO_ERROR) {
-            }
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.pageSize, g.pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
-            // A GPU that will not make a page: the picture gets a texture of its own, whose
-            // upload is checked and reported.
-            if (glGetError() != GL_NO_ERROR) {
-                glDeleteTextures(1, &fresh.texture);
-                g.boundTexture = 0;
-                return false;
-            }
-            g.pages.push_back(std::move(fresh));
-            page = &g.pages.back();
-        }
-        page->shelves.push_back({page->nextY, h, 0});
-        page->nextY += h;
-        chosen = &page->shelves.back();
+    const Gpu::Spot spot = g.spotFor(g.pages, w, h);
+    GLuint texture = 0;
+    if (spot.page == g.pages.size()) {
+        texture = newPage();
+        // A GPU that will not make a page: the picture gets a texture of its own, whose
+        // upload is checked and reported.
+        if (!texture) return false;
     }
-    const int x = chosen->x;
-    const int y = chosen->y;
-    chosen->x += w;
+    const auto [x, y] = Gpu::take(g.pages, spot, w, h);
+    Gpu::Page* page = &g.pages[spot.page];
+    if (texture) page->texture = texture;
 
     const std::vector<std::uint8_t> withEdges = padded(px, t.texelWidth(), t.texelHeight());
     glBindTexture(GL_TEXTURE_2D, page->texture);
@@ -520,6 +618,8 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     }
     t->gpuHandle_ = uploadWhole(t->path(), t->texelWidth(), t->texelHeight(), px.data());
     t->releasePixels();
+    // A render target is drawn into on the GPU: a copy of what it started with is no use.
+    if (!picture) std::vector<std::uint8_t>().swap(t->pixels_);
     return t->gpuHandle_;
 }
 
@@ -638,6 +738,9 @@ void GlRenderer::releaseUnused(const std::vector<const Texture*>& keep) {
     });
     // A freed name may come back from glGenTextures: bind afresh.
     g.boundTexture = 0;
+    // The pictures kept are spread over pages their scenes filled: packed again where that
+    // frees a page.
+    compactPages();
 }
 
 GlRenderer::Held GlRenderer::held() const {
@@ -668,7 +771,7 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design) {
     g.quadAxisAligned.clear();
     g.batches.clear();
     g.outer.clear();
-    g.target = Gpu::Target{0, pixelWidth, pixelHeight, design, false, {}};
+    g.target = Gpu::Target{0, pixelWidth, pixelHeight, design, false, {}, true};
     applyTarget();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g.allChannels = true;
@@ -768,6 +871,15 @@ void GlRenderer::flushPending() {
 }
 
 bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear) {
+    return beginTarget(rt, clear, std::nullopt);
+}
+
+bool GlRenderer::beginSnapshot(RenderTarget& rt, Size design) {
+    const Color4F black{0, 0, 0, 1};
+    return beginTarget(rt, &black, design);
+}
+
+bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear, std::optional<Size> design) {
     if (!gpu_) return false;
     Gpu& g = *gpu_;
     flush();
@@ -788,7 +900,7 @@ bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear) {
     g.outer.push_back(std::move(g.target));
     const int w = rt.texture.texelWidth();
     const int h = rt.texture.texelHeight();
-    g.target = Gpu::Target{rt.fbo_, w, h, {float(w), float(h)}, true, {}};
+    g.target = Gpu::Target{rt.fbo_, w, h, design.value_or(Size(float(w), float(h))), true, {}, design.has_value()};
     applyTarget();
     if (clear) {
         glClearColor(clear->r, clear->g, clear->b, clear->a);
@@ -850,7 +962,7 @@ bool GlRenderer::oneTexelAPixel(const SpriteDraw& s) const {
 }
 
 bool GlRenderer::snapToPixels(const SpriteDraw& s, SpriteDraw& out) const {
-    if (!gpu_->outer.empty() || !oneTexelAPixel(s)) return false;
+    if (!gpu_->target.snapped || !oneTexelAPixel(s)) return false;
     const Gpu::Target& t = gpu_->target;
     const float kx = float(t.width) / t.design.width;
     const float ky = float(t.height) / t.design.height;

@@ -467,6 +467,11 @@ void Texture::takeDecoded() {
 const std::vector<std::uint8_t>& Texture::ensurePixels() {
     settle();
     if (!pixels_.empty()) return pixels_;
+    // Made in memory and let go (a render target's, once on the GPU): it starts clear again.
+    if (!fromFile_ && !placeholder_) {
+        pixels_.assign(std::size_t(texelWidth()) * std::size_t(texelHeight()) * 4, 0);
+        return pixels_;
+    }
     std::string why;
     std::unique_ptr<Texture> again = placeholder_ ? nullptr : decodeTexture(path_, fullPath_, &why);
     if (again && again->width_ == texelWidth() && again->height_ == texelHeight()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ public:
     [[nodiscard]] bool beginTarget(RenderTarget& target, const Color4F* clearTo);
     bool beginTarget(RenderTarget&& target, const Color4F* clearTo) = delete;
     void endTarget();
+    // Draws into a render target as onto a screen of its size showing `design` points, cleared
+    // to black and with sprites placed on whole pixels, until endTarget: what is drawn looks
+    // as it would on the screen.
+    [[nodiscard]] bool beginSnapshot(RenderTarget& target, Size design);
+    bool beginSnapshot(RenderTarget&& target, Size design) = delete;
     // The target is going away: its framebuffer is deleted and it is no longer tracked.
     void forgetTarget(RenderTarget& target);
     // The target's contents as RGBA, rows from the top; empty when it has no framebuffer
@@ -140,6 +146,7 @@ private:
     bool oneTexelAPixel(const SpriteDraw& s) const;
     // The sprite moved to whole pixels when snapping applies to it.
     bool snapToPixels(const SpriteDraw& s, SpriteDraw& out) const;
+    bool beginTarget(RenderTarget& target, const Color4F* clearTo, std::optional<Size> design);
     void applyTarget();
     void applyClip();
     unsigned textureFor(const Texture* texture);
@@ -150,6 +157,10 @@ private:
     void uploadTiles(Texture& texture, const std::vector<std::uint8_t>& pixels, int maxSide);
     // Draws a tiled picture's sprite as one sprite per tile it shows.
     void drawTiled(const SpriteDraw& sprite);
+    // A cleared page's texture, bound; 0 when the GPU will not make one.
+    unsigned newPage();
+    // Packs the pictures in pages again, copying them on the GPU, when that takes fewer pages.
+    void compactPages();
     // Puts a small picture into a shared page; false when it is too large for one.
     bool placeInAtlas(Texture& texture, const std::vector<std::uint8_t>& pixels);
 

@@ -80,7 +80,8 @@ public:
         settle();
         return opaque_;
     }
-    // Empty once released after upload; see ensurePixels. Pictures made in memory keep theirs.
+    // Empty once released after upload; see ensurePixels. Pictures made in memory keep theirs;
+    // a render target lets its go once it is on the GPU.
     const std::vector<std::uint8_t>& pixels() const {
         settle();
         return pixels_;
