@@ -141,7 +141,7 @@ namespace {
 // The least and the most alpha of the texels showing point (x, y) of a picture (rows from the
 // top): one texel in the 1x set, a square of them in the 2x set.
 std::pair<std::uint8_t, std::uint8_t> pointAlpha(const Texture& texture, const std::vector<std::uint8_t>& px,
-                                                  int x, int y) {
+                                                 int x, int y) {
     const int k = texture.scale();
     const auto row = std::size_t(texture.texelWidth());
     std::uint8_t least = 255, most = 0;
@@ -206,7 +206,9 @@ std::vector<std::pair<int, int>> opaqueCore(Sprite& sprite) {
     const int w = int(tr.size.width);
     std::vector<std::pair<int, int>> core(std::size_t(tr.size.height));
     for (std::size_t j = 0; j < core.size(); ++j) {
-        const auto opaque = [&](int i) { return pointAlpha(*texture, *px, x0 + i, y0 + int(j)).first == 255; };
+        const auto opaque = [&](int i) {
+            return pointAlpha(*texture, *px, x0 + i, y0 + int(j)).first == 255;
+        };
         for (int i = 0; i < w;) {
             if (!opaque(i)) {
                 ++i;

@@ -521,8 +521,9 @@ void GlRenderer::compactPages() {
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    std::stable_sort(moves.begin(), moves.end(),
-                     [](const Move& a, const Move& b) { return a.texture->gpuHandle_ < b.texture->gpuHandle_; });
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+        return a.texture->gpuHandle_ < b.texture->gpuHandle_;
+    });
     GLuint reading = 0;
     for (const Move& m : moves) {
         const Texture& t = *m.texture;
@@ -559,8 +560,8 @@ bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
     }
     const int w = t.texelWidth() + 2 * kAtlasPad;
     const int h = t.texelHeight() + 2 * kAtlasPad;
-    if (t.texelWidth() < 1 || t.texelHeight() < 1 || t.texelWidth() > kAtlasMaxSide || t.texelHeight() > kAtlasMaxSide ||
-        w > g.pageSize || h > g.pageSize)
+    if (t.texelWidth() < 1 || t.texelHeight() < 1 || t.texelWidth() > kAtlasMaxSide ||
+        t.texelHeight() > kAtlasMaxSide || w > g.pageSize || h > g.pageSize)
         return false;
 
     const Gpu::Spot spot = g.spotFor(g.pages, w, h);
@@ -900,7 +901,8 @@ bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear, std::option
     g.outer.push_back(std::move(g.target));
     const int w = rt.texture.texelWidth();
     const int h = rt.texture.texelHeight();
-    g.target = Gpu::Target{rt.fbo_, w, h, design.value_or(Size(float(w), float(h))), true, {}, design.has_value()};
+    g.target =
+        Gpu::Target{rt.fbo_, w, h, design.value_or(Size(float(w), float(h))), true, {}, design.has_value()};
     applyTarget();
     if (clear) {
         glClearColor(clear->r, clear->g, clear->b, clear->a);
@@ -1097,7 +1099,8 @@ void GlRenderer::drawSprite(const SpriteDraw& asked) {
     // blending, which costs a rasterizer less per pixel. Only within the picture: beyond it an
     // atlas page holds other pictures or clear texels.
     const bool inside = s.texture && r.minX() >= 0 && r.minY() >= 0 &&
-                        r.maxX() <= float(s.texture->texelWidth()) && r.maxY() <= float(s.texture->texelHeight());
+                        r.maxX() <= float(s.texture->texelWidth()) &&
+                        r.maxY() <= float(s.texture->texelHeight());
     BlendFunc blend = s.blend;
     if (blend == BlendFunc{} && s.color.a == 255 && (!s.texture || (s.texture->isOpaque() && inside)))
         blend = {BlendFactor::One, BlendFactor::Zero};

@@ -458,8 +458,9 @@ void Texture::takeDecoded() {
             Assets::reportBroken(path_, d.error);
         else
             Assets::reportBroken(path_, "decodes to " + std::to_string(d.width) + " x " +
-                                            std::to_string(d.height) + ", not the " + std::to_string(texelWidth()) +
-                                            " x " + std::to_string(texelHeight()) + " it was sized by");
+                                            std::to_string(d.height) + ", not the " +
+                                            std::to_string(texelWidth()) + " x " +
+                                            std::to_string(texelHeight()) + " it was sized by");
     }
     decoded_ = true;
 }
@@ -635,7 +636,7 @@ int TextureCache::scaleFor(Size pixels, Size design) {
 }
 
 std::pair<std::string, int> TextureCache::fileFor(const std::string& path, std::uint32_t w,
-                                                   std::uint32_t h) const {
+                                                  std::uint32_t h) const {
     // Generated pictures and files named outside the asset folder have no other set.
     if (scale_ == 1 || path.empty() || path.front() == '/' || path.rfind(kGeneratedPrefix, 0) == 0)
         return {Assets::fullPath(path), 1};

@@ -157,8 +157,11 @@ bool SceneManager::frame() {
         fadeElapsed_ += dt;
         if (fadeElapsed_ + 1e-6 >= fadeDuration_)
             endOutgoing();
-        else if (shown && !outgoingShown())
+        else if (shown && !outgoingShown()) {
             ++scenesHidden_;
+            // Nothing of the outgoing scene is drawn from here on.
+            releaseLater(std::move(standIn_));
+        }
     }
     if (!isTransitionRunning()) carryOutPending();
 

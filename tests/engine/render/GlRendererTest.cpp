@@ -641,7 +641,8 @@ TEST_F(GlRendererTest, TwoXPicturesShowATexelAPixelInTheLayoutOfTheirPoints) {
     expectNear(pixel(210, 210), {128, 128, 128}, 0, "the 1x picture, before the switch");
 
     renderer_->releaseUnused({});
-    TextureCache::instance().setScale(2, {TextureCache::instance().find(pic), TextureCache::instance().find(wide)});
+    TextureCache::instance().setScale(
+        2, {TextureCache::instance().find(pic), TextureCache::instance().find(wide)});
     EXPECT_EQ(whole->getContentSize(), gb::Size(20, 10));
     render();
     for (int x = 0; x < 40; ++x) {

@@ -542,10 +542,11 @@ TEST(TextureScaleTest, TwoTexelsAPointAboveOnePointFivePixelsAPoint) {
         gb::Size pixels;
         int scale;
     };
-    const Case cases[] = {{{960, 640}, 1},  {{480, 320}, 1},   {{1440, 960}, 1}, {{1441, 961}, 2},
+    const Case cases[] = {{{960, 640}, 1},   {{480, 320}, 1},  {{1440, 960}, 1}, {{1441, 961}, 2},
                           {{1920, 1280}, 2}, {{1920, 640}, 2}, {{0, 0}, 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(TextureCache::scaleFor(c.pixels, {960, 640}), c.scale) << c.pixels.width << " x " << c.pixels.height;
+        EXPECT_EQ(TextureCache::scaleFor(c.pixels, {960, 640}), c.scale)
+            << c.pixels.width << " x " << c.pixels.height;
 }
 
 // At scale 2 a picture comes from the 2x set where that holds one of exactly twice its size,
