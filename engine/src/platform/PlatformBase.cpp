@@ -110,7 +110,7 @@ void PlatformBase::drawFrame() {
     SceneManager& sm = SceneManager::instance();
     const Size px = window_->drawableSize();
     // Before the frame's uploads: a scene that went out of sight in this update (past the
-    // middle of a fade) makes room for the next one's pictures.
+    // middle of a fade, or ended) makes room for the next one's pictures.
     releaseUnusedTextures();
     matchPictureScale(px);
     standInForOutgoing(px);
@@ -122,6 +122,9 @@ void PlatformBase::drawFrame() {
 
 void PlatformBase::standInForOutgoing(Size pixels) {
     SceneManager& sm = SceneManager::instance();
+    // The 1x pictures of two scenes fit in 26 MiB: the few ms a snapshot costs in the fade's
+    // first frame are spent only for the 2x ones, which need the room.
+    if (TextureCache::instance().scale() == 1) return;
     if (!sm.wantsStandIn() || pixels.width < 1 || pixels.height < 1) return;
     // One texel a pixel of the drawable, shown over the design area.
     const Size design = sm.getWinSize();
@@ -153,7 +156,11 @@ void PlatformBase::releaseUnusedTextures() {
     scenesEndedSeen_ = sm.scenesEnded() + sm.scenesHidden();
     std::vector<const Texture*> keep;
     sm.collectTextures(keep);
-    if (renderer_) renderer_->releaseUnused(keep);
+    if (renderer_) {
+        renderer_->releaseUnused(keep);
+        // Likewise packing the pages again, which makes pages and copies in a change's frame.
+        if (TextureCache::instance().scale() > 1) renderer_->packPages();
+    }
     TextureCache::instance().releaseUnused(keep);
 }
 

@@ -477,7 +477,8 @@ unsigned GlRenderer::newPage() {
     return texture;
 }
 
-void GlRenderer::compactPages() {
+void GlRenderer::packPages() {
+    if (!gpu_) return;
     Gpu& g = *gpu_;
     if (g.pages.size() < 2) return;
     std::vector<Texture*> placed;
@@ -739,9 +740,6 @@ void GlRenderer::releaseUnused(const std::vector<const Texture*>& keep) {
     });
     // A freed name may come back from glGenTextures: bind afresh.
     g.boundTexture = 0;
-    // The pictures kept are spread over pages their scenes filled: packed again where that
-    // frees a page.
-    compactPages();
 }
 
 GlRenderer::Held GlRenderer::held() const {

@@ -1130,11 +1130,10 @@ TEST_F(GlRendererTest, PicturesNoSceneUsesGoWhenASceneEnds) {
     // Its decode taken, b goes up before the frame: the fade's first half shows only A.
     (void)TextureCache::instance().find(onlyB)->isOpaque();
     platform.runFrame();
-    // The outgoing scene stands still under the darkening: a snapshot of the window shows it,
-    // and its own pictures go at once.
-    EXPECT_EQ(held().pictures, 2) << "the shared picture and b, with A's snapshot";
-    EXPECT_EQ(held().bytes, withA - wideBytes + 960 * 640 * 4) << "a's place in the page stays";
-    for (int i = 0; i < 30; ++i) platform.runFrame();
+    EXPECT_EQ(held().pictures, 4) << "both scenes' pictures through the fade's first half";
+    for (int i = 0; i < 15; ++i) platform.runFrame();
+    EXPECT_EQ(held().pictures, 2) << "past its middle A is no longer drawn";
+    for (int i = 0; i < 15; ++i) platform.runFrame();
     EXPECT_EQ(held().pictures, 2) << "the shared picture and b";
     EXPECT_EQ(held().bytes, withA - wideBytes) << "a's place in the page stays; the wide texture goes";
     EXPECT_TRUE(TextureCache::instance().find(onlyA)->pixels().empty());
@@ -1151,6 +1150,79 @@ TEST_F(GlRendererTest, PicturesNoSceneUsesGoWhenASceneEnds) {
     const auto& pixelsFirst = TextureCache::instance().get(first)->ensurePixels();
     EXPECT_EQ(pixelsFirst, TextureCache::instance().get(back)->ensurePixels());
     EXPECT_EQ(pixelsFirst, TextureCache::instance().get(restored)->ensurePixels());
+}
+
+// With the 2x pictures a fading scene is drawn from a snapshot of the window, which looks as
+// the scene did, and its own pictures go at the fade's start.
+TEST_F(GlRendererTest, AtTwoXAFadingSceneShowsAsASnapshotAndItsPicturesGo) {
+    const std::string a = picture("a.png", 300, 200, kGreen, kBlue);
+    const std::string b = picture("b.png", 64, 64, kWhite);
+    sm().setFrameSize({1920, 1280});
+    gb::HeadlessPlatform platform(app_);
+    platform.setRenderEveryFrame(true);
+    auto scene = [](const char* name, const std::string& path, float turn) {
+        auto s = gb::Scene::create(name);
+        Sprite* sprite = s->addChild(Sprite::create(path));
+        sprite->setPosition(480.3f, 320);
+        sprite->setRotation(turn);
+        return s;
+    };
+    sm().runWithScene(scene("A", a, 10));
+    platform.runFrame();
+    std::string error;
+    const std::string before = (root_ / "before.png").string();
+    ASSERT_TRUE(platform.screenshot(before, &error)) << error;
+    EXPECT_EQ(TextureCache::instance().scale(), 2);
+
+    sm().replaceScene(scene("B", b, 0), 0.5);
+    (void)TextureCache::instance().find(b)->isOpaque();
+    platform.runFrame();
+    EXPECT_EQ(platform.renderer()->held().pictures, 1) << "only b: A shows as its snapshot";
+    const std::size_t page = 1024 * 1024 * 4;  // b's
+    EXPECT_EQ(platform.renderer()->held().bytes, page + 1920 * 1280 * 4);
+    const std::string fading = (root_ / "fading.png").string();
+    ASSERT_TRUE(platform.screenshot(fading, &error)) << error;
+    // One frame into a 0.5 s fade the black over it is 17 of 255.
+    const auto& shown = TextureCache::instance().get(before)->ensurePixels();
+    const auto& darker = TextureCache::instance().get(fading)->ensurePixels();
+    ASSERT_EQ(shown.size(), darker.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            worst =
+                std::max(worst, std::abs(int(darker[i + c]) - int(std::lround(shown[i + c] * 238 / 255.0))));
+    EXPECT_LE(worst, 1);
+    for (int i = 0; i < 30; ++i) platform.runFrame();
+    EXPECT_EQ(platform.renderer()->held().bytes, page) << "the snapshot went too";
+}
+
+// Pictures kept from a scene that filled several pages are packed into fewer, copied on the
+// GPU, and draw as before.
+TEST_F(GlRendererTest, PagesArePackedAgainIntoFewer) {
+    open(960, 640);
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 8; ++i) {
+        // Four to a page.
+        Sprite* s = add(Sprite::create(picture("p" + std::to_string(i) + ".png", 500, 400,
+                                               {30 * i, 255 - 30 * i, 128}, {0, 0, 0}, 200)));
+        s->setPosition(60 + 100 * float(i), 320);
+        s->setScale(0.2f);
+        sprites.push_back(s);
+    }
+    render();
+    const std::size_t page = 1024 * 1024 * 4;
+    EXPECT_EQ(renderer_->held().bytes, 2 * page);
+    // One picture kept on each page.
+    const std::vector<const gb::Texture*> keep{sprites[1]->getTexture(), sprites[6]->getTexture()};
+    for (int i : {0, 2, 3, 4, 5, 7}) sprites[std::size_t(i)]->removeFromParent();
+    renderer_->releaseUnused(keep);
+    render();
+    const std::vector<std::uint8_t> spread = pixels_;
+    EXPECT_EQ(renderer_->held().bytes, 2 * page);
+    renderer_->packPages();
+    EXPECT_EQ(renderer_->held().bytes, page);
+    render();
+    EXPECT_EQ(pixels_, spread);
 }
 
 // Pictures that cannot be read again when a lost context is rebuilt (one removed from disk, one

@@ -68,6 +68,9 @@ public:
     // Drops the GPU copies of the texture cache's pictures that are not in `keep`. Small
     // pictures share pages: a page goes once none of its pictures is kept.
     void releaseUnused(const std::vector<const Texture*>& keep);
+    // The pictures kept in pages are spread over the pages their scenes filled: packs them
+    // again, copied on the GPU (nothing is decoded), where that takes fewer pages.
+    void packPages();
     struct Held {
         std::size_t bytes = 0;
         int pictures = 0;
@@ -159,8 +162,6 @@ private:
     void drawTiled(const SpriteDraw& sprite);
     // A cleared page's texture, bound; 0 when the GPU will not make one.
     unsigned newPage();
-    // Packs the pictures in pages again, copying them on the GPU, when that takes fewer pages.
-    void compactPages();
     // Puts a small picture into a shared page; false when it is too large for one.
     bool placeInAtlas(Texture& texture, const std::vector<std::uint8_t>& pixels);
 
