@@ -138,7 +138,23 @@ void MaskLayer::forTilesUnder(const Rect& r, F f) const {
 }
 
 namespace {
-// The runs of texels with some alpha, row by row, as rectangles in the sprite's own points,
+// The least and the most alpha of the texels showing point (x, y) of a picture (rows from the
+// top): one texel in the 1x set, a square of them in the 2x set.
+std::pair<std::uint8_t, std::uint8_t> pointAlpha(const Texture& texture, const std::vector<std::uint8_t>& px,
+                                                 int x, int y) {
+    const int k = texture.scale();
+    const auto row = std::size_t(texture.texelWidth());
+    std::uint8_t least = 255, most = 0;
+    for (int dy = 0; dy < k; ++dy)
+        for (int dx = 0; dx < k; ++dx) {
+            const std::uint8_t a = px[(std::size_t(y * k + dy) * row + std::size_t(x * k + dx)) * 4 + 3];
+            least = std::min(least, a);
+            most = std::max(most, a);
+        }
+    return {least, most};
+}
+
+// The runs of points with some alpha, row by row, as rectangles in the sprite's own points,
 // each grown by a texel all round (filtering spreads a texel's alpha half a texel further).
 // The sprite's whole box when its pixels cannot be read.
 std::vector<Rect> paintedRuns(Sprite& sprite) {
@@ -156,9 +172,7 @@ std::vector<Rect> paintedRuns(Sprite& sprite) {
     const int y0 = std::max(0, int(tr.minY()));
     const int y1 = std::min(texture->height(), int(std::ceil(tr.maxY())));
     for (int j = y0; j < y1; ++j) {
-        const auto painted = [&](int i) {
-            return (*px)[(std::size_t(j) * std::size_t(texture->width()) + std::size_t(i)) * 4 + 3] != 0;
-        };
+        const auto painted = [&](int i) { return pointAlpha(*texture, *px, i, j).second != 0; };
         for (int i = x0; i < x1;) {
             if (!painted(i)) {
                 ++i;
@@ -178,7 +192,7 @@ std::vector<Rect> paintedRuns(Sprite& sprite) {
 }  // namespace
 
 namespace {
-// Per row of the sprite's texture rectangle (from its top), the longest run of opaque texels.
+// Per row of the sprite's texture rectangle (from its top), the longest run of opaque points.
 std::vector<std::pair<int, int>> opaqueCore(Sprite& sprite) {
     Texture* texture = sprite.getTexture();
     const std::vector<std::uint8_t>* px = texture ? &texture->ensurePixels() : nullptr;
@@ -192,14 +206,16 @@ std::vector<std::pair<int, int>> opaqueCore(Sprite& sprite) {
     const int w = int(tr.size.width);
     std::vector<std::pair<int, int>> core(std::size_t(tr.size.height));
     for (std::size_t j = 0; j < core.size(); ++j) {
-        const std::uint8_t* row = &(*px)[(std::size_t(y0) + j) * std::size_t(texture->width()) * 4];
+        const auto opaque = [&](int i) {
+            return pointAlpha(*texture, *px, x0 + i, y0 + int(j)).first == 255;
+        };
         for (int i = 0; i < w;) {
-            if (row[(x0 + i) * 4 + 3] != 255) {
+            if (!opaque(i)) {
                 ++i;
                 continue;
             }
             const int first = i;
-            while (i < w && row[(x0 + i) * 4 + 3] == 255) ++i;
+            while (i < w && opaque(i)) ++i;
             if (i - first > core[j].second - core[j].first) core[j] = {first, i};
         }
     }

@@ -3,6 +3,7 @@
 rasterizer thread counts.
 
 usage: bench/scenes.py [--gearbay PATH] [--threads 1,2,default] [--scenes NAME,...] [--car N]
+                       [--window WxH]
 
 Each scene is played at its busy moments by a driver script: the menus and the finale as they
 run, the car selection with the crane carrying a car, the stations played through by the game's
@@ -13,7 +14,8 @@ figures the frame-time goal is about), the largest of the seconds' p99 ("p99 1s"
 second) and the longest frame after the first second, the longest frame of the first second
 (the scene change: building the scene and the first upload of its pictures), all in ms, the mean draw calls and the mean thousands of pixels
 drawn (the area of the quads sent). The stations take as long as the player needs (about a
-minute each at one thread), so a whole run takes several minutes.
+minute each at one thread), so a whole run takes several minutes. --window 1920x1280 draws
+on a drawable of that size, where the game takes the 2x pictures.
 """
 
 import argparse
@@ -57,16 +59,18 @@ def pixels_drawn(lines):
 POOLED = re.compile(r"^stats since the first second: (\d+) frames, ms p50/p95/p99/max: "
                     r"([\d.]+)/([\d.]+)/([\d.]+)/([\d.]+)$", re.M)
 
-TEXTURES = re.compile(r"^textures: (\d+) KiB held in (\d+) pictures$", re.M)
+TEXTURES = re.compile(r"^textures: (\d+) KiB held in (\d+) pictures(?:, at most (\d+) KiB in any frame so far)?$",
+                      re.M)
 CHANGE = re.compile(r"^scene change: (\S+), longest frame ([\d.]+) ms of (\d+)$", re.M)
 FIRST = re.compile(r"^first frame: shown ([\d.]+) ms after the program started$", re.M)
 
 
 def texture_figures(stdout):
-    """The most texture memory held in any second (MiB), the longest frame of each scene change
+    """The most texture memory held in any frame (MiB), the longest frame of each scene change
     (name, ms) and when the first frame was shown (ms after start), from the lines the game
     prints beside its stats."""
-    held = [int(m.group(1)) for m in TEXTURES.finditer(stdout)]
+    # The most of any frame where the game says it, else of the seconds' samples.
+    held = [int(m.group(3) or m.group(1)) for m in TEXTURES.finditer(stdout)]
     first = FIRST.search(stdout)
     return {
         "held_mib": max(held) / 1024 if held else 0.0,
@@ -81,7 +85,7 @@ def print_texture_figures(f):
           f"longest frame of each scene change (ms): {changes}", flush=True)
 
 
-def run(gearbay, script, threads, car):
+def run(gearbay, script, threads, car, window=None):
     env = dict(os.environ)
     if threads != "default":
         env["LP_NUM_THREADS"] = threads
@@ -91,7 +95,8 @@ def run(gearbay, script, threads, car):
         f.write(f"set SelectionScene::carSelected {car}\n" + script.replace("CAR", str(car)))
         path = f.name
     try:
-        out = subprocess.run([gearbay, "--headless", "--render-every-frame", "--stats", "--seed", "1",
+        size = ["--window", window] if window else []
+        out = subprocess.run([gearbay, "--headless", "--render-every-frame", "--stats", "--seed", "1", *size,
                               "--script", path], env=env, capture_output=True, text=True, check=False)
     finally:
         os.unlink(path)
@@ -122,6 +127,7 @@ def main():
     p.add_argument("--threads", default="1,2,default")
     p.add_argument("--scenes", default=",".join(SCENES))
     p.add_argument("--car", type=int, default=1)
+    p.add_argument("--window", help="drawable size WxH (default the game's 960x640)")
     a = p.parse_args()
     names = a.scenes.split(",")
     unknown = [n for n in names if n not in SCENES]
@@ -131,7 +137,7 @@ def main():
           f"{'kpx':>6} {'s':>4}")
     for name in names:
         for threads in a.threads.split(","):
-            r = run(a.gearbay, SCENES[name], threads, a.car)
+            r = run(a.gearbay, SCENES[name], threads, a.car, a.window)
             kpx = "-" if r["kpx"] is None else f"{r['kpx']:.0f}"
             run_p50 = "-" if r["run_p50"] is None else f"{r['run_p50']:.1f}"
             run_p99 = "-" if r["run_p99"] is None else f"{r['run_p99']:.1f}"

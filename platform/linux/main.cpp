@@ -410,6 +410,10 @@ int run(const Options& o) {
     }
 
     if (o.window) gb::SceneManager::instance().setFrameSize(*o.window);
+    // Known before the first scene loads its pictures, so that they are decoded once.
+    if (o.window)
+        gb::TextureCache::instance().setScale(
+            gb::TextureCache::scaleFor(*o.window, gb::SceneManager::instance().getWinSize()));
 
     // Headless runs faster than real time; its sound goes to a device that plays nothing,
     // through the same decoding as a real one.

@@ -19,6 +19,13 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GENERATOR = os.path.join(ROOT, "tools", "assets", "generate.py")
 ASSETS = None
+# The high-density set: every picture again at two texels a point, under this folder.
+HD = "@2x"
+
+
+def both_sets(path):
+    """The picture's file in the 1x set and in the 2x set, with their texels a point."""
+    return [(1, os.path.join(ASSETS, path)), (2, os.path.join(ASSETS, HD, path))]
 
 
 def png_info(path):
@@ -161,6 +168,57 @@ class Pictures(unittest.TestCase):
                 self.assertEqual([w, h], e["size"])
                 self.assertTrue(alpha, "PNG without alpha")
 
+    def test_every_picture_has_a_2x_picture_of_twice_its_size(self):
+        # The game takes a 2x picture only when it is exactly twice the 1x size, else it shows
+        # the 1x one blurred: a picture missing or off by a texel here is a silent loss.
+        names = set()
+        for e in self.manifest:
+            with self.subTest(path=e["path"]):
+                full = os.path.join(ASSETS, HD, e["path"])
+                self.assertTrue(os.path.isfile(full), "no 2x picture")
+                w, h, alpha = png_info(full)
+                self.assertEqual((w, h), (2 * e["size"][0], 2 * e["size"][1]))
+                self.assertTrue(alpha)
+                names.add(e["path"])
+        # Nothing in the 2x set that the 1x set lacks (a picture renamed on one side only).
+        extra = []
+        for dirpath, _, files in os.walk(os.path.join(ASSETS, HD)):
+            for name in files:
+                rel = os.path.relpath(os.path.join(dirpath, name), os.path.join(ASSETS, HD))
+                if rel.endswith(".png") and rel not in names:
+                    extra.append(rel)
+        self.assertEqual(extra, [])
+
+    def test_each_2x_picture_shows_its_1x_picture_sharper(self):
+        # Drawn from the same vector art, the 2x picture averaged over each 2 x 2 block is the
+        # 1x picture but for antialiasing. Anything drawn by texels (noise, a mask, a stand-in
+        # surface of a fixed size) or placed by texels instead of points shows here: a shift of
+        # one point along an edge, a pattern at half its size.
+        import numpy as np
+        worst = []
+        for e in self.manifest:
+            w, h = e["size"]
+            one, two = (np.frombuffer(rgba_rows(f)[2], np.uint8).astype(np.float64) for _, f in both_sets(e["path"]))
+            one = one.reshape(h, -1)[:, :w * 4].reshape(h, w, 4)
+            two = two.reshape(2 * h, -1)[:, :2 * w * 4].reshape(2 * h, 2 * w, 4)
+            # Premultiplied (as cairo reads them), so that clear texels' colours do not count.
+            down = two.reshape(h, 2, w, 2, 4).mean(axis=(1, 3))
+            diff = np.abs(down - one)
+            alpha = 3 if sys.byteorder == "little" else 0
+
+            def box(px):
+                # Past the faintest shadow, whose last texel antialiasing moves.
+                seen = px[..., alpha] > 16
+                rows, cols = np.flatnonzero(seen.any(axis=1)), np.flatnonzero(seen.any(axis=0))
+                return np.array([cols[0], rows[0], cols[-1] + 1, rows[-1] + 1] if rows.size else [0] * 4)
+            worst.append((diff.mean(), np.abs(box(down) - box(one)).max(), e["path"]))
+        for mean, off, path in worst:
+            with self.subTest(path=path):
+                # Every picture now is under 1.2; one shifted by a point is 2.6 (the police car).
+                self.assertLess(mean, 2.0, "the 2x picture differs from the 1x one")
+                # Antialiasing may move the faint end of an edge by a point.
+                self.assertLessEqual(off, 1, "the 2x drawing's edges are not where the 1x one's are")
+
     def test_pictures_swapped_at_run_time_share_a_size(self):
         groups = {}
         for e in self.manifest:
@@ -239,10 +297,11 @@ class Pictures(unittest.TestCase):
         # The game skips its own edge fill for pictures with the mark, so a picture without it
         # would show dark fringes, and a fill gone wrong would show its colour.
         for e in self.manifest:
-            with self.subTest(path=e["path"]):
-                with open(os.path.join(ASSETS, e["path"]), "rb") as f:
-                    head = f.read(41)
-                self.assertEqual(head[33:41], b"\0\0\0\0blEd", "no edge-fill mark after the header")
+            for scale, full in both_sets(e["path"]):
+                with self.subTest(path=e["path"], scale=scale):
+                    with open(full, "rb") as f:
+                        head = f.read(41)
+                    self.assertEqual(head[33:41], b"\0\0\0\0blEd", "no edge-fill mark after the header")
         # The paint dot is white to its rim: the clear texels round it are white too, beyond
         # two texels black as written.
         w, h, px = straight_rgba(os.path.join(ASSETS, "dot.png"))
@@ -260,9 +319,8 @@ class Pictures(unittest.TestCase):
         import numpy as np
         alpha_index = 3 if sys.byteorder == "little" else 0
         tile = 16
-        for e in self.manifest:
-            with self.subTest(path=e["path"]):
-                path = os.path.join(ASSETS, e["path"])
+        for e, (scale, path) in ((e, f) for e in self.manifest for f in both_sets(e["path"])):
+            with self.subTest(path=e["path"], scale=scale):
                 with open(path, "rb") as f:
                     f.seek(45)
                     n, kind = struct.unpack(">I4s", f.read(8))
@@ -426,11 +484,11 @@ class Pictures(unittest.TestCase):
             for out in (a, b):
                 subprocess.run([sys.executable, GENERATOR, "--out", out], check=True,
                                stdout=subprocess.DEVNULL)
-            for e in self.manifest:
-                with self.subTest(path=e["path"]):
-                    with open(os.path.join(a, e["path"]), "rb") as fa, \
-                            open(os.path.join(b, e["path"]), "rb") as fb, \
-                            open(os.path.join(ASSETS, e["path"]), "rb") as fc:
+            for e, path in ((e, p) for e in self.manifest for p in (e["path"], os.path.join(HD, e["path"]))):
+                with self.subTest(path=path):
+                    with open(os.path.join(a, path), "rb") as fa, \
+                            open(os.path.join(b, path), "rb") as fb, \
+                            open(os.path.join(ASSETS, path), "rb") as fc:
                         da = fa.read()
                         self.assertEqual(da, fb.read())
                         self.assertEqual(da, fc.read(), "the build's copy differs from a fresh run")
@@ -442,7 +500,7 @@ class Pictures(unittest.TestCase):
                 self.assertEqual(da, fb.read())
                 self.assertEqual(da, fc.read(), "the build's marker differs from a fresh run")
             self.assertEqual(json.loads(da), {"generator": "tools/assets/generate.py", "version": 1,
-                                              "pictures": len(self.manifest)})
+                                              "pictures": len(self.manifest), "scales": {"1": "", "2": HD}})
 
 
 if __name__ == "__main__":

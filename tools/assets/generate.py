@@ -6,6 +6,9 @@
     generate.py --write-manifest          rewrite manifest/*.json from the picture modules
     generate.py --out DIR --only 'cars/*' only some pictures (glob on the path)
 
+Every picture is drawn twice from the same vector art: at one texel a point at its path, and
+at two texels a point at the same path under @2x/, for screens of high density.
+
 The output is the same bytes on every run: nothing depends on time, order or randomness
 that is not seeded from the picture's own path.
 """
@@ -39,11 +42,16 @@ MANIFEST_DIR = os.path.join(HERE, "manifest")
 MARKER = "gearbay-assets.json"
 MARKER_VERSION = 1
 
+# Texels per point of each set, and the folder (under the asset root) that holds it. The 1x
+# set is at the root, so an older game reads the folder as it did.
+SCALES = {1: "", 2: "@2x"}
+
 
 def marker_text():
     """The marker's text: the same bytes on every run, nothing from the clock or the machine."""
     return json.dumps({"generator": "tools/assets/generate.py", "version": MARKER_VERSION,
-                       "pictures": len(registry.PICTURES)}, sort_keys=True) + "\n"
+                       "pictures": len(registry.PICTURES),
+                       "scales": {str(k): v for k, v in SCALES.items()}}, sort_keys=True) + "\n"
 
 
 def load_modules():
@@ -52,16 +60,23 @@ def load_modules():
         importlib.import_module(f"pictures.{info.name}")
 
 
-def render(pic):
-    s, ctx = surface(pic.width, pic.height)
+def render(pic, scale=1):
+    """The picture's PNG at `scale` texels a point: the same drawing in the same points, on a
+    surface `scale` times as many texels a side."""
+    s, ctx = surface(pic.width * scale, pic.height * scale)
+    ctx.scale(scale, scale)
     pic.draw(ctx, pic.width, pic.height)
-    return png.encode(s)
+    # The 2x set is four times the texels: compressed a little less hard, so that the build
+    # takes seconds more, not a minute.
+    return png.encode(s, 9 if scale == 1 else 6)
 
 
+def scaled_path(path, scale):
+    return os.path.join(SCALES[scale], path) if SCALES[scale] else path
 
 
 def _render_one(path):
-    return path, render(registry.PICTURES[path])
+    return path, [(scale, render(registry.PICTURES[path], scale)) for scale in SCALES]
 
 
 def manifest_entries(module):
@@ -192,8 +207,11 @@ def main():
     paths = sorted(p for p in registry.PICTURES if not args.only or fnmatch.fnmatch(p, args.only))
     changed = 0
     with multiprocessing.get_context("fork").Pool(max(1, args.jobs)) as pool:
-        for path, data in pool.imap(_render_one, paths, chunksize=4):
-            changed += write_if_changed(os.path.join(args.out, path), data)
+        # The largest first, so that no worker is left with a big one at the end.
+        order = sorted(paths, key=lambda p: -registry.PICTURES[p].width * registry.PICTURES[p].height)
+        for path, drawn in pool.imap_unordered(_render_one, order):
+            for scale, data in drawn:
+                changed += write_if_changed(os.path.join(args.out, scaled_path(path, scale)), data)
     changed += write_if_changed(os.path.join(args.out, MARKER), marker_text().encode("utf-8"))
     if args.previews:
         render_previews(args.out)

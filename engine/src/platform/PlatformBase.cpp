@@ -10,6 +10,7 @@
 #include "engine/platform/GlWindow.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
 
@@ -97,6 +98,8 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
             change_.frames = 0;
         }
     }
+    // Every frame, not once a second: a scene change holds both scenes' pictures for a few.
+    if (renderer_) heldMost_ = std::max(heldMost_, renderer_->held().bytes);
     frameStats_.add({seconds(updated - start), seconds(drawn - updated), seconds(now - drawn),
                      renderer_ ? renderer_->drawCalls() : 0, renderer_ ? renderer_->pixelsDrawn() : 0});
     const double elapsed = seconds(now - statsStart_);
@@ -105,7 +108,8 @@ void PlatformBase::countFrame(Clock::time_point start, Clock::time_point updated
     std::printf("%s\n", frameStats_.pooled().c_str());
     if (renderer_) {
         const GlRenderer::Held held = renderer_->held();
-        std::printf("textures: %zu KiB held in %d pictures\n", held.bytes / 1024, held.pictures);
+        std::printf("textures: %zu KiB held in %d pictures, at most %zu KiB in any frame so far\n",
+                    held.bytes / 1024, held.pictures, heldMost_ / 1024);
     }
     std::fflush(stdout);
     statsStart_ = now;
@@ -119,8 +123,16 @@ void PlatformBase::printChange() const {
 void PlatformBase::drawFrame() {
     SceneManager& sm = SceneManager::instance();
     const Size px = drawableSize();
+    // The design area's pixels, which are the window's unless it is letterboxed.
+    const GlRenderer::View v = view();
+    const Size shown{float(v.width), float(v.height)};
+    // Before the frame's uploads: a scene that went out of sight in this update (past the
+    // middle of a fade, or ended) makes room for the next one's pictures.
+    releaseUnusedTextures();
+    matchPictureScale(shown);
+    standInForOutgoing(shown);
     renderer_->uploadAhead(kUploadAheadBytes);
-    renderer_->beginFrame(int(px.width), int(px.height), sm.getWinSize(), view());
+    renderer_->beginFrame(int(px.width), int(px.height), sm.getWinSize(), v);
     sm.draw(*renderer_);
     if (badge_) badge_->visit(*renderer_, AffineTransform());
     renderer_->endFrame();
@@ -150,14 +162,49 @@ void PlatformBase::ageBadge() {
         static_cast<Sprite*>(badge_.get())->setOpacity(std::uint8_t(255 * badgeFrames_ / kBadgeFadeFrames));
 }
 
+void PlatformBase::standInForOutgoing(Size pixels) {
+    SceneManager& sm = SceneManager::instance();
+    // The 1x pictures of two scenes fit in 26 MiB: the few ms a snapshot costs in the fade's
+    // first frame are spent only for the 2x ones, which need the room.
+    if (TextureCache::instance().scale() == 1) return;
+    if (!sm.wantsStandIn() || pixels.width < 1 || pixels.height < 1) return;
+    // One texel a pixel of the design area's part of the window, shown over it.
+    const Size design = sm.getWinSize();
+    auto shot = RenderTexture::create(int(pixels.width), int(pixels.height));
+    if (!shot->drawAsScreen(*sm.getOutgoingScene(), design)) return;
+    shot->setScale(design.width / pixels.width, design.height / pixels.height);
+    shot->setPosition(design.width * 0.5f, design.height * 0.5f);
+    sm.setOutgoingStandIn(std::move(shot));
+    // The outgoing scene's pictures go before this frame's uploads.
+    releaseUnusedTextures();
+}
+
+void PlatformBase::matchPictureScale(Size pixels) {
+    TextureCache& cache = TextureCache::instance();
+    const SceneManager& sm = SceneManager::instance();
+    const int scale = TextureCache::scaleFor(pixels, sm.getWinSize());
+    if (scale == cache.scale()) return;
+    // Every GPU copy goes, pages and all: the pictures in use decode again from the other set
+    // on the workers, and this frame waits only for those it draws.
+    std::vector<const Texture*> inUse;
+    sm.collectTextures(inUse);
+    if (badge_) badge_->collectTextures(inUse);
+    if (renderer_) renderer_->releaseUnused({});
+    cache.setScale(scale, inUse);
+}
+
 void PlatformBase::releaseUnusedTextures() {
     const SceneManager& sm = SceneManager::instance();
-    if (sm.scenesEnded() == scenesEndedSeen_) return;
-    scenesEndedSeen_ = sm.scenesEnded();
+    if (sm.scenesEnded() + sm.scenesHidden() == scenesEndedSeen_) return;
+    scenesEndedSeen_ = sm.scenesEnded() + sm.scenesHidden();
     std::vector<const Texture*> keep;
     sm.collectTextures(keep);
     if (badge_) badge_->collectTextures(keep);
-    if (renderer_) renderer_->releaseUnused(keep);
+    if (renderer_) {
+        renderer_->releaseUnused(keep);
+        // Likewise packing the pages again, which makes pages and copies in a change's frame.
+        if (TextureCache::instance().scale() > 1) renderer_->packPages();
+    }
     TextureCache::instance().releaseUnused(keep);
 }
 

@@ -242,6 +242,8 @@ struct GlRenderer::Gpu {
         Size design;
         bool flipY = false;
         std::vector<Rect> clips;  // design rectangles, innermost last, already intersected
+        // Sprites are placed on whole pixels as on the screen (a snapshot of a scene).
+        bool snapped = false;
     };
     Target target;
     std::vector<Target> outer;
@@ -261,6 +263,44 @@ struct GlRenderer::Gpu {
     };
     std::vector<Page> pages;
     int pageSize = 0;
+
+    // Where a w x h block goes: the lowest shelf it fits on without wasting much of the
+    // shelf's height; else a new shelf (shelf == its page's count) on the first page with
+    // room; else a new page (page == pages.size()).
+    struct Spot {
+        std::size_t page, shelf;
+    };
+    Spot spotFor(const std::vector<Page>& in, int w, int h) const {
+        const Shelf* chosen = nullptr;
+        Spot spot{in.size(), 0};
+        for (std::size_t p = 0; p < in.size(); ++p)
+            for (std::size_t i = 0; i < in[p].shelves.size(); ++i) {
+                const Shelf& shelf = in[p].shelves[i];
+                if (h <= shelf.height && shelf.height <= h + h / 2 + 8 && shelf.x + w <= pageSize &&
+                    (!chosen || shelf.height < chosen->height)) {
+                    chosen = &shelf;
+                    spot = {p, i};
+                }
+            }
+        if (chosen) return spot;
+        for (std::size_t p = 0; p < in.size(); ++p)
+            if (in[p].nextY + h <= pageSize) return {p, in[p].shelves.size()};
+        return {in.size(), 0};
+    }
+    // Takes the spot, making its shelf (and its page, whose texture the caller makes); the
+    // block's corner in its page.
+    static std::pair<int, int> take(std::vector<Page>& in, Spot spot, int w, int h) {
+        if (spot.page == in.size()) in.emplace_back();
+        Page& page = in[spot.page];
+        if (spot.shelf == page.shelves.size()) {
+            page.shelves.push_back({page.nextY, h, 0});
+            page.nextY += h;
+        }
+        Shelf& shelf = page.shelves[spot.shelf];
+        const int x = shelf.x;
+        shelf.x += w;
+        return {x, shelf.y};
+    }
 };
 
 namespace {
@@ -387,7 +427,7 @@ namespace {
 // Texels of edge copied round each picture in an atlas page, so that filtering at its border
 // reads what clamping at the edge of a texture of its own would.
 constexpr int kAtlasPad = 2;
-// Pictures up to this size on both sides share pages; larger ones get a texture of their own.
+// Pictures up to this many texels on both sides share pages; larger ones get a texture of their own.
 // A page is made cleared, which costs a rasterizer in software about 3 ms for each 4 MiB, and
 // stays while any picture in it is used: small pages keep both the frame that makes one and
 // the memory a scene change leaves behind small.
@@ -423,6 +463,101 @@ std::vector<std::uint8_t> padded(const std::vector<std::uint8_t>& px, int w, int
 
 }  // namespace
 
+unsigned GlRenderer::newPage() {
+    Gpu& g = *gpu_;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    // A name freed and given out again starts bilinear.
+    g.nearestNow.erase(texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    g.boundTexture = texture;
+    setSampling();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.pageSize, g.pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        g.boundTexture = 0;
+        return 0;
+    }
+    return texture;
+}
+
+void GlRenderer::packPages() {
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    if (g.pages.size() < 2) return;
+    std::vector<Texture*> placed;
+    TextureCache::instance().forEach([&](Texture& t) {
+        if (t.gpuHandle_ != 0 && t.inAtlas_) placed.push_back(&t);
+    });
+    // Tallest first, as shelves fill best; by path among equals, so that it goes the same way
+    // every run.
+    std::sort(placed.begin(), placed.end(), [](const Texture* a, const Texture* b) {
+        if (a->texelHeight() != b->texelHeight()) return a->texelHeight() > b->texelHeight();
+        if (a->texelWidth() != b->texelWidth()) return a->texelWidth() > b->texelWidth();
+        return a->path() < b->path();
+    });
+    struct Move {
+        Texture* texture;
+        std::size_t page;
+        int x, y;
+    };
+    std::vector<Gpu::Page> fresh;
+    std::vector<Move> moves;
+    for (Texture* t : placed) {
+        const int w = t->texelWidth() + 2 * kAtlasPad, h = t->texelHeight() + 2 * kAtlasPad;
+        const Gpu::Spot spot = g.spotFor(fresh, w, h);
+        const auto [x, y] = Gpu::take(fresh, spot, w, h);
+        moves.push_back({t, spot.page, x, y});
+    }
+    if (fresh.size() >= g.pages.size()) return;
+
+    // Copied on the GPU from the old pages, read through a framebuffer: nothing is decoded.
+    const auto undo = [&](GLuint fbo) {
+        for (const Gpu::Page& p : fresh)
+            if (p.texture) deleteTexture(p.texture);
+        if (fbo) {
+            glBindFramebuffer(GL_FRAMEBUFFER, g.target.fbo);
+            glDeleteFramebuffers(1, &fbo);
+        }
+        g.boundTexture = 0;
+    };
+    for (Gpu::Page& p : fresh)
+        if (!(p.texture = newPage())) return undo(0);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+        return a.texture->gpuHandle_ < b.texture->gpuHandle_;
+    });
+    GLuint reading = 0;
+    for (const Move& m : moves) {
+        const Texture& t = *m.texture;
+        if (t.gpuHandle_ != reading) {
+            reading = t.gpuHandle_;
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, reading, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return undo(fbo);
+        }
+        glBindTexture(GL_TEXTURE_2D, fresh[m.page].texture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, m.x, m.y, t.atlasX_ - kAtlasPad, t.atlasY_ - kAtlasPad,
+                            t.texelWidth() + 2 * kAtlasPad, t.texelHeight() + 2 * kAtlasPad);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target.fbo);
+    glDeleteFramebuffers(1, &fbo);
+    for (const Move& m : moves) {
+        m.texture->gpuHandle_ = fresh[m.page].texture;
+        m.texture->atlasX_ = m.x + kAtlasPad;
+        m.texture->atlasY_ = m.y + kAtlasPad;
+    }
+    for (const Gpu::Page& p : g.pages) {
+        deleteTexture(p.texture);
+        g.nearestNow.erase(p.texture);
+    }
+    g.pages = std::move(fresh);
+    g.boundTexture = 0;
+}
+
 bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
     Gpu& g = *gpu_;
     if (g.pageSize == 0) {
@@ -430,60 +565,25 @@ bool GlRenderer::placeInAtlas(Texture& t, const std::vector<std::uint8_t>& px) {
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
         g.pageSize = std::min(kAtlasPageSide, int(max));
     }
-    const int w = t.width() + 2 * kAtlasPad;
-    const int h = t.height() + 2 * kAtlasPad;
-    if (t.width() < 1 || t.height() < 1 || t.width() > kAtlasMaxSide || t.height() > kAtlasMaxSide ||
-        w > g.pageSize || h > g.pageSize)
+    const int w = t.texelWidth() + 2 * kAtlasPad;
+    const int h = t.texelHeight() + 2 * kAtlasPad;
+    if (t.texelWidth() < 1 || t.texelHeight() < 1 || t.texelWidth() > kAtlasMaxSide ||
+        t.texelHeight() > kAtlasMaxSide || w > g.pageSize || h > g.pageSize)
         return false;
 
-    // The lowest shelf it fits on without wasting much of the shelf's height; else a new
-    // shelf on the first page with room; else a new page.
-    Gpu::Page* page = nullptr;
-    Gpu::Shelf* chosen = nullptr;
-    for (Gpu::Page& p : g.pages)
-        for (Gpu::Shelf& shelf : p.shelves)
-            if (h <= shelf.height && shelf.height <= h + h / 2 + 8 && shelf.x + w <= g.pageSize &&
-                (!chosen || shelf.height < chosen->height)) {
-                page = &p;
-                chosen = &shelf;
-            }
-    if (!chosen) {
-        for (Gpu::Page& p : g.pages)
-            if (p.nextY + h <= g.pageSize) {
-                page = &p;
-                break;
-            }
-        if (!page) {
-            Gpu::Page fresh;
-            glGenTextures(1, &fresh.texture);
-            // A name freed and given out again starts bilinear.
-            g.nearestNow.erase(fresh.texture);
-            glBindTexture(GL_TEXTURE_2D, fresh.texture);
-            g.boundTexture = fresh.texture;
-            setSampling();
-            while (glGetError() != GL_NO_ERROR) {
-            }
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.pageSize, g.pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
-            // A GPU that will not make a page: the picture gets a texture of its own, whose
-            // upload is checked and reported.
-            if (glGetError() != GL_NO_ERROR) {
-                glDeleteTextures(1, &fresh.texture);
-                g.boundTexture = 0;
-                return false;
-            }
-            g.pages.push_back(std::move(fresh));
-            page = &g.pages.back();
-        }
-        page->shelves.push_back({page->nextY, h, 0});
-        page->nextY += h;
-        chosen = &page->shelves.back();
+    const Gpu::Spot spot = g.spotFor(g.pages, w, h);
+    GLuint texture = 0;
+    if (spot.page == g.pages.size()) {
+        texture = newPage();
+        // A GPU that will not make a page: the picture gets a texture of its own, whose
+        // upload is checked and reported.
+        if (!texture) return false;
     }
-    const int x = chosen->x;
-    const int y = chosen->y;
-    chosen->x += w;
+    const auto [x, y] = Gpu::take(g.pages, spot, w, h);
+    Gpu::Page* page = &g.pages[spot.page];
+    if (texture) page->texture = texture;
 
-    const std::vector<std::uint8_t> withEdges = padded(px, t.width(), t.height());
+    const std::vector<std::uint8_t> withEdges = padded(px, t.texelWidth(), t.texelHeight());
     glBindTexture(GL_TEXTURE_2D, page->texture);
     g.boundTexture = page->texture;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -505,17 +605,17 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     const std::vector<std::uint8_t>* source = &t->ensurePixels();
     if (t->isFromFile() && !t->edgesFilled()) {
         bled = *source;
-        bleedTransparent(bled, t->width(), t->height());
+        bleedTransparent(bled, t->texelWidth(), t->texelHeight());
         source = &bled;
     }
     const std::vector<std::uint8_t>& px = *source;
     // Render targets keep the colour of cleared texels: blend factors may show it. They are
     // drawn into, so they never share a page.
     const bool picture = !t->path().empty();
-    if (picture && !t->coverage_) t->coverage_ = coverageOf(px, t->width(), t->height());
+    if (picture && !t->coverage_) t->coverage_ = coverageOf(px, t->texelWidth(), t->texelHeight());
     // Before the pages: one is larger than the largest picture they take.
     const int side = TextureCache::maxTextureSide();
-    if (picture && !px.empty() && side >= 3 && (t->width() > side || t->height() > side)) {
+    if (picture && !px.empty() && side >= 3 && (t->texelWidth() > side || t->texelHeight() > side)) {
         uploadTiles(*t, px, side);
         t->releasePixels();
         return t->gpuHandle_;
@@ -524,8 +624,10 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
         t->releasePixels();
         return t->gpuHandle_;
     }
-    t->gpuHandle_ = uploadWhole(t->path(), t->width(), t->height(), px.data());
+    t->gpuHandle_ = uploadWhole(t->path(), t->texelWidth(), t->texelHeight(), px.data());
     t->releasePixels();
+    // A render target is drawn into on the GPU: a copy of what it started with is no use.
+    if (!picture) std::vector<std::uint8_t>().swap(t->pixels_);
     return t->gpuHandle_;
 }
 
@@ -574,17 +676,17 @@ std::vector<int> tileEdges(int side, int maxSide) {
 }  // namespace
 
 void GlRenderer::uploadTiles(Texture& t, const std::vector<std::uint8_t>& px, int maxSide) {
-    t.tileCols_ = tileEdges(t.width(), maxSide);
-    t.tileRows_ = tileEdges(t.height(), maxSide);
+    t.tileCols_ = tileEdges(t.texelWidth(), maxSide);
+    t.tileRows_ = tileEdges(t.texelHeight(), maxSide);
     t.tiles_.clear();
-    const std::size_t row = std::size_t(t.width()) * 4;
+    const std::size_t row = std::size_t(t.texelWidth()) * 4;
     std::vector<std::uint8_t> part;
     for (std::size_t j = 0; j + 1 < t.tileRows_.size(); ++j)
         for (std::size_t i = 0; i + 1 < t.tileCols_.size(); ++i) {
             const int x0 = std::max(0, t.tileCols_[i] - 1);
-            const int x1 = std::min(t.width(), t.tileCols_[i + 1] + 1);
+            const int x1 = std::min(t.texelWidth(), t.tileCols_[i + 1] + 1);
             const int y0 = std::max(0, t.tileRows_[j] - 1);
-            const int y1 = std::min(t.height(), t.tileRows_[j + 1] + 1);
+            const int y1 = std::min(t.texelHeight(), t.tileRows_[j + 1] + 1);
             const std::size_t partRow = std::size_t(x1 - x0) * 4;
             part.resize(partRow * std::size_t(y1 - y0));
             for (int y = y0; y < y1; ++y)
@@ -609,7 +711,7 @@ void GlRenderer::uploadAhead(std::size_t bytes) {
             if (t->job_ && !t->decodeFinished()) break;
             if (t->job_ || !t->pixels_.empty()) {
                 (void)textureFor(t);
-                sent += std::size_t(t->width()) * std::size_t(t->height()) * 4;
+                sent += std::size_t(t->texelWidth()) * std::size_t(t->texelHeight()) * 4;
             }
         }
         ahead.pop_front();
@@ -653,14 +755,14 @@ GlRenderer::Held GlRenderer::held() const {
         if (t.gpuHandle_ == 0 && t.pixels_.empty()) return;
         ++h.pictures;
         h.bytes += t.pixels_.size();
-        if (own) h.bytes += std::size_t(t.width()) * std::size_t(t.height()) * 4;
+        if (own) h.bytes += std::size_t(t.texelWidth()) * std::size_t(t.texelHeight()) * 4;
     });
     if (!gpu_) return h;
     h.bytes += gpu_->pages.size() * std::size_t(gpu_->pageSize) * std::size_t(gpu_->pageSize) * 4;
     for (const RenderTarget* rt : gpu_->targets) {
         const Texture& t = rt->texture;
         h.bytes += t.pixels_.size();
-        if (t.gpuHandle_ != 0) h.bytes += std::size_t(t.width()) * std::size_t(t.height()) * 4;
+        if (t.gpuHandle_ != 0) h.bytes += std::size_t(t.texelWidth()) * std::size_t(t.texelHeight()) * 4;
     }
     return h;
 }
@@ -680,7 +782,7 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size design, View v
     g.outer.clear();
     g.frameWidth = pixelWidth;
     g.frameHeight = pixelHeight;
-    g.target = Gpu::Target{0, view.width, view.height, view.x, view.y, design, false, {}};
+    g.target = Gpu::Target{0, view.width, view.height, view.x, view.y, design, false, {}, true};
     applyTarget();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g.allChannels = true;
@@ -780,6 +882,15 @@ void GlRenderer::flushPending() {
 }
 
 bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear) {
+    return beginTarget(rt, clear, std::nullopt);
+}
+
+bool GlRenderer::beginSnapshot(RenderTarget& rt, Size design) {
+    const Color4F black{0, 0, 0, 1};
+    return beginTarget(rt, &black, design);
+}
+
+bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear, std::optional<Size> design) {
     if (!gpu_) return false;
     Gpu& g = *gpu_;
     flush();
@@ -798,9 +909,10 @@ bool GlRenderer::beginTarget(RenderTarget& rt, const Color4F* clear) {
         if (std::find(g.targets.begin(), g.targets.end(), &rt) == g.targets.end()) g.targets.push_back(&rt);
     }
     g.outer.push_back(std::move(g.target));
-    const int w = rt.texture.width();
-    const int h = rt.texture.height();
-    g.target = Gpu::Target{rt.fbo_, w, h, 0, 0, {float(w), float(h)}, true, {}};
+    const int w = rt.texture.texelWidth();
+    const int h = rt.texture.texelHeight();
+    g.target = Gpu::Target{
+        rt.fbo_, w, h, 0, 0, design.value_or(Size(float(w), float(h))), true, {}, design.has_value()};
     applyTarget();
     if (clear) {
         glClearColor(clear->r, clear->g, clear->b, clear->a);
@@ -834,8 +946,8 @@ void GlRenderer::forgetTarget(RenderTarget& rt) {
 std::vector<std::uint8_t> GlRenderer::readTarget(const RenderTarget& rt) {
     if (!gpu_ || rt.fbo_ == 0) return {};
     flush();
-    const int w = rt.texture.width();
-    const int h = rt.texture.height();
+    const int w = rt.texture.texelWidth();
+    const int h = rt.texture.texelHeight();
     std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -862,7 +974,7 @@ bool GlRenderer::oneTexelAPixel(const SpriteDraw& s) const {
 }
 
 bool GlRenderer::snapToPixels(const SpriteDraw& s, SpriteDraw& out) const {
-    if (!gpu_->outer.empty() || !oneTexelAPixel(s)) return false;
+    if (!gpu_->target.snapped || !oneTexelAPixel(s)) return false;
     const Gpu::Target& t = gpu_->target;
     const float kx = float(t.width) / t.design.width;
     const float ky = float(t.height) / t.design.height;
@@ -942,9 +1054,20 @@ void GlRenderer::drawTiled(const SpriteDraw& s) {
     }
 }
 
-void GlRenderer::drawSprite(const SpriteDraw& given) {
+void GlRenderer::drawSprite(const SpriteDraw& asked) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
+    // Texture rectangles come in the picture's points; from here on they are in the texels of
+    // the set loaded, which everything that reads texels (one texel a pixel, coverage, atlas
+    // places, tiles) works in.
+    SpriteDraw inTexels;
+    if (asked.texture && asked.texture->scale() != 1) {
+        inTexels = asked;
+        const auto k = float(asked.texture->scale());
+        const Rect& r = asked.textureRect;
+        inTexels.textureRect = Rect(r.origin.x * k, r.origin.y * k, r.size.width * k, r.size.height * k);
+    }
+    const SpriteDraw& given = asked.texture && asked.texture->scale() != 1 ? inTexels : asked;
     SpriteDraw moved;
     const bool snap = snapping_ && snapToPixels(given, moved);
     const SpriteDraw& s = snap ? moved : given;
@@ -964,11 +1087,11 @@ void GlRenderer::drawSprite(const SpriteDraw& given) {
     const Rect& r = s.textureRect;
     float a0 = r.minX(), a1 = r.maxX(), b0 = r.minY(), b1 = r.maxY();
     if (trimming_ && s.texture && s.texture->coverage_ && clearChangesNothing(s.blend) && r.size.width > 0 &&
-        r.size.height > 0 && a0 >= 0 && b0 >= 0 && a1 <= float(s.texture->width()) &&
-        b1 <= float(s.texture->height())) {
+        r.size.height > 0 && a0 >= 0 && b0 >= 0 && a1 <= float(s.texture->texelWidth()) &&
+        b1 <= float(s.texture->texelHeight())) {
         const TexelBox& v = s.texture->coverage_->visible;
-        if (v.empty() || !trimSpan(a0, a1, v.x0, v.x1, s.texture->width()) ||
-            !trimSpan(b0, b1, v.y0, v.y1, s.texture->height()))
+        if (v.empty() || !trimSpan(a0, a1, v.x0, v.x1, s.texture->texelWidth()) ||
+            !trimSpan(b0, b1, v.y0, v.y1, s.texture->texelHeight()))
             return;
         const float kx = w / r.size.width;
         const float ky = h / r.size.height;
@@ -986,7 +1109,8 @@ void GlRenderer::drawSprite(const SpriteDraw& given) {
     // blending, which costs a rasterizer less per pixel. Only within the picture: beyond it an
     // atlas page holds other pictures or clear texels.
     const bool inside = s.texture && r.minX() >= 0 && r.minY() >= 0 &&
-                        r.maxX() <= float(s.texture->width()) && r.maxY() <= float(s.texture->height());
+                        r.maxX() <= float(s.texture->texelWidth()) &&
+                        r.maxY() <= float(s.texture->texelHeight());
     BlendFunc blend = s.blend;
     if (blend == BlendFunc{} && s.color.a == 255 && (!s.texture || (s.texture->isOpaque() && inside)))
         blend = {BlendFactor::One, BlendFactor::Zero};
@@ -995,8 +1119,8 @@ void GlRenderer::drawSprite(const SpriteDraw& given) {
     float tw = 1, th = 1, ox = 0, oy = 0;
     if (s.texture) {
         const Texture& t = *s.texture;
-        tw = float(t.inAtlas_ ? g.pageSize : t.width());
-        th = float(t.inAtlas_ ? g.pageSize : t.height());
+        tw = float(t.inAtlas_ ? g.pageSize : t.texelWidth());
+        th = float(t.inAtlas_ ? g.pageSize : t.texelHeight());
         ox = t.inAtlas_ ? float(t.atlasX_) : 0.0f;
         oy = t.inAtlas_ ? float(t.atlasY_) : 0.0f;
     }
@@ -1067,7 +1191,7 @@ void GlRenderer::drawSprite(const SpriteDraw& given) {
                 (float(target.width) / target.design.width) * (float(target.height) / target.design.height) >=
             kLeastTiledArea) {
         const bool opaqueAlone = blend == BlendFunc{} && c.a == 255;
-        const int columns = (t->width() + kCoverTile - 1) / kCoverTile;
+        const int columns = (t->texelWidth() + kCoverTile - 1) / kCoverTile;
         const int colFirst = int(a0) / kCoverTile;
         const int colLast = (int(std::ceil(a1)) - 1) / kCoverTile;
         const int rowFirst = int(b0) / kCoverTile;

@@ -436,7 +436,7 @@ void Texture::decodeAhead() {
 void Texture::takeDecoded() {
     std::shared_ptr<DecodeJob> job = std::move(job_);
     Decoded d = Decoder::instance().take(job);
-    if (d.ok && d.width == width_ && d.height == height_) {
+    if (d.ok && d.width == texelWidth() && d.height == texelHeight()) {
         pixels_ = std::move(d.pixels);
         edgesFilled_ = d.marked;
         if (d.coverage) coverage_ = std::move(d.coverage);
@@ -447,7 +447,7 @@ void Texture::takeDecoded() {
     } else {
         // The header promised a picture the file does not hold: the placeholder pattern at the
         // promised size, since sprites were already sized by it.
-        pixels_ = placeholderPixels(width_, height_);
+        pixels_ = placeholderPixels(texelWidth(), texelHeight());
         edgesFilled_ = false;
         if (!decoded_) {
             placeholder_ = true;
@@ -458,8 +458,9 @@ void Texture::takeDecoded() {
             Assets::reportBroken(path_, d.error);
         else
             Assets::reportBroken(path_, "decodes to " + std::to_string(d.width) + " x " +
-                                            std::to_string(d.height) + ", not the " + std::to_string(width_) +
-                                            " x " + std::to_string(height_) + " it was sized by");
+                                            std::to_string(d.height) + ", not the " +
+                                            std::to_string(texelWidth()) + " x " +
+                                            std::to_string(texelHeight()) + " it was sized by");
     }
     decoded_ = true;
 }
@@ -467,12 +468,20 @@ void Texture::takeDecoded() {
 const std::vector<std::uint8_t>& Texture::ensurePixels() {
     settle();
     if (!pixels_.empty()) return pixels_;
+    // Made in memory and let go (a render target's, once on the GPU): it starts clear again.
+    if (!fromFile_ && !placeholder_) {
+        pixels_.assign(std::size_t(texelWidth()) * std::size_t(texelHeight()) * 4, 0);
+        return pixels_;
+    }
     std::string why;
     std::unique_ptr<Texture> again = placeholder_ ? nullptr : decodeTexture(path_, fullPath_, &why);
-    if (again && again->width_ == width_ && again->height_ == height_) {
+    if (again && again->width_ == texelWidth() && again->height_ == texelHeight()) {
         pixels_ = std::move(again->pixels_);
         edgesFilled_ = again->edgesFilled_;
         if (again->coverage_) coverage_ = again->coverage_;
+        // The first decode of this file (the other set's was another picture).
+        if (!decoded_) opaque_ = again->opaque_;
+        decoded_ = true;
     } else {
         // Only a picture that did load once can fail here: it changed on disk since.
         if (!placeholder_ && fromFile_) {
@@ -481,11 +490,23 @@ const std::vector<std::uint8_t>& Texture::ensurePixels() {
             else
                 Assets::reportBroken(path_, again ? "changed size on disk" : why);
         }
-        pixels_ = placeholderPixels(width_, height_);
+        pixels_ = placeholderPixels(texelWidth(), texelHeight());
         edgesFilled_ = false;
-        coverage_ = Coverage{{0, 0, width_, height_}, {}};
+        coverage_ = Coverage{{0, 0, texelWidth(), texelHeight()}, {}};
     }
     return pixels_;
+}
+
+void Texture::pointAt(std::string fullPath, int scale) {
+    if (job_) (void)Decoder::instance().take(std::exchange(job_, nullptr));
+    std::vector<std::uint8_t>().swap(pixels_);
+    fullPath_ = std::move(fullPath);
+    scale_ = scale;
+    // What the other file holds is read from it: its coverage is in its own texels, and its
+    // opacity is its own.
+    coverage_.reset();
+    edgesFilled_ = false;
+    decoded_ = false;
 }
 
 void Texture::releasePixels() {
@@ -555,6 +576,14 @@ Texture* TextureCache::get(const std::string& path) {
         if (sized && why.empty()) {
             auto t = std::make_unique<Texture>(path, int(w), int(h), std::vector<std::uint8_t>(), false);
             t->fromFile_ = true;
+            if (auto [file, scale] = fileFor(path, w, h); scale != 1) {
+                if (SDL_RWops* scaled = SDL_RWFromFile(file.c_str(), "rb")) {
+                    SDL_RWclose(rw);
+                    rw = scaled;
+                    t->fullPath_ = std::move(file);
+                    t->scale_ = scale;
+                }
+            }
             t->startDecode(rw);
             Texture* raw = t.get();
             textures_.emplace(path, std::move(t));
@@ -590,6 +619,47 @@ Texture* TextureCache::addGenerated(const std::string& name, int width, int heig
     Texture* raw = t.get();
     textures_.emplace(key, std::move(t));
     return raw;
+}
+
+int TextureCache::scaleFor(Size pixels, Size design) {
+    if (design.width <= 0 || design.height <= 0) return 1;
+    return std::max(pixels.width / design.width, pixels.height / design.height) > 1.5f ? 2 : 1;
+}
+
+std::pair<std::string, int> TextureCache::fileFor(const std::string& path, std::uint32_t w,
+                                                  std::uint32_t h) const {
+    // Generated pictures and files named outside the asset folder have no other set.
+    if (scale_ == 1 || path.empty() || path.front() == '/' || path.rfind(kGeneratedPrefix, 0) == 0)
+        return {Assets::fullPath(path), 1};
+    std::string scaled = Assets::fullPath(std::string(kHighDensityFolder) + "/" + path);
+    // Only a picture of exactly the size the points need: anything else would move what the
+    // game lays out on it.
+    bool fits = false;
+    if (SDL_RWops* rw = SDL_RWFromFile(scaled.c_str(), "rb")) {
+        std::uint32_t sw = 0, sh = 0;
+        fits = pngSize(rw, sw, sh) && sw == w * std::uint32_t(scale_) && sh == h * std::uint32_t(scale_) &&
+               sizeRefusal(sw, sh).empty();
+        SDL_RWclose(rw);
+    }
+    if (!fits) return {Assets::fullPath(path), 1};
+    return {std::move(scaled), scale_};
+}
+
+void TextureCache::setScale(int scale, const std::vector<const Texture*>& inUse) {
+    scale = std::clamp(scale, 1, 2);
+    if (scale == scale_) return;
+    scale_ = scale;
+    const std::unordered_set<const Texture*> used(inUse.begin(), inUse.end());
+    for (auto& [path, t] : textures_) {
+        if (!t->fromFile_ || t->placeholder_) continue;
+        auto [file, fileScale] = fileFor(path, std::uint32_t(t->width()), std::uint32_t(t->height()));
+        if (fileScale == t->scale_) continue;
+        GB_ASSERT(t->gpuHandle_ == 0, "setScale: a picture still has its GPU copy");
+        t->pointAt(std::move(file), fileScale);
+        if (used.count(t.get())) t->decodeAhead();
+    }
+    // What waited to be uploaded was decoded from the other file.
+    std::erase_if(ahead_, [](Texture* t) { return !t->job_ && t->pixels_.empty(); });
 }
 
 void TextureCache::clear() {

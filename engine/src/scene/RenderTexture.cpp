@@ -66,6 +66,15 @@ void RenderTexture::end() {
     drawing_ = nullptr;
 }
 
+bool RenderTexture::drawAsScreen(Node& node, Size design) {
+    if (drawing_) return false;
+    GlRenderer* r = GlRenderer::current();
+    if (!r || !r->beginSnapshot(*target_, design)) return false;
+    node.visit(*r, AffineTransform::identity());
+    r->endTarget();
+    return true;
+}
+
 std::vector<std::uint8_t> RenderTexture::readPixels() {
     GlRenderer* r = GlRenderer::existing();
     std::vector<std::uint8_t> px = r ? r->readTarget(*target_) : std::vector<std::uint8_t>();

@@ -100,7 +100,9 @@ void SceneManager::startScene(std::unique_ptr<Scene> scene, double fade) {
 }
 
 void SceneManager::collectTextures(std::vector<const Texture*>& out) const {
-    for (const Node* n : {static_cast<const Node*>(running_.get()), static_cast<const Node*>(outgoing_.get()),
+    // Past the middle of a fade, or once it has a stand-in, the outgoing scene is not drawn.
+    const Node* outgoing = outgoingShown() && !standIn_ ? outgoing_.get() : nullptr;
+    for (const Node* n : {static_cast<const Node*>(running_.get()), outgoing,
                           pending_ ? static_cast<const Node*>(pending_->scene.get()) : nullptr,
                           static_cast<const Node*>(overlay_.get())})
         if (n) n->collectTextures(out);
@@ -124,7 +126,14 @@ void SceneManager::removeOverlay() {
     if (!inFrame_) drainReleasePool();
 }
 
+void SceneManager::setOutgoingStandIn(std::unique_ptr<Node> standIn) {
+    if (!outgoing_ || !standIn) return;
+    standIn_ = std::move(standIn);
+    ++scenesHidden_;
+}
+
 void SceneManager::endOutgoing() {
+    releaseLater(std::move(standIn_));
     if (outgoing_) {
         ++scenesEnded_;
         releaseLater(std::unique_ptr<Node>(std::move(outgoing_)));
@@ -146,8 +155,15 @@ bool SceneManager::frame() {
     scheduler_.update(dt, frameCount_);
 
     if (isTransitionRunning()) {
+        const bool shown = outgoingShown();
         fadeElapsed_ += dt;
-        if (fadeElapsed_ + 1e-6 >= fadeDuration_) endOutgoing();
+        if (fadeElapsed_ + 1e-6 >= fadeDuration_)
+            endOutgoing();
+        else if (shown && !outgoingShown()) {
+            ++scenesHidden_;
+            // Nothing of the outgoing scene is drawn from here on.
+            releaseLater(std::move(standIn_));
+        }
     }
     if (!isTransitionRunning()) carryOutPending();
 
@@ -166,6 +182,8 @@ void SceneManager::draw(Renderer& renderer) {
     if (overlay_) overlay_->visit(renderer, AffineTransform());
 }
 
+bool SceneManager::outgoingShown() const { return outgoing_ && transitionProgress() < 0.5; }
+
 void SceneManager::drawScenes(Renderer& renderer) {
     const AffineTransform identity;
     if (!isTransitionRunning()) {
@@ -176,7 +194,10 @@ void SceneManager::drawScenes(Renderer& renderer) {
     const double p = transitionProgress();
     double alpha;
     if (p < 0.5) {
-        if (outgoing_) outgoing_->visit(renderer, identity);
+        if (standIn_)
+            standIn_->visit(renderer, identity);
+        else if (outgoing_)
+            outgoing_->visit(renderer, identity);
         alpha = p * 2.0;
     } else {
         if (running_) running_->visit(renderer, identity);
@@ -209,6 +230,7 @@ void SceneManager::reset() {
         overlay_.reset();
     }
     if (outgoing_ || running_) ++scenesEnded_;
+    standIn_.reset();
     if (outgoing_) outgoing_.reset();
     if (running_) {
         if (running_->isRunning()) running_->onExit();

@@ -53,6 +53,7 @@ protected:
         renderer_.reset();
         window_.reset();
         TextureCache::instance().clear();
+        TextureCache::instance().setScale(1);
         gb::Assets::setRoot(oldRoot_);
         gb::Assets::resetReported();
         TextureCache::setMaxTextureSide(oldMaxSide_);
@@ -594,6 +595,68 @@ TEST_F(GlRendererTest, PixelExactSpritesLookTheSameAndOthersStayFiltered) {
     mixed(220, "not snapped");
 }
 
+// On a 1920 x 1280 drawable a sprite of a 2x picture shows each texel on one pixel, laid out
+// by its points as the 1x picture is; a texture rectangle in points picks the same part in
+// either set. The switch from the 1x set drops the GPU copies first, pages and all.
+TEST_F(GlRendererTest, TwoXPicturesShowATexelAPixelInTheLayoutOfTheirPoints) {
+    open(1920, 1280);
+    // 1x: grey. 2x: one-texel columns of red and blue, which any filtering would mix.
+    std::vector<std::uint8_t> stripes(40 * 20 * 4, 255);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            std::uint8_t* p = &stripes[std::size_t(y * 40 + x) * 4];
+            p[0] = x % 2 ? 0 : 255;
+            p[1] = 0;
+            p[2] = x % 2 ? 255 : 0;
+        }
+    std::string error;
+    fs::create_directories(root_ / "@2x");
+    ASSERT_TRUE(gb::savePng((root_ / "@2x/s.png").string(), stripes, 40, 20, &error)) << error;
+    const std::string pic = picture("s.png", 20, 10, {128, 128, 128});
+    // A picture too wide for a page has a texture of its own: both kinds switch.
+    const std::string wide = picture("wide.png", 300, 10, {128, 128, 128});
+    std::vector<std::uint8_t> wideStripes(600 * 20 * 4);
+    for (std::size_t i = 0; i < wideStripes.size(); i += 4) {
+        const bool odd = (i / 4) % 2;
+        wideStripes[i] = odd ? 0 : 255;
+        wideStripes[i + 2] = odd ? 255 : 0;
+        wideStripes[i + 3] = 255;
+    }
+    ASSERT_TRUE(gb::savePng((root_ / "@2x/wide.png").string(), wideStripes, 600, 20, &error)) << error;
+
+    Sprite* whole = add(Sprite::create(pic));
+    whole->setAnchorPoint({0, 0});
+    whole->setPosition(100, 100);
+    Sprite* part = add(Sprite::create(pic, gb::Rect(5, 0, 5, 10)));
+    part->setAnchorPoint({0, 0});
+    part->setPosition(300, 100);
+    Sprite* long_ = add(Sprite::create(wide));
+    long_->setAnchorPoint({0, 0});
+    long_->setPosition(100, 200);
+    const auto pixel = [&](int x, int yUp) {
+        const std::uint8_t* p = &pixels_[(std::size_t(h_ - 1 - yUp) * std::size_t(w_) + std::size_t(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    render();
+    expectNear(pixel(210, 210), {128, 128, 128}, 0, "the 1x picture, before the switch");
+
+    renderer_->releaseUnused({});
+    TextureCache::instance().setScale(
+        2, {TextureCache::instance().find(pic), TextureCache::instance().find(wide)});
+    EXPECT_EQ(whole->getContentSize(), gb::Size(20, 10));
+    render();
+    for (int x = 0; x < 40; ++x) {
+        const Rgb want = x % 2 ? kBlue : kRed;
+        expectNear(pixel(200 + x, 210), want, 0, "whole, texel " + std::to_string(x));
+        expectNear(pixel(200 + x, 419), want, 0, "wide, texel " + std::to_string(x));
+    }
+    for (int x = 0; x < 10; ++x)
+        expectNear(pixel(600 + x, 210), x % 2 ? kBlue : kRed, 0, "part, texel " + std::to_string(10 + x));
+    expectNear(pixel(240, 210), kBlack, 0, "nothing past its 20 points");
+    expectNear(pixel(610, 210), kBlack, 0, "nothing past the part's 5 points");
+    EXPECT_TRUE(eventsOf("broken-asset").empty());
+}
+
 // Render targets are not snapped: what a mask reveals is worked out from where its stamps
 // were asked to go.
 TEST_F(GlRendererTest, StampsIntoRenderTargetsStayWhereTheyWereAsked) {
@@ -1067,8 +1130,10 @@ TEST_F(GlRendererTest, PicturesNoSceneUsesGoWhenASceneEnds) {
     // Its decode taken, b goes up before the frame: the fade's first half shows only A.
     (void)TextureCache::instance().find(onlyB)->isOpaque();
     platform.runFrame();
-    EXPECT_EQ(held().pictures, 4) << "both scenes' pictures through the fade";
-    for (int i = 0; i < 30; ++i) platform.runFrame();
+    EXPECT_EQ(held().pictures, 4) << "both scenes' pictures through the fade's first half";
+    for (int i = 0; i < 15; ++i) platform.runFrame();
+    EXPECT_EQ(held().pictures, 2) << "past its middle A is no longer drawn";
+    for (int i = 0; i < 15; ++i) platform.runFrame();
     EXPECT_EQ(held().pictures, 2) << "the shared picture and b";
     EXPECT_EQ(held().bytes, withA - wideBytes) << "a's place in the page stays; the wide texture goes";
     EXPECT_TRUE(TextureCache::instance().find(onlyA)->pixels().empty());
@@ -1085,6 +1150,79 @@ TEST_F(GlRendererTest, PicturesNoSceneUsesGoWhenASceneEnds) {
     const auto& pixelsFirst = TextureCache::instance().get(first)->ensurePixels();
     EXPECT_EQ(pixelsFirst, TextureCache::instance().get(back)->ensurePixels());
     EXPECT_EQ(pixelsFirst, TextureCache::instance().get(restored)->ensurePixels());
+}
+
+// With the 2x pictures a fading scene is drawn from a snapshot of the window, which looks as
+// the scene did, and its own pictures go at the fade's start.
+TEST_F(GlRendererTest, AtTwoXAFadingSceneShowsAsASnapshotAndItsPicturesGo) {
+    const std::string a = picture("a.png", 300, 200, kGreen, kBlue);
+    const std::string b = picture("b.png", 64, 64, kWhite);
+    sm().setFrameSize({1920, 1280});
+    gb::HeadlessPlatform platform(app_);
+    platform.setRenderEveryFrame(true);
+    auto scene = [](const char* name, const std::string& path, float turn) {
+        auto s = gb::Scene::create(name);
+        Sprite* sprite = s->addChild(Sprite::create(path));
+        sprite->setPosition(480.3f, 320);
+        sprite->setRotation(turn);
+        return s;
+    };
+    sm().runWithScene(scene("A", a, 10));
+    platform.runFrame();
+    std::string error;
+    const std::string before = (root_ / "before.png").string();
+    ASSERT_TRUE(platform.screenshot(before, &error)) << error;
+    EXPECT_EQ(TextureCache::instance().scale(), 2);
+
+    sm().replaceScene(scene("B", b, 0), 0.5);
+    (void)TextureCache::instance().find(b)->isOpaque();
+    platform.runFrame();
+    EXPECT_EQ(platform.renderer()->held().pictures, 1) << "only b: A shows as its snapshot";
+    const std::size_t page = 1024 * 1024 * 4;  // b's
+    EXPECT_EQ(platform.renderer()->held().bytes, page + 1920 * 1280 * 4);
+    const std::string fading = (root_ / "fading.png").string();
+    ASSERT_TRUE(platform.screenshot(fading, &error)) << error;
+    // One frame into a 0.5 s fade the black over it is 17 of 255.
+    const auto& shown = TextureCache::instance().get(before)->ensurePixels();
+    const auto& darker = TextureCache::instance().get(fading)->ensurePixels();
+    ASSERT_EQ(shown.size(), darker.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            worst =
+                std::max(worst, std::abs(int(darker[i + c]) - int(std::lround(shown[i + c] * 238 / 255.0))));
+    EXPECT_LE(worst, 1);
+    for (int i = 0; i < 30; ++i) platform.runFrame();
+    EXPECT_EQ(platform.renderer()->held().bytes, page) << "the snapshot went too";
+}
+
+// Pictures kept from a scene that filled several pages are packed into fewer, copied on the
+// GPU, and draw as before.
+TEST_F(GlRendererTest, PagesArePackedAgainIntoFewer) {
+    open(960, 640);
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 8; ++i) {
+        // Four to a page.
+        Sprite* s = add(Sprite::create(picture("p" + std::to_string(i) + ".png", 500, 400,
+                                               {30 * i, 255 - 30 * i, 128}, {0, 0, 0}, 200)));
+        s->setPosition(60 + 100 * float(i), 320);
+        s->setScale(0.2f);
+        sprites.push_back(s);
+    }
+    render();
+    const std::size_t page = 1024 * 1024 * 4;
+    EXPECT_EQ(renderer_->held().bytes, 2 * page);
+    // One picture kept on each page.
+    const std::vector<const gb::Texture*> keep{sprites[1]->getTexture(), sprites[6]->getTexture()};
+    for (int i : {0, 2, 3, 4, 5, 7}) sprites[std::size_t(i)]->removeFromParent();
+    renderer_->releaseUnused(keep);
+    render();
+    const std::vector<std::uint8_t> spread = pixels_;
+    EXPECT_EQ(renderer_->held().bytes, 2 * page);
+    renderer_->packPages();
+    EXPECT_EQ(renderer_->held().bytes, page);
+    render();
+    EXPECT_EQ(pixels_, spread);
 }
 
 // Pictures that cannot be read again when a lost context is rebuilt (one removed from disk, one

@@ -40,6 +40,7 @@ protected:
         // No sprite may hold a texture when the cache lets go of them.
         EngineTest::TearDown();
         TextureCache::instance().clear();
+        TextureCache::instance().setScale(1);
         Assets::resetReported();
         Assets::setRoot(oldRoot_);
         TextureCache::setMaxTextureSide(oldMaxSide_);
@@ -532,6 +533,87 @@ TEST_F(TextureCacheTest, ReleasingUnusedPicturesKeepsWhatIsInUse) {
     EXPECT_EQ(cache.get("dropped.png"), dropped);
     EXPECT_EQ(dropped->pixels(), before);
     EXPECT_TRUE(missingEvents().empty());
+}
+
+// The 2x set is taken above 1.5 pixels a point along either side of the drawable, where the
+// 1x pictures would show blurred; at or below it the 1x set.
+TEST(TextureScaleTest, TwoTexelsAPointAboveOnePointFivePixelsAPoint) {
+    struct Case {
+        gb::Size pixels;
+        int scale;
+    };
+    const Case cases[] = {{{960, 640}, 1},   {{480, 320}, 1},  {{1440, 960}, 1}, {{1441, 961}, 2},
+                          {{1920, 1280}, 2}, {{1920, 640}, 2}, {{0, 0}, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TextureCache::scaleFor(c.pixels, {960, 640}), c.scale)
+            << c.pixels.width << " x " << c.pixels.height;
+}
+
+// At scale 2 a picture comes from the 2x set where that holds one of exactly twice its size,
+// and keeps its size in points; where the 2x set has none, or one of another size, the 1x
+// picture is used as it is.
+TEST_F(TextureCacheTest, TheHighDensitySetIsUsedWhereItHoldsThePicture) {
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    writePng("a b/pic.png", 6, 4, red);
+    writePng("@2x/a b/pic.png", 12, 8, green);
+    writePng("only1x.png", 5, 5, red);
+    writePng("odd.png", 5, 3, red);
+    writePng("@2x/odd.png", 11, 6, green);
+    TextureCache& cache = TextureCache::instance();
+    cache.setScale(2);
+
+    gb::Texture* pic = cache.get("a b/pic.png");
+    EXPECT_EQ(pic->scale(), 2);
+    EXPECT_EQ(pic->contentSize(), gb::Size(6, 4));
+    EXPECT_EQ(pic->texelWidth(), 12);
+    ASSERT_EQ(pic->pixels().size(), std::size_t(12 * 8 * 4));
+    EXPECT_EQ(pic->pixels()[1], 255) << "the 2x picture's own top row";
+    auto sprite = gb::Sprite::create("a b/pic.png");
+    EXPECT_EQ(sprite->getContentSize(), gb::Size(6, 4));
+    EXPECT_EQ(sprite->getTextureRect().size, gb::Size(6, 4)) << "texture rectangles stay in points";
+
+    for (const char* path : {"only1x.png", "odd.png"}) {
+        gb::Texture* t = cache.get(path);
+        EXPECT_EQ(t->scale(), 1) << path;
+        EXPECT_EQ(t->pixels().size(), std::size_t(t->width() * t->height() * 4)) << path;
+        EXPECT_EQ(t->pixels()[0], 255) << path << ": the 1x picture";
+        EXPECT_FALSE(t->isPlaceholder()) << path;
+    }
+    EXPECT_TRUE(eventsOf("broken-asset").empty());
+    EXPECT_TRUE(missingEvents().empty());
+}
+
+// When the window crosses the threshold the pictures already loaded change sets: their size
+// in points stays, those in use start decoding from the other file at once, the others when
+// next used.
+TEST_F(TextureCacheTest, PicturesChangeSetsWhenTheScaleChanges) {
+    writePng("used.png", 4, 2, {255, 0, 0, 255});
+    writePng("@2x/used.png", 8, 4, {0, 0, 255, 128});
+    writePng("idle.png", 3, 3, {255, 0, 0, 255});
+    writePng("@2x/idle.png", 6, 6, {0, 0, 255, 255});
+    TextureCache& cache = TextureCache::instance();
+    gb::Texture* used = cache.get("used.png");
+    gb::Texture* idle = cache.get("idle.png");
+    EXPECT_TRUE(used->isOpaque());
+    EXPECT_EQ(idle->pixels()[0], 255);
+
+    cache.setScale(2, {used});
+    EXPECT_TRUE(used->isDecoding()) << "in use: decoded ahead";
+    EXPECT_FALSE(idle->isDecoding());
+    EXPECT_EQ(used->contentSize(), gb::Size(4, 2));
+    ASSERT_EQ(used->pixels().size(), std::size_t(8 * 4 * 4));
+    EXPECT_EQ(used->pixels()[2], 255);
+    EXPECT_FALSE(used->isOpaque()) << "the opacity is the 2x picture's own";
+    EXPECT_EQ(idle->scale(), 2);
+    EXPECT_EQ(idle->ensurePixels().size(), std::size_t(6 * 6 * 4));
+    EXPECT_EQ(idle->pixels()[2], 255);
+
+    cache.setScale(1);
+    EXPECT_EQ(used->scale(), 1);
+    EXPECT_EQ(used->ensurePixels().size(), std::size_t(4 * 2 * 4));
+    EXPECT_EQ(used->pixels()[0], 255);
+    EXPECT_TRUE(used->isOpaque());
+    EXPECT_EQ(cache.get("used.png"), used) << "the same texture throughout";
 }
 
 }  // namespace

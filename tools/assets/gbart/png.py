@@ -42,18 +42,22 @@ def fill_edges(px):
     out = px.copy()
     h, w = known.shape
     for _ in range(2):
-        k = np.pad(known, 1).astype(np.int64)
-        c = np.pad(out[..., :3].astype(np.int64) * known[..., None], ((1, 1), (1, 1), (0, 0)))
-        n = np.zeros((h, w), dtype=np.int64)
-        total = np.zeros((h, w, 3), dtype=np.int64)
+        k = np.pad(known, 1)
+        n = np.zeros((h, w), dtype=np.uint8)
         for dy in range(3):
             for dx in range(3):
                 n += k[dy:dy + h, dx:dx + w]
-                total += c[dy:dy + h, dx:dx + w]
         fill = ~known & (n > 0)
         if not fill.any():
             break
-        out[fill, :3] = (total[fill] // n[fill][:, None]).astype(np.uint8)
+        # Summed only where a texel is filled: the rim round the drawing, not the whole picture.
+        ys, xs = np.nonzero(fill)
+        c = np.pad(out[..., :3].astype(np.int32) * known[..., None], ((1, 1), (1, 1), (0, 0)))
+        total = np.zeros((ys.size, 3), dtype=np.int32)
+        for dy in range(3):
+            for dx in range(3):
+                total += c[ys + dy, xs + dx]
+        out[ys, xs, :3] = (total // n[ys, xs][:, None].astype(np.int32)).astype(np.uint8)
         known = known | fill
     return out
 
@@ -100,7 +104,9 @@ def coverage(px):
     return struct.pack(">5I", *box, TILE) + tiles.tobytes()
 
 
-def encode(surface):
+def encode(surface, level=9):
+    """The PNG's bytes; `level` is zlib's (9 takes about seven times as long as 6 for a tenth
+    less)."""
     px = fill_edges(rgba(surface))
     h, w = px.shape[0], px.shape[1]
     rows = px.reshape(h, w * 4).astype(np.int16)
@@ -110,4 +116,4 @@ def encode(surface):
     ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) + _chunk(EDGES_FILLED, b"") +
             _chunk(COVERAGE, coverage(px)) +
-            _chunk(b"IDAT", zlib.compress(filtered.tobytes(), 9)) + _chunk(b"IEND", b""))
+            _chunk(b"IDAT", zlib.compress(filtered.tobytes(), level)) + _chunk(b"IEND", b""))

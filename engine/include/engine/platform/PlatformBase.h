@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/base/Math.h"
 #include "engine/driver/Driver.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/render/GlRenderer.h"
@@ -58,8 +60,14 @@ protected:
     // Draws the current frame (fade included) into the back buffer, after uploading a few
     // pictures decoded ahead.
     void drawFrame();
-    // After a frame: once a scene has ended, the pictures no live scene uses go, GPU copies
-    // and pixels.
+    // Takes the pictures from the set that suits a drawable of this many pixels (2x above 1.5
+    // pixels a point), switching the pictures in use when the window moved across that.
+    void matchPictureScale(Size pixels);
+    // Draws the outgoing scene of a fade once into a snapshot that stands in for it, so that
+    // its pictures go while the next scene's come (see SceneManager::setOutgoingStandIn).
+    void standInForOutgoing(Size pixels);
+    // After a frame: once a scene has ended or is no longer drawn (past the middle of its
+    // fade), the pictures no live scene shows go, GPU copies and pixels.
     void releaseUnusedTextures();
     void releaseGl();
     // Once a frame is shown: the badge fades and goes.
@@ -79,6 +87,7 @@ private:
     FrameStats frameStats_;
     Clock::time_point statsStart_{};
     std::uint64_t scenesEndedSeen_ = 0;
+    std::size_t heldMost_ = 0;  // texture memory, the most of any frame with stats on
     // The frames of a scene change, from the one that built the new scene to the end of its
     // fade and a few after, timed as one with stats on.
     struct Change {

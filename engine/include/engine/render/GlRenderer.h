@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     // Drops the GPU copies of the texture cache's pictures that are not in `keep`. Small
     // pictures share pages: a page goes once none of its pictures is kept.
     void releaseUnused(const std::vector<const Texture*>& keep);
+    // The pictures kept in pages are spread over the pages their scenes filled: packs them
+    // again, copied on the GPU (nothing is decoded), where that takes fewer pages.
+    void packPages();
     struct Held {
         std::size_t bytes = 0;
         int pictures = 0;
@@ -102,6 +106,11 @@ public:
     [[nodiscard]] bool beginTarget(RenderTarget& target, const Color4F* clearTo);
     bool beginTarget(RenderTarget&& target, const Color4F* clearTo) = delete;
     void endTarget();
+    // Draws into a render target as onto a screen of its size showing `design` points, cleared
+    // to black and with sprites placed on whole pixels, until endTarget: what is drawn looks
+    // as it would on the screen.
+    [[nodiscard]] bool beginSnapshot(RenderTarget& target, Size design);
+    bool beginSnapshot(RenderTarget&& target, Size design) = delete;
     // The target is going away: its framebuffer is deleted and it is no longer tracked.
     void forgetTarget(RenderTarget& target);
     // The target's contents as RGBA, rows from the top; empty when it has no framebuffer
@@ -151,6 +160,7 @@ private:
     bool oneTexelAPixel(const SpriteDraw& s) const;
     // The sprite moved to whole pixels when snapping applies to it.
     bool snapToPixels(const SpriteDraw& s, SpriteDraw& out) const;
+    bool beginTarget(RenderTarget& target, const Color4F* clearTo, std::optional<Size> design);
     void applyTarget();
     void applyClip();
     unsigned textureFor(const Texture* texture);
@@ -161,6 +171,8 @@ private:
     void uploadTiles(Texture& texture, const std::vector<std::uint8_t>& pixels, int maxSide);
     // Draws a tiled picture's sprite as one sprite per tile it shows.
     void drawTiled(const SpriteDraw& sprite);
+    // A cleared page's texture, bound; 0 when the GPU will not make one.
+    unsigned newPage();
     // Puts a small picture into a shared page; false when it is too large for one.
     bool placeInAtlas(Texture& texture, const std::vector<std::uint8_t>& pixels);
 

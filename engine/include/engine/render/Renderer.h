@@ -32,7 +32,7 @@ struct BlendFunc {
 
 struct SpriteDraw {
     const Texture* texture = nullptr;  // null: untextured quad in `color`
-    Rect textureRect;                  // in texture pixels, origin top-left
+    Rect textureRect;                  // in the picture's points (its 1x pixels), origin top-left
     Size size;                         // quad size in points
     AffineTransform transform;         // quad (0,0,w,h) to design space
     Color4B color;

@@ -65,10 +65,15 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     const std::string& path() const { return path_; }
+    // The size in points: the same whichever set of pictures (1x or 2x) is loaded.
     int width() const { return width_; }
     int height() const { return height_; }
-    // One pixel per design point.
     Size contentSize() const { return {float(width_), float(height_)}; }
+    // Texels per point of the file loaded: 2 for the high-density set, else 1. The pixels,
+    // the coverage and the GPU copy are in texels.
+    int scale() const { return scale_; }
+    int texelWidth() const { return width_ * scale_; }
+    int texelHeight() const { return height_ * scale_; }
     // Those that read the pixels wait for a decode still running on a worker.
     bool isPlaceholder() const {
         settle();
@@ -79,7 +84,8 @@ public:
         settle();
         return opaque_;
     }
-    // Empty once released after upload; see ensurePixels. Pictures made in memory keep theirs.
+    // Empty once released after upload; see ensurePixels. Pictures made in memory keep theirs;
+    // a render target lets its go once it is on the GPU.
     const std::vector<std::uint8_t>& pixels() const {
         settle();
         return pixels_;
@@ -144,8 +150,12 @@ private:
     std::vector<int> tileCols_;
     std::vector<int> tileRows_;
     std::vector<std::unique_ptr<Texture>> tiles_;
+    // Points to the file of the other set when the cache's scale changes; drops the pixels.
+    void pointAt(std::string fullPath, int scale);
+
     std::string path_;
     std::string fullPath_;
+    int scale_ = 1;
     bool fromFile_ = false;
     bool edgesFilled_ = false;
     std::optional<Coverage> coverage_;
@@ -173,6 +183,18 @@ public:
     Texture* find(const std::string& path) const;
     // Waits for decodes still running, then forgets every texture.
     void clear();
+
+    // Texels per point of the pictures loaded from now on: 2 takes each picture from the
+    // high-density set (kHighDensityFolder under the asset root) where it holds one of exactly
+    // twice the size, else the picture itself. Pictures already loaded change sets too: their
+    // pixels go and are decoded again from the other file (ahead, for those `inUse`); their
+    // size in points stays. Their GPU copies must be dropped first (GlRenderer::releaseUnused).
+    void setScale(int scale, const std::vector<const Texture*>& inUse = {});
+    int scale() const { return scale_; }
+    // The scale for a drawable of `pixels` showing `design` points: 2 above 1.5 pixels a point
+    // along either side, where the 1x pictures would show blurred.
+    [[nodiscard]] static int scaleFor(Size pixels, Size design);
+    static constexpr const char* kHighDensityFolder = "@2x";
     std::size_t size() const { return textures_.size(); }
     // Lets go of the pixels (and any decode) of every picture from a file not in `keep`; the
     // renderer drops their GPU copies first. They are decoded again when used again.
@@ -196,7 +218,12 @@ public:
 private:
     friend class GlRenderer;
     friend class Texture;
+    // The file a picture is loaded from at the cache's scale and that file's scale; `w` and `h`
+    // are the picture's size in points.
+    std::pair<std::string, int> fileFor(const std::string& path, std::uint32_t w, std::uint32_t h) const;
+
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    int scale_ = 1;
     // Pictures whose decode was started, in that order: the renderer uploads them ahead of
     // their first draw, a few each frame.
     std::deque<Texture*> ahead_;

@@ -32,6 +32,9 @@ public:
     // Which channels drawing may change (GL's colour write mask), until end.
     void setColorMask(bool r, bool g, bool b, bool a);
     void end();
+    // Draws `node` (a scene) into the texture as the screen would show it, the design area
+    // over the whole texture, cleared to black; false when there is no renderer to draw with.
+    [[nodiscard]] bool drawAsScreen(Node& node, Size design);
 
     Sprite* getSprite() const { return sprite_; }
     int pixelWidth() const;

@@ -49,14 +49,22 @@ public:
     // The incoming scene while a fade runs.
     Scene* getRunningScene() const { return running_.get(); }
     Scene* getOutgoingScene() const { return outgoing_.get(); }
+    // The outgoing scene stands still through its half of the fade: a picture of it (a
+    // snapshot, drawn in its place) lets its own pictures go before it does. Wanted while the
+    // outgoing scene is drawn and has none.
+    bool wantsStandIn() const { return outgoingShown() && !standIn_; }
+    void setOutgoingStandIn(std::unique_ptr<Node> standIn);
     bool isTransitionRunning() const { return fadeDuration_ > 0.0; }
     // 0 to 1 through the running fade.
     double transitionProgress() const;
     // Scenes let go of so far (replaced, or outgoing at the end of a fade): a change of this
     // is when pictures no scene uses any more can go.
     std::uint64_t scenesEnded() const { return scenesEnded_; }
-    // Every picture the scenes alive now (running, outgoing, waiting to run) and the overlay
-    // may draw.
+    // Outgoing scenes that reached the middle of their fade, from where they are no longer
+    // drawn, or were given a stand-in: their pictures can go before the scene does.
+    std::uint64_t scenesHidden() const { return scenesHidden_; }
+    // Every picture the scenes alive now (running, outgoing while it is drawn, waiting to run)
+    // and the overlay may draw.
     void collectTextures(std::vector<const Texture*>& out) const;
 
     // --- overlay ---
@@ -109,6 +117,8 @@ private:
     void carryOutPending();
     void startScene(std::unique_ptr<Scene> scene, double fade);
     void endOutgoing();
+    // A fade runs and is still in its first half, where the outgoing scene is drawn.
+    bool outgoingShown() const;
     void drawScenes(Renderer& renderer);
 
     Size frameSize_{960, 640};
@@ -117,6 +127,7 @@ private:
 
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> outgoing_;
+    std::unique_ptr<Node> standIn_;  // drawn instead of outgoing_ once set
     std::unique_ptr<Request> pending_;
     std::unique_ptr<Node> overlay_;
     double fadeDuration_ = 0.0;
@@ -126,6 +137,7 @@ private:
     bool inFrame_ = false;
     std::int64_t frameCount_ = 0;
     std::uint64_t scenesEnded_ = 0;
+    std::uint64_t scenesHidden_ = 0;
 
     Renderer* renderer_ = nullptr;
     ActionManager actions_;
