@@ -141,8 +141,9 @@ def gate_panel(ctx, w, h):
     draw.font(ctx, 22, bold=False)
     note = "The answer opens a web page in your browser."
     ctx.move_to(w / 2 - ctx.text_extents(note)[4] / 2, m + GATE_BAND + 36)
+    ctx.text_path(note)
     ctx.set_source_rgb(*draw.mix(draw.INK, palette.CREAM, 0.3))
-    ctx.show_text(note)
+    ctx.fill()
     # The answer's two boxes, centred under the question (the host puts the digits in them).
     for cx in gate_box_centres(w):
         draw.rounded_rect(ctx, cx - 36, GATE_BOX_TOP, 72, 84, 16)
@@ -169,8 +170,10 @@ def _gate_word(word):
     def _draw(ctx, w, h):
         draw.font(ctx, GATE_WORD_SIZE)
         ctx.move_to(6 - ctx.text_extents(word)[0], h / 2 + GATE_WORD_SIZE * 0.36)
+        # As outlines, so that both sets draw the same shapes.
+        ctx.text_path(word)
         ctx.set_source_rgb(*draw.INK)
-        ctx.show_text(word)
+        ctx.fill()
     return _draw
 
 
