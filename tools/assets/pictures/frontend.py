@@ -547,6 +547,9 @@ def _beacon(ctx, w, h, lit, base_y, dome_w=62, dome_h=40):
     cx = w / 2
     colours = {"red": palette.RED, "blue": palette.BLUE}
     if lit:
+        # The glow fades out towards the picture's lower edge, which would otherwise cut it
+        # off in a straight line across the sky beside the base.
+        ctx.push_group()
         g = cairo.RadialGradient(cx, base_y - dome_h * 0.55, 0, cx, base_y - dome_h * 0.55, w * 0.5)
         c = colours[lit]
         g.add_color_stop_rgba(0.0, *draw.lighter(c, 0.5), 0.85)
@@ -569,6 +572,11 @@ def _beacon(ctx, w, h, lit, base_y, dome_w=62, dome_h=40):
             ctx.fill()
             ctx.restore()
         ctx.restore()
+        ctx.pop_group_to_source()
+        fade = cairo.LinearGradient(0, base_y - dome_h * 0.55, 0, h)
+        fade.add_color_stop_rgba(0, 0, 0, 0, 1)
+        fade.add_color_stop_rgba(1, 0, 0, 0, 0)
+        ctx.mask(fade)
     # base plate
     draw.rounded_rect(ctx, cx - dome_w * 0.62, base_y - 10, dome_w * 1.24, 12, 5)
     draw.shaded(ctx, palette.STEEL, outline=2.5, gloss=False)

@@ -359,18 +359,11 @@ def colour_button(ctx, w, h):
 
 
 @picture("grid/2.png", *BUTTON, "sticker button: the round button of the arrows, pink with a "
-         "peeling star sticker, on a pale ring", kind=ICON)
+         "star sticker, on a pale ring", kind=ICON)
 def sticker_button(ctx, w, h):
-    def peeling_star(ctx):
+    def star(ctx):
         stickers.sticker(ctx, 0, 0, 58, 1)
-        # A peeled-up corner.
-        ctx.new_path()
-        ctx.move_to(14, 26)
-        ctx.line_to(28, 12)
-        ctx.line_to(26, 26)
-        ctx.close_path()
-        draw.flat(ctx, palette.WHITE, outline=2)
-    _button(ctx, w, h, palette.BUTTON_STICKER, peeling_star)
+    _button(ctx, w, h, palette.BUTTON_STICKER, star)
 
 
 @picture("next.png", 100, 100, "the Back button drawn upside down (arrow to the right, lit from below): "
