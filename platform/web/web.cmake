@@ -1,0 +1,52 @@
+# The browser build, configured with Debian's Emscripten (`emcmake cmake`): WebGL 1 through
+# html5.h, no SDL. So far it builds the engine's files that need no desktop library, the game
+# on top of them, and a check program that opens the canvas; the engine's SDL, SDL_image,
+# SDL_mixer, pugixml and zlib parts get web counterparts next (README.md beside this file).
+
+# Debian's Emscripten has a frozen cache and no network: a port (-sUSE_SDL=2, -sUSE_ZLIB,
+# -sUSE_LIBPNG) would have to be downloaded and built, so none may be asked for.
+set(GEARBAY_WEB_FLAGS -sUSE_SDL=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=1)
+
+file(GLOB_RECURSE _gb_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/src/*.cpp)
+# Files that need a library the browser does not have, and the ones whose floating-point
+# <charconv> and std::bit_cast this Emscripten's libc++ lacks.
+set(_gb_engine_not_yet
+    audio/MixerAudioBackend.cpp    # SDL_mixer
+    base/FileSource.cpp            # SDL_RWops
+    platform/GlWindow.cpp          # SDL window and GL context
+    platform/WindowPlatform.cpp    # SDL events
+    render/GlRenderer.cpp          # SDL_image to save screenshots
+    render/Texture.cpp             # SDL_image to decode PNG, SDL_RWops
+    scene/ParticleSystem.cpp       # pugixml, zlib, SDL_RWops
+    host/JniHostBackend.cpp        # jni.h
+    host/JniOnLoad.cpp
+    base/Json.cpp                  # floating-point to_chars
+    driver/Driver.cpp              # floating-point from_chars
+    driver/Registry.cpp
+    driver/SessionRecorder.cpp)    # both, and std::bit_cast
+foreach(_gb_file IN LISTS _gb_engine_not_yet)
+  list(REMOVE_ITEM _gb_engine_sources ${CMAKE_SOURCE_DIR}/engine/src/${_gb_file})
+endforeach()
+
+add_library(gbengine STATIC ${_gb_engine_sources})
+target_include_directories(gbengine PUBLIC ${CMAKE_SOURCE_DIR}/engine/include
+                                    PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
+target_compile_options(gbengine PRIVATE ${GEARBAY_WARNINGS})
+
+add_subdirectory(${CMAKE_SOURCE_DIR}/Classes ${CMAKE_BINARY_DIR}/Classes)
+add_subdirectory(${CMAKE_SOURCE_DIR}/platform/common ${CMAKE_BINARY_DIR}/common)
+
+# The canvas and its WebGL context, as the web platform will hold them.
+add_library(gbweb STATIC ${CMAKE_CURRENT_LIST_DIR}/WebCanvas.cpp)
+target_include_directories(gbweb PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_compile_options(gbweb PRIVATE ${GEARBAY_WARNINGS})
+target_link_libraries(gbweb PUBLIC gbengine)
+target_link_options(gbweb PUBLIC ${GEARBAY_WEB_FLAGS})
+
+# Opens the canvas and clears it every animation frame, reporting the sizes it keeps: what
+# a browser on this machine does with WebGL 1 and the device pixel ratio, before the game
+# runs there.
+add_executable(gearbay-canvas-check ${CMAKE_CURRENT_LIST_DIR}/CanvasCheck.cpp)
+target_compile_options(gearbay-canvas-check PRIVATE ${GEARBAY_WARNINGS})
+target_link_libraries(gearbay-canvas-check PRIVATE gbweb)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/canvas-check.html ${CMAKE_BINARY_DIR}/canvas-check.html COPYONLY)
