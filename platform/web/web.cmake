@@ -50,3 +50,17 @@ add_executable(gearbay-canvas-check ${CMAKE_CURRENT_LIST_DIR}/CanvasCheck.cpp)
 target_compile_options(gearbay-canvas-check PRIVATE ${GEARBAY_WARNINGS})
 target_link_libraries(gearbay-canvas-check PRIVATE gbweb)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/canvas-check.html ${CMAKE_BINARY_DIR}/canvas-check.html COPYONLY)
+
+# The web sound backend, and a program that exports its calls for audio-check.js.
+add_library(gbwebaudio STATIC ${CMAKE_CURRENT_LIST_DIR}/WebAudioBackend.cpp)
+target_include_directories(gbwebaudio PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_compile_options(gbwebaudio PRIVATE ${GEARBAY_WARNINGS})
+target_link_libraries(gbwebaudio PUBLIC gbengine)
+
+add_executable(gearbay-audio-check ${CMAKE_CURRENT_LIST_DIR}/AudioCheck.cpp)
+target_compile_options(gearbay-audio-check PRIVATE ${GEARBAY_WARNINGS})
+target_link_libraries(gearbay-audio-check PRIVATE gbwebaudio)
+# The check writes its sound into the in-memory file system and keeps running after main.
+target_link_options(gearbay-audio-check PRIVATE ${GEARBAY_WEB_FLAGS} -sFORCE_FILESYSTEM=1
+                    -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/audio-check.html ${CMAKE_BINARY_DIR}/audio-check.html COPYONLY)
