@@ -17,6 +17,7 @@
 
 #include "GameApp.h"
 #include "GameHost.h"
+#include "SdlEvents.h"
 #include "TestSupport.h"
 #include "engine/base/Random.h"
 #include "engine/driver/Driver.h"
@@ -108,45 +109,15 @@ protected:
         gb::TextureCache::instance().clear();
     }
 
-    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     // A design point where the window's mouse reports it, in whole window units.
     static void mouse(Uint32 type, gb::Vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = int(at.x * kWindowW / 960.0f);
-        const int y = int((640.0f - at.y) * kWindowH / 640.0f);
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        push(e);
+        gbtest::pushMouse(type, int(at.x * kWindowW / 960.0f), int((640.0f - at.y) * kWindowH / 640.0f));
     }
     static void finger(Uint32 type, SDL_FingerID id, gb::Vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 3;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = at.x / 960.0f;
-        e.tfinger.y = (640.0f - at.y) / 640.0f;
-        push(e);
+        gbtest::pushFinger(type, id, at.x / 960.0f, (640.0f - at.y) / 640.0f, 3);
     }
-    static void key(SDL_Keycode sym, SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = code;
-        push(e);
-    }
-    static void window(SDL_WindowEventID what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = what;
-        push(e);
-    }
+    static void key(SDL_Keycode sym, SDL_Scancode code) { gbtest::pushKey(sym, code); }
+    static void window(SDL_WindowEventID what) { gbtest::pushWindowEvent(what); }
 
     void run(int frames) {
         for (int i = 0; i < frames; ++i) platform->runFrame();

@@ -1,5 +1,7 @@
 #include "engine/base/Json.h"
 
+#include "engine/base/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -206,24 +208,6 @@ private:
         }
         const std::string text = s_.substr(start, pos_ - start);
         return Json(std::strtod(text.c_str(), nullptr));
-    }
-
-    static void appendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80)
-            out += char(cp);
-        else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
     }
 
     std::optional<unsigned> hex4() {

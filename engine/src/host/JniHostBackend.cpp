@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/base/Utf8.h"
+
 namespace gb {
 
 namespace {
@@ -36,21 +38,8 @@ JNIEnv* envOfThisThread() {
     return attached;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // NewStringUTF takes modified UTF-8: NUL as two bytes, characters beyond U+FFFF as two
-// encoded surrogates. Malformed input becomes U+FFFD, which the VM would otherwise reject.
+// encoded surrogates (each below U+10000, so standard UTF-8 encodes them as modified does). Malformed input becomes U+FFFD, which the VM would otherwise reject.
 std::string toModifiedUtf8(const std::string& in) {
     std::string out;
     out.reserve(in.size());

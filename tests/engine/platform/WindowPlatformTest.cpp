@@ -16,6 +16,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
+#include "tests/engine/SdlEvents.h"
 #include "tests/engine/TestSupport.h"
 
 namespace {
@@ -90,45 +91,14 @@ protected:
         ASSERT_TRUE(platform_->window()->isOffscreen());
     }
 
-    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.which = which;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.which = which;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        push(e);
-    }
+    static void mouse(Uint32 type, int x, int y, Uint32 which = 0) { gbtest::pushMouse(type, x, y, which); }
     static void finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 7) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = device;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        push(e);
+        gbtest::pushFinger(type, id, x, y, device);
     }
     static void key(SDL_Keycode sym, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = code;
-        e.key.keysym.mod = mod;
-        push(e);
+        gbtest::pushKey(sym, code, mod);
     }
-    static void window(SDL_WindowEventID what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = what;
-        push(e);
-    }
+    static void window(SDL_WindowEventID what) { gbtest::pushWindowEvent(what); }
 
     // The delivered touches as "phase id x y", in design points.
     std::vector<std::string> touches() const {
@@ -337,7 +307,7 @@ TEST_F(WindowPlatformTest, ClosingTheWindowAsksToQuit) {
     EXPECT_FALSE(platform_->quitRequested());
     SDL_Event e{};
     e.type = SDL_QUIT;
-    push(e);
+    gbtest::pushEvent(e);
     platform_->runFrame();
     EXPECT_TRUE(platform_->quitRequested());
 }
