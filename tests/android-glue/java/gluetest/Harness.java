@@ -150,11 +150,9 @@ public final class Harness {
         check(events("music-resume").size() == 1, "the game resumes its music");
     }
 
-    static void lostContextIsRebuilt() {
-        frames(1);
-        final byte[] before = screenshot("before-lost-context.png");
-        take();
-        // The activity goes to the background and the view gives its context up.
+    // The activity goes to the background, the view gives its context up and makes a new one
+    // on its return, as a phone does; then one frame on it.
+    static void loseTheContext() {
         GameNative.onPause();
         TestGl.destroy();
         require(TestGl.create(W, H), "no new context");
@@ -162,6 +160,13 @@ public final class Harness {
         GameNative.onSurfaceCreated();
         GameNative.onSurfaceChanged(W, H);
         frames(1);
+    }
+
+    static void lostContextIsRebuilt() {
+        frames(1);
+        final byte[] before = screenshot("before-lost-context.png");
+        take();
+        loseTheContext();
         final byte[] after = screenshot("after-lost-context.png");
         check(events("scene").isEmpty(), "a new surface does not launch the game again: " + trace);
         check(TestGl.sceneName().equals("MainScene"), "the main menu is still running");
@@ -211,13 +216,7 @@ public final class Harness {
         frames(720);
         check(TestGl.dump().contains("\"carPaintMask\""), "the paint shop sprays through its mask");
         final byte[] before = screenshot("paint-before-lost-context.png");
-        GameNative.onPause();
-        TestGl.destroy();
-        require(TestGl.create(W, H), "no new context");
-        GameNative.onResume();
-        GameNative.onSurfaceCreated();
-        GameNative.onSurfaceChanged(W, H);
-        frames(1);
+        loseTheContext();
         final byte[] after = screenshot("paint-after-lost-context.png");
         final double changed = changedFraction(before, after);
         check(changed <= CHANGED_PIXELS_ALLOWED, String.format(
