@@ -5,6 +5,7 @@
 #   scripts/setup.sh            install what is missing, configure if needed, build
 #   scripts/setup.sh --check    list the missing packages and stop
 #   scripts/setup.sh --deps     install what is missing, do not build
+#   scripts/setup.sh --only PKG...  install those of PKG that are missing, do not build
 #
 # GEARBAY_PRESET picks the CMake preset (default, debug, asan); "default" when unset.
 set -euo pipefail
@@ -17,6 +18,7 @@ GEARBAY_PACKAGES=(
     python3 python3-cairo python3-numpy lame fonts-comfortaa
     xvfb xauth openjdk-17-jdk-headless
     desktop-file-utils appstream
+    emscripten libstb-dev chromium npm
 )
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,8 +29,13 @@ case "${1:-}" in
     "") ;;
     --check) mode=check ;;
     --deps) mode=deps ;;
+    --only)
+        mode=deps
+        shift
+        GEARBAY_PACKAGES=("$@")
+        ;;
     -h | --help)
-        sed -n '2,9p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        sed -n '2,10p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)
@@ -37,11 +44,22 @@ case "${1:-}" in
         ;;
 esac
 
+# Names that installed packages provide: a Node.js from another source provides npm, and
+# installing Debian's npm beside it would conflict.
+providedPackages() {
+    dpkg-query -W -f='${db:Status-Status}\t${Provides}\n' 2>/dev/null |
+        awk -F '\t' '$1 == "installed" { print $2 }' | tr ',' '\n' | sed 's/(.*)//; s/ //g' | sort -u
+}
+
 missingPackages() {
     local pkg status
+    local -A provided=()
+    while read -r pkg; do
+        [[ -n "$pkg" ]] && provided[$pkg]=1
+    done < <(providedPackages)
     for pkg in "${GEARBAY_PACKAGES[@]}"; do
         status="$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)"
-        if [[ "$status" != installed ]]; then
+        if [[ "$status" != installed && -z "${provided[$pkg]:-}" ]]; then
             echo "$pkg"
         fi
     done

@@ -1,0 +1,245 @@
+// The game's page in the system Chromium: it starts cleanly, draws what the desktop draws,
+// takes real touches, plays a car through, fetches the picture set its screen needs and says
+// plainly when it cannot start.
+//   node page-test.js [CASE...] --site=build/web/site --desktop=build/default/gearbay --out=DIR
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { launch, openPage, settle, started, runScript, readFile, dump, findNode, main, expectClean } =
+  require('./support');
+
+// Two rasterisers (SwiftShader here, llvmpipe for the desktop) filter and round edges a little
+// differently, so pixels along outlines and scaled pictures differ by a few levels and a thin
+// fringe differs more. A missing picture, a wrong scale, a shifted layer or the wrong frame of
+// an animation moves thousands of pixels by far more.
+const MEAN_LEVELS = 2.0;     // mean absolute difference per channel, 0-255
+const FAR_LEVELS = 48;       // a pixel this far off in any channel counts as different
+const FAR_FRACTION = 0.005;  // at most this share of pixels may be different
+
+function outDir(options) {
+  const dir = options.out || fs.mkdtempSync(path.join(os.tmpdir(), 'gearbay-web-'));
+  fs.mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+// Decodes two PNGs in a blank page and compares their pixels there.
+async function comparePictures(browser, first, second) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([a, b, far]) => {
+      async function pixels(base64) {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + base64;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d', { willReadFrequently: true });
+        context.drawImage(image, 0, 0);
+        return context.getImageData(0, 0, canvas.width, canvas.height);
+      }
+      const [p, q] = [await pixels(a), await pixels(b)];
+      if (p.width !== q.width || p.height !== q.height) {
+        return { size: `${p.width}x${p.height} against ${q.width}x${q.height}` };
+      }
+      let sum = 0, farPixels = 0, translucent = 0;
+      for (let i = 0; i < p.data.length; i += 4) {
+        let most = 0;
+        for (let c = 0; c < 3; ++c) {
+          const d = Math.abs(p.data[i + c] - q.data[i + c]);
+          sum += d;
+          most = Math.max(most, d);
+        }
+        if (most > far) ++farPixels;
+        if (p.data[i + 3] !== 255) ++translucent;
+      }
+      const count = p.width * p.height;
+      return { mean: sum / (count * 3), far: farPixels / count, translucent };
+    }, [first.toString('base64'), second.toString('base64'), FAR_LEVELS]);
+  } finally {
+    await page.close();
+  }
+}
+
+// The canvas in design points: where a design point (origin bottom-left) is on the page.
+async function pagePoint(page, x, y) {
+  const box = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return { x: box.left + (x * box.width) / 960, y: box.top + ((640 - y) * box.height) / 640 };
+}
+
+async function waitForScene(page, scene, seconds) {
+  const until = Date.now() + seconds * 1000;
+  let last = '';
+  while (Date.now() < until) {
+    last = (await dump(page)).scene;
+    if (last === scene) return;
+    await page.waitForTimeout(200);
+  }
+  throw new Error(`still ${last} after ${seconds} s, not ${scene}`);
+}
+
+const cases = {
+  // Every name the program takes from the address reaches it, and one it does not take is
+  // kept from it (the program refuses to start on an unknown argument).
+  'starts-cleanly': {
+    async run({ browser, url }) {
+      const r = await openPage(browser, url);
+      await started(r, '?seed=7&fit=letterbox&stats&colour=red');
+      const look = await r.page.evaluate(() => ({
+        canvas: getComputedStyle(Module.canvas).visibility,
+        loader: getComputedStyle(document.getElementById('loader')).opacity,
+        scrolls: document.documentElement.scrollWidth > innerWidth ||
+                 document.documentElement.scrollHeight > innerHeight,
+      }));
+      if (look.canvas !== 'visible') throw new Error(`canvas is ${look.canvas} after the start`);
+      if (look.scrolls) throw new Error('the page scrolls');
+      // Frames of the page's own loop after the start, and the once-a-second statistics.
+      await r.page.waitForTimeout(2500);
+      if (!r.console.some((line) => line.startsWith('stats: '))) {
+        throw new Error('no statistics line on the console with ?stats');
+      }
+      const opacity = await r.page.evaluate(() => getComputedStyle(document.getElementById('loader')).opacity);
+      if (Number(opacity) !== 0) throw new Error(`the loader still shows (opacity ${opacity})`);
+      expectClean(r, 'a normal start');
+    },
+  },
+
+  // The same frame of the main menu as the desktop program draws at the same seed.
+  'menu-like-desktop': {
+    async run({ browser, url, options }) {
+      if (!options.desktop) throw new Error('needs --desktop=PATH of the desktop program');
+      const out = outDir(options);
+      const script = 'goto MainScene\nframes 90\n';
+      fs.writeFileSync(path.join(out, 'menu.txt'), `${script}screenshot ${path.join(out, 'desktop-menu.png')}\n`);
+      execFileSync(options.desktop, ['--headless', '--seed', '7', '--window', '960x640', '--script',
+                                     path.join(out, 'menu.txt')], { stdio: 'inherit' });
+      const r = await openPage(browser, url);
+      await started(r, '?seed=7');
+      // Read in the same task as the frame is drawn, before the page's loop draws another.
+      const frame = await r.page.evaluate((s) => {
+        const error = Module.ccall('gearbay_run_script', 'string', ['string'], [s]);
+        return { error, png: Module.canvas.toDataURL('image/png') };
+      }, script);
+      if (frame.error) throw new Error(`script: ${frame.error}`);
+      const web = Buffer.from(frame.png.split(',')[1], 'base64');
+      fs.writeFileSync(path.join(out, 'web-menu.png'), web);
+      const desktop = fs.readFileSync(path.join(out, 'desktop-menu.png'));
+      const d = await comparePictures(browser, web, desktop);
+      const figures = `mean ${d.mean?.toFixed(2)} levels, ${(100 * d.far).toFixed(2)}% of pixels over ${FAR_LEVELS}`;
+      console.log(`menu against the desktop: ${d.size || figures} (pictures in ${out})`);
+      if (d.size) throw new Error(`sizes differ: ${d.size}`);
+      if (d.translucent) throw new Error(`${d.translucent} pixels of the canvas are not opaque`);
+      if (d.mean > MEAN_LEVELS || d.far > FAR_FRACTION) throw new Error(`too far from the desktop's: ${figures}`);
+      expectClean(r, 'the menu');
+    },
+  },
+
+  // A real touch on Play, through the page's own input path, leads to the car selection.
+  'touch-play': {
+    async run({ browser, url }) {
+      const r = await openPage(browser, url, { touch: true });
+      await started(r, '?seed=7');
+      const before = await dump(r.page);
+      if (before.scene !== 'MainScene') throw new Error(`starts in ${before.scene}`);
+      const play = findNode(before.root, 'playButton');
+      if (!play) throw new Error('no playButton in the menu');
+      const [x, y, w, h] = play.world;
+      const at = await pagePoint(r.page, x + w / 2, y + h / 2);
+      await r.page.touchscreen.tap(at.x, at.y);
+      await waitForScene(r.page, 'SelectionScene', 30);
+      expectClean(r, 'touching Play');
+    },
+  },
+
+  // The game's own player takes car 2 through every station back to the menu, drawing every
+  // frame, and the trace shows every picture, sound and particle file was found.
+  'autoplay-car-2': {
+    async run({ browser, url }) {
+      const r = await openPage(browser, url);
+      await started(r, '?seed=7&trace=/trace.jsonl');
+      const refused = await runScript(r.page, 'frames 1\nexpect-scene EndScene\n');
+      if (!/^line 2: /.test(refused)) throw new Error(`a failed expectation gave "${refused}"`);
+      const error = await runScript(r.page, 'autoplay 2\nexpect-scene MainScene\n');
+      if (error) throw new Error(`autoplay: ${error}`);
+      const events = (await readFile(r.page, '/trace.jsonl')).split('\n').filter(Boolean).map((l) => JSON.parse(l));
+      const missing = events.filter((e) => e.ev === 'missing-asset').map((e) => e.path);
+      if (missing.length) throw new Error(`missing assets: ${missing.join(', ')}`);
+      const entered = new Set(events.filter((e) => e.ev === 'scene-entered').map((e) => e.name));
+      for (const scene of ['SelectionScene', 'CarScratchRemover', 'Car2AssemblingScene', 'EngineScene',
+                           'ColorScene', 'EndScene', 'MainScene']) {
+        if (!entered.has(scene)) throw new Error(`the trace never enters ${scene}`);
+      }
+      expectClean(r, 'a play-through');
+    },
+  },
+
+  // The 2x pictures are fetched only where the canvas has more than 1.5 pixels a design point.
+  'picture-sets': {
+    async run({ browser, url }) {
+      const table = [
+        { viewport: { width: 960, height: 640 }, ratio: 1, twice: false },
+        { viewport: { width: 960, height: 640 }, ratio: 2, twice: true },
+        { viewport: { width: 1440, height: 960 }, ratio: 1, twice: false },  // exactly 1.5
+        { viewport: { width: 1000, height: 980 }, ratio: 1, twice: true },   // tall: 1.53 along y
+      ];
+      for (const row of table) {
+        const what = `${row.viewport.width}x${row.viewport.height} at ratio ${row.ratio}`;
+        const r = await openPage(browser, url, row);
+        await started(r, '?seed=7');
+        for (const pkg of ['/assets-common.data', '/assets-1x.data']) {
+          if (!r.requested.includes(pkg)) throw new Error(`${what}: ${pkg} not fetched`);
+        }
+        const fetched = r.requested.includes('/assets-2x.data');
+        const mounted = await r.page.evaluate(() => Module.FS.analyzePath('/assets/@2x/back-btn.png').exists);
+        if (fetched !== row.twice || mounted !== row.twice) {
+          throw new Error(`${what}: 2x fetched ${fetched}, mounted ${mounted}, wanted ${row.twice}`);
+        }
+        expectClean(r, what);
+        await r.context.close();
+      }
+    },
+  },
+
+  // A plain message, and no canvas, whenever the game cannot start.
+  'cannot-start': {
+    needsProgram: false,
+    async run({ url }) {
+      const table = [
+        { what: 'no WebGL', args: ['--disable-webgl', '--disable-3d-apis'], reason: /WebGL/, program: false },
+        { what: 'the program gives up', reason: /^No pictures in \/assets$/, program: true,
+          route: (page) => page.route('**/gearbay.js', (route) => route.fulfill({
+            contentType: 'text/javascript', body: "Module.gearbayFailed('No pictures in /assets');" })) },
+        { what: 'a package is missing', reason: /could not be loaded/, program: true,
+          route: (page) => page.route('**/assets-1x.data', (route) => route.fulfill({ status: 404 })) },
+      ];
+      for (const row of table) {
+        const browser = await launch(row.args || []);
+        try {
+          const r = await openPage(browser, url, { route: row.route });
+          await r.page.goto(r.url);
+          const state = await settle(r.page, 60000);
+          const seen = await r.page.evaluate(() => ({
+            reason: document.getElementById('reason').textContent,
+            failure: getComputedStyle(document.getElementById('failure')).display,
+            canvas: getComputedStyle(Module.canvas).visibility,
+          }));
+          if (state !== 'failed' || !row.reason.test(seen.reason) || seen.failure === 'none' ||
+              seen.canvas !== 'hidden') {
+            throw new Error(`${row.what}: state ${state}, message "${seen.reason}", canvas ${seen.canvas}`);
+          }
+          if (r.requested.includes('/gearbay.js') !== row.program) {
+            throw new Error(`${row.what}: the program was ${row.program ? 'not ' : ''}fetched`);
+          }
+        } finally {
+          await browser.close();
+        }
+      }
+    },
+  },
+};
+
+main(cases);
