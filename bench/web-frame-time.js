@@ -1,0 +1,95 @@
+// Frame times of one play-through in headless Chromium (WebGL on SwiftShader) beside the
+// desktop program's (GL ES on llvmpipe) at LP_NUM_THREADS=1 and at llvmpipe's default, all at
+// 960 x 640 with the same seed and driver script. bench/web-frame-time.sh sets up and runs it.
+//   node web-frame-time.js --site=build/web/site --gearbay=build/default/gearbay [--car=2] [--seed=7]
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { serve, launch, openPage, started, runScript } = require('../tests/web/support');
+
+const options = { car: '2', seed: '7' };
+for (const arg of process.argv.slice(2)) {
+  const m = /^--([a-z]+)=(.*)$/.exec(arg);
+  if (!m) {
+    console.error(`web-frame-time.js: unknown argument ${arg}`);
+    process.exit(2);
+  }
+  options[m[1]] = m[2];
+}
+if (!options.site || !options.gearbay) {
+  console.error('usage: node web-frame-time.js --site=DIR --gearbay=PATH [--car=N] [--seed=N]');
+  process.exit(2);
+}
+// From the menu through the car's stations and the finale back to the menu.
+const script = `goto MainScene\nautoplay ${options.car}\nexpect-scene MainScene\n`;
+
+// The FrameStats line printed once a second: frames per second, draw calls, and the
+// p50/p95/p99/max of the whole frame in ms.
+const LINE = /^stats: ([\d.]+) fps, ([\d.]+) draw calls per frame, ms p50\/p95\/p99\/max: frame ([\d.]+)\/([\d.]+)\/([\d.]+)\/([\d.]+)/;
+const POOLED = /^stats since the first second: (\d+) frames, ms p50\/p95\/p99\/max: ([\d.]+)\/([\d.]+)\/([\d.]+)\/([\d.]+)/;
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return v.length ? (v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2) : NaN;
+}
+
+// Both sides summed up from their once-a-second lines alike (the web program never exits, so
+// it prints no pooled line); the first second, with the start and its uploads, is left out.
+function summary(lines) {
+  const seconds = lines.map((l) => LINE.exec(l)).filter(Boolean).slice(1).map((m) => m.slice(1).map(Number));
+  const pooled = lines.map((l) => POOLED.exec(l)).find(Boolean);
+  return {
+    seconds: seconds.length,
+    fps: median(seconds.map((s) => s[0])),
+    p50: median(seconds.map((s) => s[2])),
+    p99: median(seconds.map((s) => s[4])),
+    worst: Math.max(...seconds.map((s) => s[4])),
+    pooled: pooled ? `${pooled[1]} frames, p50 ${pooled[2]}, p99 ${pooled[4]}` : '',
+  };
+}
+
+function desktop(threads) {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'gearbay-bench-')), 'play.txt');
+  fs.writeFileSync(file, script);
+  const env = { ...process.env, SDL_AUDIODRIVER: 'dummy' };
+  if (threads) env.LP_NUM_THREADS = threads;
+  else delete env.LP_NUM_THREADS;
+  const out = execFileSync(options.gearbay, ['--headless', '--render-every-frame', '--stats', '--seed', options.seed,
+                                             '--window', '960x640', '--script', file],
+                           { env, encoding: 'utf8', maxBuffer: 64 << 20 });
+  return out.split('\n');
+}
+
+async function web() {
+  const server = await serve(options.site);
+  const browser = await launch();
+  try {
+    const r = await openPage(browser, server.url);
+    await started(r, `?seed=${options.seed}&stats`);
+    r.console.length = 0;  // the lines of the start and the page's own frames before the script
+    const error = await runScript(r.page, script);
+    if (error) throw new Error(`the play-through stopped: ${error}`);
+    return r.console;
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+(async () => {
+  const rows = [
+    ['desktop, LP_NUM_THREADS=1', summary(desktop('1'))],
+    ['desktop, llvmpipe default', summary(desktop(null))],
+    ['web, SwiftShader', summary(await web())],
+  ];
+  console.log(`one play-through of car ${options.car}, seed ${options.seed}, 960 x 640; ms over the seconds after the first`);
+  console.log('run                        seconds   fps  p50 (median)  p99 (median)  p99 (worst second)  pooled (desktop)');
+  for (const [name, s] of rows) {
+    console.log(`${name.padEnd(26)} ${String(s.seconds).padStart(7)} ${s.fps.toFixed(0).padStart(5)} ` +
+                `${s.p50.toFixed(1).padStart(13)} ${s.p99.toFixed(1).padStart(13)} ${s.worst.toFixed(1).padStart(19)}  ${s.pooled}`);
+  }
+})().catch((e) => {
+  console.error(e.message);
+  process.exit(1);
+});
