@@ -204,6 +204,50 @@ const cases = {
     },
   },
 
+  // The bar follows the downloaded bytes alone while the program is held back: part of the
+  // way with the 1x pictures still to come, nearly all of it once they are in; then the game
+  // starts (where the web build has its program).
+  'progress-bar': {
+    needsProgram: false,
+    async run({ browser, url, options }) {
+      const hold = () => {
+        let release;
+        const held = new Promise((resolve) => { release = resolve; });
+        return { held, release };
+      };
+      const pictures = hold(), program = hold();
+      const r = await openPage(browser, url, {
+        route: async (page) => {
+          await page.route('**/assets-1x.data', async (route) => { await pictures.held; await route.continue(); });
+          await page.route('**/gearbay.js', async (route) => { await program.held; await route.continue(); });
+        },
+      });
+      const bar = () => r.page.evaluate(() => ({
+        text: document.getElementById('status').textContent,
+        width: parseFloat(document.getElementById('fill').style.width),
+        state: document.body.dataset.state,
+      }));
+      await r.page.goto(r.url, { waitUntil: 'commit' });  // the load event waits for the program
+      await r.page.waitForFunction(() => parseFloat(document.getElementById('fill').style.width) > 0, null,
+                                   { timeout: 30000 });
+      const part = await bar();
+      if (!(part.width < 85 && /\d+%/.test(part.text)) || part.state !== 'loading') {
+        throw new Error(`with the 1x pictures held back: bar at ${part.width}%, "${part.text}", ${part.state}`);
+      }
+      pictures.release();
+      await r.page.waitForFunction(() => parseFloat(document.getElementById('fill').style.width) >= 85, null,
+                                   { timeout: 30000 });
+      const most = await bar();
+      if (most.state !== 'loading') throw new Error(`every byte in, the program held back: ${most.state}`);
+      program.release();
+      if (options.program) {
+        const state = await settle(r.page);
+        if (state !== 'started') throw new Error(`after the program arrived: ${state}`);
+      }
+      expectClean(r, 'a slow download');
+    },
+  },
+
   // A plain message, and no canvas, whenever the game cannot start.
   'cannot-start': {
     needsProgram: false,

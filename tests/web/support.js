@@ -153,7 +153,7 @@ async function main(cases) {
     }
     const browser = await launch(cases[name].browserArgs);
     try {
-      await cases[name].run({ browser, url: server.url, options });
+      await cases[name].run({ browser, url: server.url, options: { ...options, program } });
       console.log(`ok   ${name}`);
     } catch (e) {
       failed = true;
