@@ -26,12 +26,15 @@ const script = `goto MainScene\nautoplay ${options.car}\nexpect-scene MainScene\
 
 // The FrameStats line printed once a second: frames per second, draw calls, and the
 // p50/p95/p99/max of the whole frame in ms.
-const LINE = /^stats: ([\d.]+) fps, ([\d.]+) draw calls per frame, ms p50\/p95\/p99\/max: frame ([\d.]+)\/([\d.]+)\/([\d.]+)\/([\d.]+)/;
-const POOLED = /^stats since the first second: (\d+) frames, ms p50\/p95\/p99\/max: ([\d.]+)\/([\d.]+)\/([\d.]+)\/([\d.]+)/;
+const FOUR = '([\\d.]+)/([\\d.]+)/([\\d.]+)/([\\d.]+)';
+const LINE = new RegExp(`^stats: ([\\d.]+) fps, ([\\d.]+) draw calls per frame, ms p50/p95/p99/max: frame ${FOUR}`);
+const POOLED = new RegExp(`^stats since the first second: (\\d+) frames, ms p50/p95/p99/max: ${FOUR}`);
 
 function median(values) {
   const v = [...values].sort((a, b) => a - b);
-  return v.length ? (v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2) : NaN;
+  if (!v.length) return NaN;
+  const half = Math.floor(v.length / 2);
+  return v.length % 2 ? v[half] : (v[half - 1] + v[half]) / 2;
 }
 
 // Both sides summed up from their once-a-second lines alike (the web program never exits, so
@@ -55,9 +58,9 @@ function desktop(threads) {
   const env = { ...process.env, SDL_AUDIODRIVER: 'dummy' };
   if (threads) env.LP_NUM_THREADS = threads;
   else delete env.LP_NUM_THREADS;
-  const out = execFileSync(options.gearbay, ['--headless', '--render-every-frame', '--stats', '--seed', options.seed,
-                                             '--window', '960x640', '--script', file],
-                           { env, encoding: 'utf8', maxBuffer: 64 << 20 });
+  const args = ['--headless', '--render-every-frame', '--stats', '--seed', options.seed, '--window', '960x640',
+                '--script', file];
+  const out = execFileSync(options.gearbay, args, { env, encoding: 'utf8', maxBuffer: 64 << 20 });
   return out.split('\n');
 }
 
@@ -83,11 +86,13 @@ async function web() {
     ['desktop, llvmpipe default', summary(desktop(null))],
     ['web, SwiftShader', summary(await web())],
   ];
-  console.log(`one play-through of car ${options.car}, seed ${options.seed}, 960 x 640; ms over the seconds after the first`);
-  console.log('run                        seconds   fps  p50 (median)  p99 (median)  p99 (worst second)  pooled (desktop)');
+  console.log(`one play-through of car ${options.car}, seed ${options.seed}, 960 x 640; ` +
+              'frame times in ms over the seconds after the first');
+  console.log('run                        seconds   fps  p50 (median)  p99 (median)  p99 (worst)  pooled (desktop)');
   for (const [name, s] of rows) {
-    console.log(`${name.padEnd(26)} ${String(s.seconds).padStart(7)} ${s.fps.toFixed(0).padStart(5)} ` +
-                `${s.p50.toFixed(1).padStart(13)} ${s.p99.toFixed(1).padStart(13)} ${s.worst.toFixed(1).padStart(19)}  ${s.pooled}`);
+    const figures = [s.fps.toFixed(0).padStart(5), s.p50.toFixed(1).padStart(13), s.p99.toFixed(1).padStart(13),
+                     s.worst.toFixed(1).padStart(12)];
+    console.log(`${name.padEnd(26)} ${String(s.seconds).padStart(7)} ${figures.join(' ')}  ${s.pooled}`);
   }
 })().catch((e) => {
   console.error(e.message);

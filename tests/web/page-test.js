@@ -102,7 +102,8 @@ const cases = {
       if (!r.console.some((line) => line.startsWith('stats: '))) {
         throw new Error('no statistics line on the console with ?stats');
       }
-      const opacity = await r.page.evaluate(() => getComputedStyle(document.getElementById('loader')).opacity);
+      const opacity = await r.page.evaluate(() =>
+        getComputedStyle(document.getElementById('loader')).opacity);
       if (Number(opacity) !== 0) throw new Error(`the loader still shows (opacity ${opacity})`);
       expectClean(r, 'a normal start');
     },
@@ -114,7 +115,8 @@ const cases = {
       if (!options.desktop) throw new Error('needs --desktop=PATH of the desktop program');
       const out = outDir(options);
       const script = 'goto MainScene\nframes 90\n';
-      fs.writeFileSync(path.join(out, 'menu.txt'), `${script}screenshot ${path.join(out, 'desktop-menu.png')}\n`);
+      const reference = path.join(out, 'desktop-menu.png');
+      fs.writeFileSync(path.join(out, 'menu.txt'), `${script}screenshot ${reference}\n`);
       execFileSync(options.desktop, ['--headless', '--seed', '7', '--window', '960x640', '--script',
                                      path.join(out, 'menu.txt')], { stdio: 'inherit' });
       const r = await openPage(browser, url);
@@ -127,13 +129,16 @@ const cases = {
       if (frame.error) throw new Error(`script: ${frame.error}`);
       const web = Buffer.from(frame.png.split(',')[1], 'base64');
       fs.writeFileSync(path.join(out, 'web-menu.png'), web);
-      const desktop = fs.readFileSync(path.join(out, 'desktop-menu.png'));
+      const desktop = fs.readFileSync(reference);
       const d = await comparePictures(browser, web, desktop);
-      const figures = `mean ${d.mean?.toFixed(2)} levels, ${(100 * d.far).toFixed(2)}% of pixels over ${FAR_LEVELS}`;
+      const figures = `mean ${d.mean?.toFixed(2)} levels, ` +
+                      `${(100 * d.far).toFixed(2)}% of pixels over ${FAR_LEVELS}`;
       console.log(`menu against the desktop: ${d.size || figures} (pictures in ${out})`);
       if (d.size) throw new Error(`sizes differ: ${d.size}`);
       if (d.translucent) throw new Error(`${d.translucent} pixels of the canvas are not opaque`);
-      if (d.mean > MEAN_LEVELS || d.far > FAR_FRACTION) throw new Error(`too far from the desktop's: ${figures}`);
+      if (d.mean > MEAN_LEVELS || d.far > FAR_FRACTION) {
+        throw new Error(`too far from the desktop's: ${figures}`);
+      }
       expectClean(r, 'the menu');
     },
   },
@@ -165,7 +170,8 @@ const cases = {
       if (!/^line 2: /.test(refused)) throw new Error(`a failed expectation gave "${refused}"`);
       const error = await runScript(r.page, 'autoplay 2\nexpect-scene MainScene\n');
       if (error) throw new Error(`autoplay: ${error}`);
-      const events = (await readFile(r.page, '/trace.jsonl')).split('\n').filter(Boolean).map((l) => JSON.parse(l));
+      const trace = await readFile(r.page, '/trace.jsonl');
+      const events = trace.split('\n').filter(Boolean).map((l) => JSON.parse(l));
       const missing = events.filter((e) => e.ev === 'missing-asset').map((e) => e.path);
       if (missing.length) throw new Error(`missing assets: ${missing.join(', ')}`);
       const entered = new Set(events.filter((e) => e.ev === 'scene-entered').map((e) => e.name));
@@ -218,8 +224,9 @@ const cases = {
       const pictures = hold(), program = hold();
       const r = await openPage(browser, url, {
         route: async (page) => {
-          await page.route('**/assets-1x.data', async (route) => { await pictures.held; await route.continue(); });
-          await page.route('**/gearbay.js', async (route) => { await program.held; await route.continue(); });
+          const holding = (until) => async (route) => { await until; await route.continue(); };
+          await page.route('**/assets-1x.data', holding(pictures.held));
+          await page.route('**/gearbay.js', holding(program.held));
         },
       });
       const bar = () => r.page.evaluate(() => ({
@@ -232,7 +239,7 @@ const cases = {
                                    { timeout: 30000 });
       const part = await bar();
       if (!(part.width < 85 && /\d+%/.test(part.text)) || part.state !== 'loading') {
-        throw new Error(`with the 1x pictures held back: bar at ${part.width}%, "${part.text}", ${part.state}`);
+        throw new Error(`the 1x pictures held back: bar at ${part.width}%, "${part.text}", ${part.state}`);
       }
       pictures.release();
       await r.page.waitForFunction(() => parseFloat(document.getElementById('fill').style.width) >= 85, null,

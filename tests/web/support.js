@@ -70,7 +70,7 @@ async function openPage(browser, url, options = {}) {
     if (msg.type() === 'error') record.problems.push(`console error: ${msg.text()}`);
   });
   page.on('pageerror', (e) => record.problems.push(`uncaught: ${e.message}`));
-  page.on('requestfailed', (r) => record.problems.push(`request failed: ${r.url()} ${r.failure().errorText}`));
+  page.on('requestfailed', (r) => record.problems.push(`failed: ${r.url()} ${r.failure().errorText}`));
   page.on('request', (r) => record.requested.push(new URL(r.url()).pathname));
   page.on('response', (r) => {
     if (r.status() >= 400) record.problems.push(`HTTP ${r.status()}: ${r.url()}`);
@@ -81,7 +81,8 @@ async function openPage(browser, url, options = {}) {
 
 // Waits for the page to say the game started or failed; returns which.
 async function settle(page, timeout = 180000) {
-  await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, { timeout, polling: 100 });
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', null,
+                             { timeout, polling: 100 });
   return page.evaluate(() => document.body.dataset.state);
 }
 
@@ -170,4 +171,6 @@ function expectClean(record, what) {
   if (record.problems.length) throw new Error(`${what}:\n  ${record.problems.join('\n  ')}`);
 }
 
-module.exports = { serve, launch, openPage, settle, started, runScript, readFile, dump, findNode, main, expectClean };
+module.exports = {
+  serve, launch, openPage, settle, started, runScript, readFile, dump, findNode, main, expectClean,
+};
