@@ -27,8 +27,8 @@ const script = `goto MainScene\nautoplay ${options.car}\nexpect-scene MainScene\
 // The FrameStats line printed once a second: frames per second, draw calls, and the
 // p50/p95/p99/max of the whole frame in ms.
 const FOUR = '([\\d.]+)/([\\d.]+)/([\\d.]+)/([\\d.]+)';
-const LINE = new RegExp(`^stats: ([\\d.]+) fps, ([\\d.]+) draw calls per frame, ms p50/p95/p99/max: frame ${FOUR}`);
-const POOLED = new RegExp(`^stats since the first second: (\\d+) frames, ms p50/p95/p99/max: ${FOUR}`);
+const LINE = new RegExp(`^stats: ([\\d.]+) fps, ([\\d.]+) draw calls per frame, ` +
+                        `ms p50/p95/p99/max: frame ${FOUR}`);
 
 function median(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -37,18 +37,17 @@ function median(values) {
   return v.length % 2 ? v[half] : (v[half - 1] + v[half]) / 2;
 }
 
-// Both sides summed up from their once-a-second lines alike (the web program never exits, so
-// it prints no pooled line); the first second, with the start and its uploads, is left out.
-function summary(lines) {
+// Both sides summed up alike from their once-a-second lines (the pooled line the desktop
+// prints at its end covers only the scene it ends in); the first second is left out.
+function summary(name, lines) {
   const seconds = lines.map((l) => LINE.exec(l)).filter(Boolean).slice(1).map((m) => m.slice(1).map(Number));
-  const pooled = lines.map((l) => POOLED.exec(l)).find(Boolean);
+  if (!seconds.length) throw new Error(`${name}: fewer than two statistics lines`);
   return {
     seconds: seconds.length,
     fps: median(seconds.map((s) => s[0])),
     p50: median(seconds.map((s) => s[2])),
     p99: median(seconds.map((s) => s[4])),
     worst: Math.max(...seconds.map((s) => s[4])),
-    pooled: pooled ? `${pooled[1]} frames, p50 ${pooled[2]}, p99 ${pooled[4]}` : '',
   };
 }
 
@@ -58,8 +57,8 @@ function desktop(threads) {
   const env = { ...process.env, SDL_AUDIODRIVER: 'dummy' };
   if (threads) env.LP_NUM_THREADS = threads;
   else delete env.LP_NUM_THREADS;
-  const args = ['--headless', '--render-every-frame', '--stats', '--seed', options.seed, '--window', '960x640',
-                '--script', file];
+  const args = ['--headless', '--render-every-frame', '--stats', '--seed', options.seed,
+                '--window', '960x640', '--script', file];
   const out = execFileSync(options.gearbay, args, { env, encoding: 'utf8', maxBuffer: 64 << 20 });
   return out.split('\n');
 }
@@ -81,18 +80,20 @@ async function web() {
 }
 
 (async () => {
-  const rows = [
-    ['desktop, LP_NUM_THREADS=1', summary(desktop('1'))],
-    ['desktop, llvmpipe default', summary(desktop(null))],
-    ['web, SwiftShader', summary(await web())],
+  const runs = [
+    ['desktop, LP_NUM_THREADS=1', () => desktop('1')],
+    ['desktop, llvmpipe default', () => desktop(null)],
+    ['web, SwiftShader', web],
   ];
+  const rows = [];
+  for (const [name, run] of runs) rows.push([name, summary(name, await run())]);
   console.log(`one play-through of car ${options.car}, seed ${options.seed}, 960 x 640; ` +
               'frame times in ms over the seconds after the first');
-  console.log('run                        seconds   fps  p50 (median)  p99 (median)  p99 (worst)  pooled (desktop)');
+  console.log('run                        seconds   fps  p50 (median)  p99 (median)  p99 (worst)');
   for (const [name, s] of rows) {
-    const figures = [s.fps.toFixed(0).padStart(5), s.p50.toFixed(1).padStart(13), s.p99.toFixed(1).padStart(13),
-                     s.worst.toFixed(1).padStart(12)];
-    console.log(`${name.padEnd(26)} ${String(s.seconds).padStart(7)} ${figures.join(' ')}  ${s.pooled}`);
+    const figures = [s.fps.toFixed(0).padStart(5), s.p50.toFixed(1).padStart(13),
+                     s.p99.toFixed(1).padStart(13), s.worst.toFixed(1).padStart(12)];
+    console.log(`${name.padEnd(26)} ${String(s.seconds).padStart(7)} ${figures.join(' ')}`);
   }
 })().catch((e) => {
   console.error(e.message);
