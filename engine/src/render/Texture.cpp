@@ -89,8 +89,8 @@ bool takeRgba(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>& px
 }
 
 // The system's decoder. SDL keeps its error text per thread, so a worker reads its own.
-bool decodePngSystem(const std::uint8_t* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& px,
-                     std::string& why) {
+bool decodePngSystem(const std::uint8_t* data, std::size_t size, int& w, int& h,
+                     std::vector<std::uint8_t>& px, std::string& why) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -221,7 +221,8 @@ Decoded decodeBytes(const std::vector<std::uint8_t>& bytes) {
         d.error = TextureCache::sizeRefusal(headerW, headerH);
     if (!d.error.empty()) return d;
     d.marked = hasMark(bytes);
-    const std::vector<unsigned char> chunk = d.marked ? readCoverageChunk(bytes) : std::vector<unsigned char>();
+    const std::vector<unsigned char> chunk =
+        d.marked ? readCoverageChunk(bytes) : std::vector<unsigned char>();
     // PNG only: every picture of ours is one, and other decoders need not see files that may
     // have been tampered with. The PNG decoder's own word for a file that is no PNG at all is a
     // vague read error.

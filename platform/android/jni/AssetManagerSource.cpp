@@ -16,7 +16,8 @@ namespace {
 // An open asset, holding what the manager belongs to while it is open.
 class AssetFile final : public File {
 public:
-    AssetFile(AAsset* asset, std::shared_ptr<void> keepAlive) : asset_(asset), keepAlive_(std::move(keepAlive)) {}
+    AssetFile(AAsset* asset, std::shared_ptr<void> keepAlive)
+        : asset_(asset), keepAlive_(std::move(keepAlive)) {}
     ~AssetFile() override { AAsset_close(asset_); }
     AssetFile(const AssetFile&) = delete;
     AssetFile& operator=(const AssetFile&) = delete;
@@ -26,7 +27,8 @@ public:
     std::size_t read(void* to, std::size_t bytes) override {
         std::size_t got = 0;
         while (got < bytes) {
-            const std::size_t ask = std::min<std::size_t>(bytes - got, std::size_t(std::numeric_limits<int>::max()));
+            const std::size_t ask =
+                std::min<std::size_t>(bytes - got, std::size_t(std::numeric_limits<int>::max()));
             const int n = AAsset_read(asset_, static_cast<char*>(to) + got, ask);
             if (n <= 0) break;
             got += std::size_t(n);
