@@ -380,6 +380,20 @@ public:
         return std::move(job->result);
     }
 
+    // A decode whose pixels are no longer wanted: not run if it is still queued (where there
+    // are no workers that would be every picture let go before it was drawn), else waited for.
+    void drop(const std::shared_ptr<DecodeJob>& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (job->state == DecodeJob::State::Queued) {
+            queue_.erase(std::find(queue_.begin(), queue_.end(), job));
+            job->state = DecodeJob::State::Done;
+            std::unique_ptr<File> file = std::move(job->file);
+            lock.unlock();
+            return;
+        }
+        done_.wait(lock, [&] { return job->state == DecodeJob::State::Done; });
+    }
+
 private:
 #ifdef __EMSCRIPTEN__
     // A thread started there aborts the program.
@@ -482,7 +496,7 @@ Texture::Texture(std::string path, int width, int height, std::vector<std::uint8
 }
 
 Texture::~Texture() {
-    if (job_) (void)Decoder::instance().take(job_);
+    if (job_) Decoder::instance().drop(job_);
     // Tiles free their own.
     if (gpuHandle_ != 0 && !inAtlas_ && tiles_.empty() && gpuReleaser) gpuReleaser(gpuHandle_);
 }
@@ -570,7 +584,7 @@ const std::vector<std::uint8_t>& Texture::ensurePixels() {
 }
 
 void Texture::pointAt(std::string fullPath, int scale) {
-    if (job_) (void)Decoder::instance().take(std::exchange(job_, nullptr));
+    if (job_) Decoder::instance().drop(std::exchange(job_, nullptr));
     std::vector<std::uint8_t>().swap(pixels_);
     fullPath_ = std::move(fullPath);
     scale_ = scale;
@@ -584,7 +598,7 @@ void Texture::pointAt(std::string fullPath, int scale) {
 void Texture::releasePixels() {
     // Only what can be decoded again (or drawn again, the placeholder) may go.
     if (!fromFile_ && !placeholder_) return;
-    if (job_) (void)Decoder::instance().take(std::exchange(job_, nullptr));
+    if (job_) Decoder::instance().drop(std::exchange(job_, nullptr));
     std::vector<std::uint8_t>().swap(pixels_);
 }
 

@@ -516,7 +516,7 @@ TEST_F(TextureCacheTest, PngsAreSizedFromTheirHeaderAndDecodedAhead) {
 }
 
 // Without workers (the browser), the platform decodes queued pictures between frames, oldest
-// first, and a picture drawn before its turn decodes then and leaves the queue.
+// first; a picture drawn before its turn decodes then, and one let go leaves the queue.
 TEST_F(TextureCacheTest, QueuedDecodesRunWhereTheyAreAskedForWithoutWorkers) {
     TextureCache::setDecodeOnWorkers(false);
     const char* names[] = {"a.png", "b.png", "c.png", "d.png"};
@@ -525,6 +525,11 @@ TEST_F(TextureCacheTest, QueuedDecodesRunWhereTheyAreAskedForWithoutWorkers) {
     TextureCache& cache = TextureCache::instance();
     std::vector<gb::Texture*> t;
     for (const char* n : names) t.push_back(cache.get(n));
+    // Let go before its turn: it leaves the queue.
+    writePng("let-go.png", 8, 8);
+    gb::Texture* letGo = cache.get("let-go.png");
+    letGo->releasePixels();
+    EXPECT_FALSE(letGo->isDecoding());
 
     EXPECT_EQ(TextureCache::decodeQueued(0), 0);
     for (gb::Texture* each : t) EXPECT_FALSE(each->decodeFinished()) << each->path() << " waits for a turn";
