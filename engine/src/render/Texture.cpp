@@ -235,9 +235,21 @@ Decoded decodeBytes(const std::vector<std::uint8_t>& bytes) {
     return d;
 }
 
-// Reads the whole of an open picture file and decodes it.
+// Reads the whole of an open picture file and decodes it. What its header or its size refuse
+// is not read at all.
 Decoded decodeFile(std::unique_ptr<File> file) {
+    Decoded d;
+    std::uint32_t headerW = 0, headerH = 0;
+    if (pngSize(*file, headerW, headerH)) d.error = TextureCache::sizeRefusal(headerW, headerH);
+    if (!d.error.empty()) return d;
+    // Even a picture of the most texels, 16 bits a channel and not compressed at all, is
+    // smaller than this.
+    constexpr std::int64_t kMostBytes = std::int64_t(TextureCache::kMaxTexels) * 8 + (1 << 20);
     const std::int64_t size = file->size();
+    if (size > kMostBytes) {
+        d.error = "is " + std::to_string(size) + " bytes, more than a picture may have";
+        return d;
+    }
     std::vector<std::uint8_t> bytes;
     if (size >= 0 && file->seek(0, File::From::Start) == 0) {
         bytes.resize(std::size_t(size));
@@ -245,7 +257,6 @@ Decoded decodeFile(std::unique_ptr<File> file) {
     }
     file.reset();
     if (size < 0 || bytes.size() != std::size_t(size)) {
-        Decoded d;
         d.error = "cannot be read";
         return d;
     }

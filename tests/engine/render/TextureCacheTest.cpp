@@ -361,6 +361,9 @@ TEST_F(TextureCacheTest, BrokenAndOversizedPicturesAreReportedOnceWithTheirReaso
     writeFile("huge.png", pngHeader(100000, 100000, std::string(45, 'x')));
     writeFile("many-texels.png", pngHeader(5000, 5000, std::string(45, 'x')));
     writePng("over-limit.png", 65, 8);
+    // A small header on more bytes than any picture has; sparse, so it takes no disk.
+    writeFile("bulky.png", pngHeader(20, 10, std::string(45, 'x')));
+    fs::resize_file(root_ / "bulky.png", std::uintmax_t(200) << 20);
 
     const struct {
         const char* path;
@@ -374,6 +377,7 @@ TEST_F(TextureCacheTest, BrokenAndOversizedPicturesAreReportedOnceWithTheirReaso
         {"text.png", 4096, "is broken: not a PNG file", {32, 32}},
         {"huge.png", 16384, "is 100000 x 100000, more than the 16777216 texels", {32, 32}},
         {"many-texels.png", 16384, "is 5000 x 5000, more than the 16777216 texels", {32, 32}},
+        {"bulky.png", 4096, "is 209715200 bytes, more than a picture may have", {20, 10}},
     };
     TextureCache& cache = TextureCache::instance();
     for (const auto& c : cases) {
