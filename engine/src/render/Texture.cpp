@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -91,7 +92,7 @@ bool takeRgba(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>& px
 // The system's decoder. SDL keeps its error text per thread, so a worker reads its own.
 bool decodePngSystem(const std::uint8_t* data, std::size_t size, int& w, int& h,
                      std::vector<std::uint8_t>& px, std::string& why) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    SDL_RWops* rw = size <= std::size_t(INT_MAX) ? SDL_RWFromConstMem(data, int(size)) : nullptr;
     SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!loaded) {
