@@ -85,19 +85,12 @@ Decimal nearestDecimal(double value, int digits) {
     return d;
 }
 
-// The next n-digit decimal up or down; 9.99e4 follows 1.00e5 downwards, 1.00e5 follows 9.99e4.
-Decimal step(Decimal d, bool up) {
+// The next n-digit decimal up: 1.00e5 follows 9.99e4.
+Decimal nextUp(Decimal d) {
     const std::uint64_t low = powerOfTen(d.digits - 1);
-    if (up) {
-        if (++d.mantissa == low * 10) {
-            d.mantissa = low;
-            ++d.exponent;
-        }
-    } else {
-        if (d.mantissa-- == low) {
-            d.mantissa = low * 10 - 1;
-            --d.exponent;
-        }
+    if (++d.mantissa == low * 10) {
+        d.mantissa = low;
+        ++d.exponent;
     }
     return d;
 }
@@ -146,12 +139,13 @@ bool readsBack(const Decimal& d, T value) {
 }
 
 // Of the n-digit decimals that read back, the nearest: printf's rounding gives it, unless it
-// falls just outside the value's interval while the one on the other side is still inside,
-// which happens where the interval is lopsided (next to a power of two).
+// falls just outside the values that read back while the one on the other side is still
+// inside. That only happens at a power of two, whose gap below is half the gap above, so the
+// other one is always the next one up.
 template <class T>
 bool roundTripDecimal(T value, int digits, Decimal& out) {
     const Decimal nearest = nearestDecimal(double(value), digits);
-    for (const Decimal& d : {nearest, step(nearest, false), step(nearest, true)})
+    for (const Decimal& d : {nearest, nextUp(nearest)})
         if (readsBack(d, value)) {
             out = d;
             return true;
