@@ -8,22 +8,14 @@
 set(GEARBAY_WEB_FLAGS -sUSE_SDL=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=1)
 
 file(GLOB_RECURSE _gb_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/src/*.cpp)
-# Files that need a library the browser does not have, and the ones whose floating-point
-# <charconv> and std::bit_cast this Emscripten's libc++ lacks.
+# Files that need a library the browser does not have.
 set(_gb_engine_not_yet
     audio/MixerAudioBackend.cpp    # SDL_mixer
-    base/FileSource.cpp            # SDL_RWops
     platform/GlWindow.cpp          # SDL window and GL context
     platform/WindowPlatform.cpp    # SDL events
-    render/GlRenderer.cpp          # SDL_image to save screenshots
-    render/Texture.cpp             # SDL_image to decode PNG, SDL_RWops
     scene/ParticleSystem.cpp       # pugixml, zlib, SDL_RWops
     host/JniHostBackend.cpp        # jni.h
-    host/JniOnLoad.cpp
-    base/Json.cpp                  # floating-point to_chars
-    driver/Driver.cpp              # floating-point from_chars
-    driver/Registry.cpp
-    driver/SessionRecorder.cpp)    # both, and std::bit_cast
+    host/JniOnLoad.cpp)
 foreach(_gb_file IN LISTS _gb_engine_not_yet)
   list(REMOVE_ITEM _gb_engine_sources ${CMAKE_SOURCE_DIR}/engine/src/${_gb_file})
 endforeach()
@@ -32,6 +24,9 @@ add_library(gbengine STATIC ${_gb_engine_sources})
 target_include_directories(gbengine PUBLIC ${CMAKE_SOURCE_DIR}/engine/include
                                     PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
 target_compile_options(gbengine PRIVATE ${GEARBAY_WARNINGS})
+# stb_image and stb_image_write from libstb-dev decode pictures and write screenshots: headers
+# only, and that folder holds nothing else a build could pick up by mistake.
+target_include_directories(gbengine SYSTEM PRIVATE /usr/include/stb)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/Classes ${CMAKE_BINARY_DIR}/Classes)
 add_subdirectory(${CMAKE_SOURCE_DIR}/platform/common ${CMAKE_BINARY_DIR}/common)
