@@ -18,7 +18,7 @@ GEARBAY_PACKAGES=(
     python3 python3-cairo python3-numpy lame fonts-comfortaa
     xvfb xauth openjdk-17-jdk-headless
     desktop-file-utils appstream
-    emscripten libstb-dev chromium npm
+    emscripten chromium npm
 )
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
