@@ -9,13 +9,14 @@ const { execFileSync } = require('child_process');
 const { launch, openPage, settle, started, runScript, readFile, dump, findNode, main, expectClean } =
   require('./support');
 
-// Two rasterisers (SwiftShader here, llvmpipe for the desktop) filter and round edges a little
-// differently, so pixels along outlines and scaled pictures differ by a few levels and a thin
-// fringe differs more. A missing picture, a wrong scale, a shifted layer or the wrong frame of
-// an animation moves thousands of pixels by far more.
-const MEAN_LEVELS = 2.0;     // mean absolute difference per channel, 0-255
-const FAR_LEVELS = 48;       // a pixel this far off in any channel counts as different
-const FAR_FRACTION = 0.005;  // at most this share of pixels may be different
+// Two rasterisers (SwiftShader here, llvmpipe for the desktop) round a little differently
+// along outlines and in scaled pictures: measured, the same frame differs by 0.03 levels on
+// average, at most 9 levels, and no pixel by more than 16. The menu one frame later differs by
+// 0.27 levels on average with 0.65% of pixels over 16, and a missing picture or a shifted layer
+// by far more; the bounds sit between the two.
+const MEAN_LEVELS = 0.15;     // mean absolute difference per channel, 0-255
+const FAR_LEVELS = 16;        // a pixel this far off in any channel counts as different
+const FAR_FRACTION = 0.0005;  // at most this share of pixels may be different
 
 function outDir(options) {
   const dir = options.out || fs.mkdtempSync(path.join(os.tmpdir(), 'gearbay-web-'));
