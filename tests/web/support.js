@@ -46,9 +46,9 @@ function serve(root) {
   });
 }
 
-function launch(extraArgs = []) {
+function launch(extraArgs = [], executable = process.env.CHROMIUM || '/usr/bin/chromium') {
   return chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    executablePath: executable,
     // SwiftShader: WebGL with no GPU, as on CI.
     args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
            '--autoplay-policy=user-gesture-required', ...extraArgs],
