@@ -74,8 +74,8 @@ function desktop(threads) {
 // so the one-core row runs the whole browser on one CPU instead.
 function oneCore() {
   const wrapper = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'gearbay-bench-')), 'chromium');
-  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c 0 ${process.env.CHROMIUM || '/usr/bin/chromium'} "$@"\n`,
-                   { mode: 0o755 });
+  const browser = process.env.CHROMIUM || '/usr/bin/chromium';
+  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c 0 '${browser}' "$@"\n`, { mode: 0o755 });
   return wrapper;
 }
 
