@@ -64,3 +64,17 @@ target_link_libraries(gearbay-audio-check PRIVATE gbwebaudio)
 target_link_options(gearbay-audio-check PRIVATE ${GEARBAY_WEB_FLAGS} -sFORCE_FILESYSTEM=1
                     -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/audio-check.html ${CMAKE_BINARY_DIR}/audio-check.html COPYONLY)
+
+# The game itself: the page's canvas, Web Audio and the browser's host under the game, written
+# beside the page and the asset packages it loads first.
+add_executable(gearbay ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/WebPlatform.cpp
+                       ${CMAKE_CURRENT_LIST_DIR}/WebHost.cpp)
+set_target_properties(gearbay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+target_compile_options(gearbay PRIVATE ${GEARBAY_WARNINGS})
+target_link_libraries(gearbay PRIVATE gbgame gbhostui gbweb gbwebaudio)
+# The packages fill the in-memory file system before main; the game runs on after main
+# returns; the asset set and its pictures grow the heap well past its start.
+target_link_options(gearbay PRIVATE ${GEARBAY_WEB_FLAGS} -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+                    "-sEXPORTED_FUNCTIONS=['_main','_gearbay_run_script']"
+                    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']")
