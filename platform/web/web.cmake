@@ -14,6 +14,7 @@ set(_gb_engine_not_yet
     audio/MixerAudioBackend.cpp    # SDL_mixer
     base/FileSource.cpp            # SDL_RWops
     platform/GlWindow.cpp          # SDL window and GL context
+    platform/HeadlessPlatform.cpp  # an offscreen SDL window; a page always has its canvas
     platform/WindowPlatform.cpp    # SDL events
     render/GlRenderer.cpp          # SDL_image to save screenshots
     render/Texture.cpp             # SDL_image to decode PNG, SDL_RWops
