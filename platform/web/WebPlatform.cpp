@@ -150,7 +150,7 @@ void WebPlatform::finishFrame(Clock::time_point start, Clock::time_point updated
     ageBadge();
     countFrame(start, updated, drawn);
     releaseUnusedTextures();
-    TextureCache::instance().decodeQueued(kDecodesPerFrame);
+    TextureCache::decodeQueued(kDecodesPerFrame);
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         if (onFirstFrame_) onFirstFrame_();
