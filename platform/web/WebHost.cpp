@@ -67,8 +67,11 @@ std::unique_ptr<gb::HostMethod> WebHost::resolve(const std::string& classPath, c
 #ifdef __EMSCRIPTEN__
 // The address is handed over as a string, never as code. A blocked pop-up gives null, which
 // is the browser's to report.
-EM_JS(void, gearbay_open_in_new_tab, (const char* url),
-      { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+// clang-format off
+EM_JS(void, gearbay_open_in_new_tab, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+// clang-format on
 
 void openInNewTab(const std::string& url) { gearbay_open_in_new_tab(url.c_str()); }
 #endif

@@ -22,6 +22,7 @@ constexpr int kDecodesPerFrame = 2;
 
 // The page's own touch behaviour (scrolling, zooming, a long press's menu) would fight the
 // game's: the canvas keeps every touch and never shows a context menu.
+// clang-format off
 EM_JS(void, gearbay_claim_canvas, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas) return;
@@ -29,9 +30,9 @@ EM_JS(void, gearbay_claim_canvas, (const char* selector), {
     canvas.style.userSelect = 'none';
     canvas.style.webkitUserSelect = 'none';
     canvas.style.webkitTouchCallout = 'none';
-    canvas.addEventListener(
-        'contextmenu', function(e) { e.preventDefault(); });
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
 });
+// clang-format on
 }  // namespace
 
 WebPlatform::WebPlatform(Application& app, WebPlatformOptions options)

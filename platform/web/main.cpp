@@ -44,12 +44,16 @@ struct Options {
 };
 
 // The page's Module may answer how the start went; a page without them just shows the canvas.
+// clang-format off
 EM_JS(void, gearbay_tell_started, (), {
-    if (typeof Module.gearbayStarted == = 'function') Module.gearbayStarted();
+    if (Module.gearbayStarted) Module.gearbayStarted();
 });
+// clang-format on
+// clang-format off
 EM_JS(void, gearbay_tell_failed, (const char* message), {
-    if (typeof Module.gearbayFailed == = 'function') Module.gearbayFailed(UTF8ToString(message));
+    if (Module.gearbayFailed) Module.gearbayFailed(UTF8ToString(message));
 });
+// clang-format on
 
 // One line on standard error, and the page is told.
 void fail(const std::string& why) {
