@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/driver/SessionRecorder.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture.h"
@@ -122,7 +123,7 @@ void WebPlatform::animationFrame(double time) {
     followCanvas();
     // Nothing advances in the background, nor without a context to show it; afterwards the
     // game goes on from then.
-    if (inBackground() || canvas_->contextLost()) {
+    if (inBackground() || canvas_->contextLost() || !renderer()->isReady()) {
         steps_.restart();
         return;
     }
@@ -139,7 +140,7 @@ void WebPlatform::animationFrame(double time) {
 void WebPlatform::runFrame() {
     if (!renderer()) return;
     followCanvas();
-    if (inBackground() || canvas_->contextLost()) return;
+    if (inBackground() || canvas_->contextLost() || !renderer()->isReady()) return;
     const auto start = Clock::now();
     if (!SceneManager::instance().frame()) return;
     finishFrame(start, Clock::now());
@@ -166,8 +167,12 @@ void WebPlatform::followCanvas() {
     // source as it is next drawn.
     renderer()->releaseGpu(false);
     std::string error;
-    if (!renderer()->init(&error)) std::fprintf(stderr, "gearbay: %s\n", error.c_str());
+    if (!renderer()->init(&error)) {
+        std::fprintf(stderr, "gearbay: %s\n", error.c_str());
+        return;
+    }
     GlRenderer::setCurrent(renderer());
+    log("the page's WebGL context came back; every picture uploads again");
 }
 
 void WebPlatform::enterBackground() {
