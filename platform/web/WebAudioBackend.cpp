@@ -2,8 +2,12 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "engine/base/FileSource.h"
+#include "engine/render/Texture.h"
 
 // The context, its gains and what plays live on the JavaScript side, in Module.gbAudio.
 // clang-format off
@@ -144,15 +148,13 @@ WebAudioBackend::~WebAudioBackend() { gbAudioClose(); }
 
 bool WebAudioBackend::load(const std::string& fullPath) {
     if (loaded_.count(fullPath)) return true;
-    std::FILE* f = std::fopen(fullPath.c_str(), "rb");
-    if (!f) return false;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool read = !std::ferror(f);
-    std::fclose(f);
-    if (!read || bytes.empty()) return false;
+    std::unique_ptr<File> file = Assets::open(fullPath);
+    if (!file) return false;
+    const std::int64_t size = file->size();
+    if (size <= 0) return false;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (file->read(bytes.data(), bytes.size()) != bytes.size()) return false;
+    file.reset();
     gbAudioDecode(fullPath.c_str(), bytes.data(), int(bytes.size()));
     loaded_.insert(fullPath);
     return true;

@@ -12,12 +12,9 @@ file(GLOB_RECURSE _gb_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engin
 # <charconv> and std::bit_cast this Emscripten's libc++ lacks.
 set(_gb_engine_not_yet
     audio/MixerAudioBackend.cpp    # SDL_mixer
-    base/FileSource.cpp            # SDL_RWops
     platform/GlWindow.cpp          # SDL window and GL context
     platform/HeadlessPlatform.cpp  # an offscreen SDL window; a page always has its canvas
     platform/WindowPlatform.cpp    # SDL events
-    render/GlRenderer.cpp          # SDL_image to save screenshots
-    render/Texture.cpp             # SDL_image to decode PNG, SDL_RWops
     scene/ParticleSystem.cpp       # pugixml, zlib, SDL_RWops
     host/JniHostBackend.cpp        # jni.h
     host/JniOnLoad.cpp
@@ -33,6 +30,9 @@ add_library(gbengine STATIC ${_gb_engine_sources})
 target_include_directories(gbengine PUBLIC ${CMAKE_SOURCE_DIR}/engine/include
                                     PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
 target_compile_options(gbengine PRIVATE ${GEARBAY_WARNINGS})
+# stb_image and stb_image_write from libstb-dev decode pictures and write screenshots: headers
+# only, and that folder holds nothing else a build could pick up by mistake.
+target_include_directories(gbengine SYSTEM PRIVATE /usr/include/stb)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/Classes ${CMAKE_BINARY_DIR}/Classes)
 add_subdirectory(${CMAKE_SOURCE_DIR}/platform/common ${CMAKE_BINARY_DIR}/common)

@@ -17,6 +17,7 @@
 #include "AssetStub.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/base/FileSource.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Texture.h"
@@ -106,39 +107,40 @@ TEST_F(AssetManagerSourceTest, ReadsSeeksAndSizesAsAPlainFileDoes) {
     for (std::size_t most : {std::size_t(0), std::size_t(1), std::size_t(5), std::size_t(4096)}) {
         SCOPED_TRACE("bytes per read " + std::to_string(most));
         assetstub::setMostBytesPerRead(most);
-        SDL_RWops* rw = source->open("data/blob.bin");
-        ASSERT_NE(rw, nullptr);
-        EXPECT_EQ(SDL_RWsize(rw), 1000);
+        std::string why;
+        std::unique_ptr<gb::File> file = source->open("data/blob.bin", why);
+        ASSERT_NE(file, nullptr) << why;
+        EXPECT_EQ(file->size(), 1000);
 
         char got[64] = {};
-        EXPECT_EQ(SDL_RWread(rw, got, 3, 10), 10u);
+        EXPECT_EQ(file->read(got, 30), 30u);
         EXPECT_EQ(std::string(got, 30), bytes.substr(0, 30));
-        EXPECT_EQ(SDL_RWtell(rw), 30);
-        EXPECT_EQ(SDL_RWseek(rw, 7, RW_SEEK_CUR), 37);
-        EXPECT_EQ(SDL_RWread(rw, got, 1, 5), 5u);
+        EXPECT_EQ(file->tell(), 30);
+        EXPECT_EQ(file->seek(7, gb::File::From::Here), 37);
+        EXPECT_EQ(file->read(got, 5), 5u);
         EXPECT_EQ(std::string(got, 5), bytes.substr(37, 5));
 
-        // Ten bytes left: two whole objects of four.
-        EXPECT_EQ(SDL_RWseek(rw, -10, RW_SEEK_END), 990);
-        EXPECT_EQ(SDL_RWread(rw, got, 4, 5), 2u);
+        // Ten bytes left of the twenty asked for.
+        EXPECT_EQ(file->seek(-10, gb::File::From::End), 990);
+        EXPECT_EQ(file->read(got, 20), 10u);
         EXPECT_EQ(std::string(got, 10), bytes.substr(990, 10));
-        EXPECT_EQ(SDL_RWread(rw, got, 1, 1), 0u) << "read past the end";
+        EXPECT_EQ(file->read(got, 1), 0u) << "read past the end";
 
         // A seek outside the asset fails and leaves the place where it was.
-        EXPECT_EQ(SDL_RWseek(rw, 500, RW_SEEK_SET), 500);
-        EXPECT_LT(SDL_RWseek(rw, 1001, RW_SEEK_SET), 0);
-        EXPECT_LT(SDL_RWseek(rw, -1, RW_SEEK_SET), 0);
-        EXPECT_LT(SDL_RWseek(rw, 0, 42), 0) << "no such origin";
-        EXPECT_EQ(SDL_RWtell(rw), 500);
+        EXPECT_EQ(file->seek(500, gb::File::From::Start), 500);
+        EXPECT_LT(file->seek(1001, gb::File::From::Start), 0);
+        EXPECT_LT(file->seek(-1, gb::File::From::Start), 0);
+        EXPECT_LT(file->seek(-501, gb::File::From::Here), 0);
+        EXPECT_EQ(file->tell(), 500);
 
         std::string all(1000, '\0');
-        EXPECT_EQ(SDL_RWseek(rw, 0, RW_SEEK_SET), 0);
-        EXPECT_EQ(SDL_RWread(rw, all.data(), 1000, 1), 1u);
+        EXPECT_EQ(file->seek(0, gb::File::From::Start), 0);
+        EXPECT_EQ(file->read(all.data(), 1000), 1000u);
         EXPECT_EQ(all, bytes);
-        EXPECT_EQ(SDL_RWread(rw, got, 0, 4), 0u);
+        EXPECT_EQ(file->read(got, 0), 0u);
 
-        EXPECT_EQ(SDL_RWwrite(rw, "x", 1, 1), 0u) << "assets are read-only";
-        EXPECT_EQ(SDL_RWclose(rw), 0);
+        EXPECT_EQ(assetstub::openAssets(), 1);
+        file.reset();
         EXPECT_EQ(assetstub::openAssets(), 0);
     }
 }
@@ -161,12 +163,11 @@ TEST_F(AssetManagerSourceTest, NamesAreTheAssetPathsAndOnlyFilesExist) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(source->exists(c.name), c.there);
         EXPECT_EQ(Assets::exists(c.name), c.there);
-        SDL_RWops* rw = Assets::open(c.name);
-        EXPECT_EQ(rw != nullptr, c.there);
-        if (rw)
-            SDL_RWclose(rw);
-        else
-            EXPECT_NE(std::string(SDL_GetError()).find(c.name), std::string::npos) << SDL_GetError();
+        std::string why;
+        EXPECT_EQ(Assets::open(c.name, &why) != nullptr, c.there);
+        if (!c.there) {
+            EXPECT_NE(why.find(c.name), std::string::npos) << why;
+        }
         EXPECT_EQ(assetstub::openAssets(), 0);
     }
 }

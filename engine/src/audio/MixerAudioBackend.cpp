@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/FileSource.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
@@ -56,6 +57,66 @@ Mix_MusicType musicTypeOf(const std::string& path) {
     return MUS_NONE;
 }
 
+File* fileOf(SDL_RWops* rw) { return static_cast<File*>(rw->hidden.unknown.data1); }
+
+Sint64 fileSize(SDL_RWops* rw) {
+    const std::int64_t n = fileOf(rw)->size();
+    return n < 0 ? SDL_SetError("cannot tell the file's size") : Sint64(n);
+}
+
+Sint64 fileSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    File::From from = File::From::Start;
+    if (whence == RW_SEEK_CUR)
+        from = File::From::Here;
+    else if (whence == RW_SEEK_END)
+        from = File::From::End;
+    else if (whence != RW_SEEK_SET)
+        return SDL_SetError("unknown seek origin %d", whence);
+    const std::int64_t at = fileOf(rw)->seek(std::int64_t(offset), from);
+    return at < 0 ? SDL_SetError("cannot seek in the file") : Sint64(at);
+}
+
+// Whole objects, as SDL's own files count them.
+size_t fileRead(SDL_RWops* rw, void* to, size_t size, size_t count) {
+    if (size == 0 || count == 0) return 0;
+    if (count > SIZE_MAX / size) count = SIZE_MAX / size;
+    return fileOf(rw)->read(to, size * count) / size;
+}
+
+size_t fileWrite(SDL_RWops*, const void*, size_t, size_t) {
+    SDL_SetError("sound files are read-only");
+    return 0;
+}
+
+int fileClose(SDL_RWops* rw) {
+    if (!rw) return 0;
+    delete fileOf(rw);
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+// The mixer reads through SDL's file type: an asset file wrapped in one, closed with it. Null
+// with SDL's error set when there is no such file.
+SDL_RWops* openForMixer(const std::string& path) {
+    std::string why;
+    std::unique_ptr<File> file = Assets::open(path, &why);
+    if (!file) {
+        SDL_SetError("%s", why.c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = fileSize;
+    rw->seek = fileSeek;
+    rw->read = fileRead;
+    rw->write = fileWrite;
+    rw->close = fileClose;
+    rw->hidden.unknown.data1 = file.release();
+    rw->hidden.unknown.data2 = nullptr;
+    return rw;
+}
+
 }  // namespace
 
 struct MixerAudioBackend::State {
@@ -89,7 +150,7 @@ struct MixerAudioBackend::State {
     Mix_Chunk* chunk(const std::string& path) {
         auto it = chunks.find(path);
         if (it != chunks.end()) return it->second;
-        SDL_RWops* rw = Assets::open(path);
+        SDL_RWops* rw = openForMixer(path);
         Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!c) noteUndecodable(path);
         chunks.emplace(path, c);
@@ -212,7 +273,7 @@ bool MixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     s.freeMusic();
     s.musicPausedByGame = false;
     // The music is read from its file while it plays: the mixer closes it when it is freed.
-    SDL_RWops* rw = Assets::open(fullPath);
+    SDL_RWops* rw = openForMixer(fullPath);
     s.music = rw ? Mix_LoadMUSType_RW(rw, musicTypeOf(fullPath), 1) : nullptr;
     if (!s.music) {
         s.noteUndecodable(fullPath);

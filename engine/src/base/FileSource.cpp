@@ -1,7 +1,6 @@
 #include "engine/base/FileSource.h"
 
-#include <SDL.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -20,14 +19,55 @@ std::string FolderSource::fullPath(const std::string& relative) const {
     return root_ + "/" + relative;
 }
 
-SDL_RWops* FolderSource::open(const std::string& fullName) const {
+namespace {
+
+class PlainFile final : public File {
+public:
+    explicit PlainFile(std::FILE* f) : f_(f) {}
+    ~PlainFile() override { std::fclose(f_); }
+    PlainFile(const PlainFile&) = delete;
+    PlainFile& operator=(const PlainFile&) = delete;
+
+    std::size_t read(void* to, std::size_t bytes) override {
+        return bytes == 0 ? 0 : std::fread(to, 1, bytes, f_);
+    }
+
+    std::int64_t seek(std::int64_t offset, From from) override {
+        const int whence = from == From::Start ? SEEK_SET : from == From::Here ? SEEK_CUR : SEEK_END;
+        if (fseeko(f_, off_t(offset), whence) != 0) return -1;
+        return std::int64_t(ftello(f_));
+    }
+
+    std::int64_t size() override {
+        const off_t here = ftello(f_);
+        if (here < 0 || fseeko(f_, 0, SEEK_END) != 0) return -1;
+        const off_t end = ftello(f_);
+        return fseeko(f_, here, SEEK_SET) == 0 ? std::int64_t(end) : -1;
+    }
+
+private:
+    std::FILE* f_;
+};
+
+}  // namespace
+
+std::unique_ptr<File> openPlainFile(const std::string& name, std::string& why) {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) {
+        why = "Couldn't open " + name;
+        return nullptr;
+    }
+    return std::make_unique<PlainFile>(f);
+}
+
+std::unique_ptr<File> FolderSource::open(const std::string& fullName, std::string& why) const {
     // A folder opens as a file here and then fails to read; it is no asset.
     std::error_code ec;
     if (std::filesystem::is_directory(fullName, ec)) {
-        SDL_SetError("%s is a folder", fullName.c_str());
+        why = fullName + " is a folder";
         return nullptr;
     }
-    return SDL_RWFromFile(fullName.c_str(), "rb");
+    return openPlainFile(fullName, why);
 }
 
 bool FolderSource::exists(const std::string& fullName) const {
@@ -63,7 +103,10 @@ void Assets::setSource(std::unique_ptr<FileSource> source) {
 
 std::string Assets::fullPath(const std::string& relative) { return current()->fullPath(relative); }
 
-SDL_RWops* Assets::open(const std::string& fullName) { return current()->open(fullName); }
+std::unique_ptr<File> Assets::open(const std::string& fullName, std::string* why) {
+    std::string ignored;
+    return current()->open(fullName, why ? *why : ignored);
+}
 
 bool Assets::existsAt(const std::string& fullName) { return current()->exists(fullName); }
 

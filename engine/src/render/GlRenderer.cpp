@@ -2,8 +2,23 @@
 
 #include <GLES2/gl2.h>
 
+#ifdef __EMSCRIPTEN__
+// Static, so that no other copy of the writer can clash with this one.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#pragma clang diagnostic ignored "-Wold-style-cast"
+#pragma clang diagnostic ignored "-Wshadow"
+#pragma clang diagnostic ignored "-Wsign-compare"
+#pragma clang diagnostic ignored "-Wimplicit-fallthrough"
+#pragma clang diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma clang diagnostic pop
+#else
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 #include <unordered_set>
 
 #include <algorithm>
@@ -1539,6 +1554,15 @@ std::vector<std::uint8_t> GlRenderer::readPixels(int width, int height) {
 
 bool savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
              std::string* error) {
+#ifdef __EMSCRIPTEN__
+    // No SDL in the browser: the writer built into the engine.
+    if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4 ||
+        !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        if (error) *error = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
+#else
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
                                                         32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
@@ -1552,6 +1576,7 @@ bool savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace gb

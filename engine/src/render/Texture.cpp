@@ -1,10 +1,13 @@
 #include "engine/render/Texture.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -15,6 +18,7 @@
 #include "engine/base/FileSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "render/PngDecode.h"
 
 namespace gb {
 
@@ -59,6 +63,7 @@ std::vector<std::uint8_t> placeholderPattern(int width, int height) {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Takes the surface (and frees it): its pixels as straight RGBA rows from the top.
 bool takeRgba(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>& px) {
     if (!loaded) return false;
@@ -84,6 +89,45 @@ bool takeRgba(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>& px
     return true;
 }
 
+// The system's decoder. SDL keeps its error text per thread, so a worker reads its own.
+bool decodePngSystem(const std::uint8_t* data, std::size_t size, int& w, int& h,
+                     std::vector<std::uint8_t>& px, std::string& why) {
+    SDL_RWops* rw = size <= std::size_t(INT_MAX) ? SDL_RWFromConstMem(data, int(size)) : nullptr;
+    SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!loaded) {
+        why = std::string("is broken: ") + IMG_GetError();
+        return false;
+    }
+    // A header the size check could not read, yet the decoder took.
+    why = TextureCache::sizeRefusal(loaded->w, loaded->h);
+    if (!why.empty()) {
+        SDL_FreeSurface(loaded);
+        return false;
+    }
+    if (takeRgba(loaded, w, h, px)) return true;
+    why = std::string("cannot be converted to RGBA: ") + SDL_GetError();
+    return false;
+}
+#endif
+
+// The browser has no system decoder: the engine's own one there.
+bool decodePng(const std::uint8_t* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& px,
+               std::string& why) {
+#ifdef __EMSCRIPTEN__
+    if (!decodePngBuiltIn(data, size, w, h, px, why)) {
+        why = "is broken: " + why;
+        return false;
+    }
+    why = TextureCache::sizeRefusal(w, h);
+    if (why.empty()) return true;
+    std::vector<std::uint8_t>().swap(px);
+    return false;
+#else
+    return decodePngSystem(data, size, w, h, px, why);
+#endif
+}
+
 }  // namespace
 
 namespace {
@@ -91,13 +135,11 @@ namespace {
 // Our picture generator fills the colour of clear texels from their neighbours when it writes
 // a PNG, and says so with an empty private chunk right after the header.
 constexpr unsigned char kMark[] = {0, 0, 0, 0, 'b', 'l', 'E', 'd'};
-constexpr Sint64 kMarkAt = 8 + 25;  // the signature, then the IHDR chunk
+constexpr std::size_t kMarkAt = 8 + 25;  // the signature, then the IHDR chunk
 
-bool hasMark(SDL_RWops* rw) {
-    unsigned char got[sizeof kMark] = {};
-    return SDL_RWseek(rw, kMarkAt, RW_SEEK_SET) == kMarkAt &&
-           SDL_RWread(rw, got, 1, sizeof got) == sizeof got &&
-           std::equal(std::begin(kMark), std::end(kMark), got);
+bool hasMark(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= kMarkAt + sizeof kMark &&
+           std::equal(std::begin(kMark), std::end(kMark), bytes.begin() + kMarkAt);
 }
 
 // A big-endian 32-bit word, as PNG writes them.
@@ -106,12 +148,10 @@ std::uint32_t word(const unsigned char* b) {
            std::uint32_t(b[3]);
 }
 
-// The size a PNG's header gives, read without decoding; the file is left at its start.
-bool pngSize(SDL_RWops* rw, std::uint32_t& w, std::uint32_t& h) {
+// The size a PNG's header gives (its first 24 bytes), read without decoding.
+bool pngSize(const unsigned char* head, std::size_t size, std::uint32_t& w, std::uint32_t& h) {
     constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char head[24] = {};
-    const bool read = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
-    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || !read) return false;
+    if (size < 24) return false;
     if (!std::equal(std::begin(kSignature), std::end(kSignature), head) ||
         std::memcmp(head + 12, "IHDR", 4) != 0)
         return false;
@@ -119,6 +159,14 @@ bool pngSize(SDL_RWops* rw, std::uint32_t& w, std::uint32_t& h) {
     h = word(head + 20);
     // An empty picture is no picture: the decoder says what is wrong with it.
     return w != 0 && h != 0;
+}
+
+// The same from an open file, which is left at its start.
+bool pngSize(File& file, std::uint32_t& w, std::uint32_t& h) {
+    unsigned char head[24] = {};
+    const bool read = file.read(head, sizeof head) == sizeof head;
+    if (file.seek(0, File::From::Start) != 0 || !read) return false;
+    return pngSize(head, sizeof head, w, h);
 }
 
 struct Decoded {
@@ -133,16 +181,17 @@ struct Decoded {
 // The chunk after the mark holds the picture's coverage: five big-endian words (the visible
 // box's x0, y0, x1, y1, then the tile side, 0 for no tiles), then a byte for each tile. Read
 // right after the mark; empty when there is none.
-std::vector<unsigned char> readCoverageChunk(SDL_RWops* rw) {
-    unsigned char head[12] = {};
-    if (SDL_RWread(rw, head, 1, sizeof head) != sizeof head || !std::equal(head + 8, head + 12, "blTR"))
-        return {};
-    const std::uint32_t length = word(head + 4);
+std::vector<unsigned char> readCoverageChunk(const std::vector<std::uint8_t>& bytes) {
+    std::size_t at = kMarkAt + sizeof kMark + 4;  // past the mark's CRC
+    if (bytes.size() < at + 8) return {};
+    const unsigned char* head = bytes.data() + at;
+    if (!std::equal(head + 4, head + 8, "blTR")) return {};
+    const std::uint32_t length = word(head);
     // No picture of ours has a tile map anywhere near this long.
     if (length < 20 || length > (1u << 20)) return {};
-    std::vector<unsigned char> chunk(length);
-    if (SDL_RWread(rw, chunk.data(), 1, length) != length) return {};
-    return chunk;
+    at += 8;
+    if (bytes.size() - at < length) return {};
+    return {bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + length)};
 }
 
 // Coverage that does not fit the picture is ignored: the renderer works it out instead.
@@ -164,62 +213,62 @@ std::optional<Coverage> coverageFromChunk(const std::vector<unsigned char>& chun
     return c;
 }
 
-// Decodes an open picture file and closes it. A PNG of too many texels is refused from
-// its header, before the decoder allocates anything for it.
-Decoded decodeFile(SDL_RWops* rw) {
+// Decodes a picture file's bytes. A PNG of too many texels is refused from its header, before
+// the decoder allocates anything for it.
+Decoded decodeBytes(const std::vector<std::uint8_t>& bytes) {
     Decoded d;
     std::uint32_t headerW = 0, headerH = 0;
-    if (pngSize(rw, headerW, headerH)) d.error = TextureCache::sizeRefusal(headerW, headerH);
-    if (!d.error.empty()) {
-        SDL_RWclose(rw);
-        return d;
-    }
-    d.marked = hasMark(rw);
-    const std::vector<unsigned char> chunk = d.marked ? readCoverageChunk(rw) : std::vector<unsigned char>();
-    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(rw);
-        d.error = "cannot be read";
-        return d;
-    }
-    // PNG only: every picture of ours is one, and the other decoders need not see files that
-    // may have been tampered with (the SVG one leaks on bad data). The PNG decoder's own word
-    // for a file that is no PNG at all is a vague read error.
-    if (!IMG_isPNG(rw)) {
-        SDL_RWclose(rw);
+    if (pngSize(bytes.data(), bytes.size(), headerW, headerH))
+        d.error = TextureCache::sizeRefusal(headerW, headerH);
+    if (!d.error.empty()) return d;
+    d.marked = hasMark(bytes);
+    const std::vector<unsigned char> chunk =
+        d.marked ? readCoverageChunk(bytes) : std::vector<unsigned char>();
+    // PNG only: every picture of ours is one, and other decoders need not see files that may
+    // have been tampered with. The PNG decoder's own word for a file that is no PNG at all is a
+    // vague read error.
+    if (bytes.size() < 4 || bytes[0] != 0x89 || bytes[1] != 'P' || bytes[2] != 'N' || bytes[3] != 'G') {
         d.error = "is broken: not a PNG file";
         return d;
     }
-    // SDL keeps its error text per thread, so a worker reads its own.
-    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-    if (!loaded) {
-        d.error = std::string("is broken: ") + IMG_GetError();
-        return d;
-    }
-    // A header the check above could not read, yet the decoder took.
-    d.error = TextureCache::sizeRefusal(loaded->w, loaded->h);
-    if (!d.error.empty()) {
-        SDL_FreeSurface(loaded);
-        return d;
-    }
-    d.ok = takeRgba(loaded, d.width, d.height, d.pixels);
-    if (d.ok)
-        d.coverage = coverageFromChunk(chunk, d.width, d.height);
-    else
-        d.error = std::string("cannot be converted to RGBA: ") + SDL_GetError();
+    d.ok = decodePng(bytes.data(), bytes.size(), d.width, d.height, d.pixels, d.error);
+    if (d.ok) d.coverage = coverageFromChunk(chunk, d.width, d.height);
     return d;
+}
+
+// Reads the whole of an open picture file and decodes it. What its header or its size refuse
+// is not read at all.
+Decoded decodeFile(std::unique_ptr<File> file) {
+    Decoded d;
+    std::uint32_t headerW = 0, headerH = 0;
+    if (pngSize(*file, headerW, headerH)) d.error = TextureCache::sizeRefusal(headerW, headerH);
+    if (!d.error.empty()) return d;
+    // Even a picture of the most texels, 16 bits a channel and not compressed at all, is
+    // smaller than this.
+    constexpr std::int64_t kMostBytes = std::int64_t(TextureCache::kMaxTexels) * 8 + (1 << 20);
+    const std::int64_t size = file->size();
+    if (size > kMostBytes) {
+        d.error = "is " + std::to_string(size) + " bytes, more than a picture may have";
+        return d;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (size >= 0 && file->seek(0, File::From::Start) == 0) {
+        bytes.resize(std::size_t(size));
+        if (file->read(bytes.data(), bytes.size()) != bytes.size()) bytes.clear();
+    }
+    file.reset();
+    if (size < 0 || bytes.size() != std::size_t(size)) {
+        d.error = "cannot be read";
+        return d;
+    }
+    return decodeBytes(bytes);
 }
 
 }  // namespace
 
 bool decodeImage(const std::vector<std::uint8_t>& bytes, int& width, int& height,
                  std::vector<std::uint8_t>& rgba, std::string* error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) {
-        if (error) *error = "cannot be read";
-        return false;
-    }
-    Decoded d = decodeFile(rw);
+    Decoded d = decodeBytes(bytes);
     if (error) *error = d.error;
     if (!d.ok) return false;
     width = d.width;
@@ -268,15 +317,16 @@ TexelBox visibleBoxOf(const std::vector<std::uint8_t>& px, int w, int h) {
 // so it is the file as it was then.
 struct DecodeJob {
     enum class State { Queued, Running, Done };
-    SDL_RWops* file = nullptr;
+    std::unique_ptr<File> file;
     State state = State::Queued;  // under the decoder's lock
     Decoded result;
 };
 
 namespace {
 
-// Decodes pictures off the frame. SDL_image's decoding into memory is safe on any thread;
-// only the upload needs the GL thread.
+// Decodes pictures off the frame. Decoding into memory is safe on any thread; only the upload
+// needs the GL thread. The browser build has no threads: there the queue is worked through by
+// decodeQueued after each frame, or a picture is decoded when it is first used.
 class Decoder {
 public:
     static Decoder& instance() {
@@ -288,13 +338,39 @@ public:
     void add(std::shared_ptr<DecodeJob> job) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (workers_.empty()) {
+            if (kHasThreads && workersOn_ && workers_.empty()) {
                 for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { work(); });
                 for (std::thread& t : workers_) t.detach();
             }
             queue_.push_back(std::move(job));
         }
         wake_.notify_one();
+    }
+
+    void setWorkersOn(bool on) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            workersOn_ = on && kHasThreads;
+        }
+        wake_.notify_all();
+    }
+
+    // Runs up to `jobs` queued decodes here, oldest first.
+    int decodeQueued(int jobs) {
+        int done = 0;
+        while (done < jobs) {
+            std::shared_ptr<DecodeJob> job;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (queue_.empty()) break;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+                job->state = DecodeJob::State::Running;
+            }
+            run(*job);
+            ++done;
+        }
+        return done;
     }
 
     bool finished(const DecodeJob& job) {
@@ -316,18 +392,38 @@ public:
         return std::move(job->result);
     }
 
+    // A decode whose pixels are no longer wanted: not run if it is still queued (where there
+    // are no workers that would be every picture let go before it was drawn), else waited for.
+    void drop(const std::shared_ptr<DecodeJob>& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (job->state == DecodeJob::State::Queued) {
+            queue_.erase(std::find(queue_.begin(), queue_.end(), job));
+            job->state = DecodeJob::State::Done;
+            std::unique_ptr<File> file = std::move(job->file);
+            lock.unlock();
+            return;
+        }
+        done_.wait(lock, [&] { return job->state == DecodeJob::State::Done; });
+    }
+
 private:
+#ifdef __EMSCRIPTEN__
+    // A thread started there aborts the program.
+    static constexpr bool kHasThreads = false;
+    Decoder() = default;
+#else
+    static constexpr bool kHasThreads = true;
     // SDL_image sets up its PNG decoder on first use, unguarded: done here, before any worker.
     Decoder() { IMG_Init(IMG_INIT_PNG); }
+#endif
 
     // Two, so that a scene's pictures decode in a fraction of a fade on a phone's few cores
     // while the frame keeps one to itself.
     static constexpr int kWorkers = 2;
 
     void run(DecodeJob& job) {
-        Decoded d = decodeFile(job.file);
+        Decoded d = decodeFile(std::move(job.file));
         std::lock_guard<std::mutex> lock(mutex_);
-        job.file = nullptr;
         job.result = std::move(d);
         job.state = DecodeJob::State::Done;
         done_.notify_all();
@@ -338,7 +434,7 @@ private:
             std::shared_ptr<DecodeJob> job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return !queue_.empty(); });
+                wake_.wait(lock, [&] { return workersOn_ && !queue_.empty(); });
                 job = std::move(queue_.front());
                 queue_.pop_front();
                 job->state = DecodeJob::State::Running;
@@ -352,6 +448,7 @@ private:
     std::condition_variable done_;
     std::deque<std::shared_ptr<DecodeJob>> queue_;
     std::vector<std::thread> workers_;
+    bool workersOn_ = kHasThreads;
 };
 
 }  // namespace
@@ -382,12 +479,13 @@ Coverage coverageOf(const std::vector<std::uint8_t>& px, int w, int h) {
 }
 
 std::unique_ptr<Texture> decodeTexture(const std::string& path, const std::string& full, std::string* error) {
-    SDL_RWops* rw = Assets::open(full);
-    if (!rw) {
-        if (error) *error = std::string("cannot be opened: ") + SDL_GetError();
+    std::string why;
+    std::unique_ptr<File> file = Assets::open(full, &why);
+    if (!file) {
+        if (error) *error = "cannot be opened: " + why;
         return nullptr;
     }
-    Decoded d = decodeFile(rw);
+    Decoded d = decodeFile(std::move(file));
     if (error) *error = d.error;
     if (!d.ok) return nullptr;
     auto t = std::make_unique<Texture>(path, d.width, d.height, std::move(d.pixels), false);
@@ -410,16 +508,16 @@ Texture::Texture(std::string path, int width, int height, std::vector<std::uint8
 }
 
 Texture::~Texture() {
-    if (job_) (void)Decoder::instance().take(job_);
+    if (job_) Decoder::instance().drop(job_);
     // Tiles free their own.
     if (gpuHandle_ != 0 && !inAtlas_ && tiles_.empty() && gpuReleaser) gpuReleaser(gpuHandle_);
 }
 
 void Texture::setGpuReleaser(void (*releaser)(unsigned)) { gpuReleaser = releaser; }
 
-void Texture::startDecode(void* file) {
+void Texture::startDecode(std::unique_ptr<File> file) {
     job_ = std::make_shared<DecodeJob>();
-    job_->file = static_cast<SDL_RWops*>(file);
+    job_->file = std::move(file);
     Decoder::instance().add(job_);
 }
 
@@ -427,9 +525,9 @@ bool Texture::decodeFinished() const { return job_ && Decoder::instance().finish
 
 void Texture::decodeAhead() {
     if (job_ || !pixels_.empty() || gpuHandle_ != 0 || !fromFile_ || placeholder_) return;
-    SDL_RWops* rw = Assets::open(fullPath_);
-    if (!rw) return;  // ensurePixels gives the placeholder pattern when it is drawn
-    startDecode(rw);
+    std::unique_ptr<File> file = Assets::open(fullPath_);
+    if (!file) return;  // ensurePixels gives the placeholder pattern when it is drawn
+    startDecode(std::move(file));
     TextureCache::instance().ahead_.push_back(this);
 }
 
@@ -498,7 +596,7 @@ const std::vector<std::uint8_t>& Texture::ensurePixels() {
 }
 
 void Texture::pointAt(std::string fullPath, int scale) {
-    if (job_) (void)Decoder::instance().take(std::exchange(job_, nullptr));
+    if (job_) Decoder::instance().drop(std::exchange(job_, nullptr));
     std::vector<std::uint8_t>().swap(pixels_);
     fullPath_ = std::move(fullPath);
     scale_ = scale;
@@ -512,7 +610,7 @@ void Texture::pointAt(std::string fullPath, int scale) {
 void Texture::releasePixels() {
     // Only what can be decoded again (or drawn again, the placeholder) may go.
     if (!fromFile_ && !placeholder_) return;
-    if (job_) (void)Decoder::instance().take(std::exchange(job_, nullptr));
+    if (job_) Decoder::instance().drop(std::exchange(job_, nullptr));
     std::vector<std::uint8_t>().swap(pixels_);
 }
 
@@ -543,6 +641,10 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
+int TextureCache::decodeQueued(int jobs) { return jobs > 0 ? Decoder::instance().decodeQueued(jobs) : 0; }
+
+void TextureCache::setDecodeOnWorkers(bool on) { Decoder::instance().setWorkersOn(on); }
+
 void TextureCache::setMaxTextureSide(int side) { maxSide = std::max(side, 1); }
 
 int TextureCache::maxTextureSide() { return maxSide; }
@@ -569,28 +671,26 @@ Texture* TextureCache::get(const std::string& path) {
     // A PNG's size is in its header: the texture can be sized now and decoded on a worker,
     // ready by the time it is first drawn. Anything else is decoded here.
     std::string why;
-    if (SDL_RWops* rw = Assets::open(full)) {
+    if (std::unique_ptr<File> file = Assets::open(full)) {
         std::uint32_t w = 0, h = 0;
-        const bool sized = pngSize(rw, w, h);
+        const bool sized = pngSize(*file, w, h);
         if (sized) why = sizeRefusal(w, h);
         if (sized && why.empty()) {
             auto t = std::make_unique<Texture>(path, int(w), int(h), std::vector<std::uint8_t>(), false);
             t->fromFile_ = true;
-            if (auto [file, scale] = fileFor(path, w, h); scale != 1) {
-                if (SDL_RWops* scaled = SDL_RWFromFile(file.c_str(), "rb")) {
-                    SDL_RWclose(rw);
-                    rw = scaled;
-                    t->fullPath_ = std::move(file);
+            if (auto [name, scale] = fileFor(path, w, h); scale != 1) {
+                if (std::unique_ptr<File> scaled = Assets::open(name)) {
+                    file = std::move(scaled);
+                    t->fullPath_ = std::move(name);
                     t->scale_ = scale;
                 }
             }
-            t->startDecode(rw);
+            t->startDecode(std::move(file));
             Texture* raw = t.get();
             textures_.emplace(path, std::move(t));
             ahead_.push_back(raw);
             return raw;
         }
-        SDL_RWclose(rw);
     }
     std::unique_ptr<Texture> t = why.empty() ? decodeTexture(path, full, &why) : nullptr;
     if (!t) {
@@ -635,11 +735,10 @@ std::pair<std::string, int> TextureCache::fileFor(const std::string& path, std::
     // Only a picture of exactly the size the points need: anything else would move what the
     // game lays out on it.
     bool fits = false;
-    if (SDL_RWops* rw = SDL_RWFromFile(scaled.c_str(), "rb")) {
+    if (std::unique_ptr<File> file = Assets::open(scaled)) {
         std::uint32_t sw = 0, sh = 0;
-        fits = pngSize(rw, sw, sh) && sw == w * std::uint32_t(scale_) && sh == h * std::uint32_t(scale_) &&
+        fits = pngSize(*file, sw, sh) && sw == w * std::uint32_t(scale_) && sh == h * std::uint32_t(scale_) &&
                sizeRefusal(sw, sh).empty();
-        SDL_RWclose(rw);
     }
     if (!fits) return {Assets::fullPath(path), 1};
     return {std::move(scaled), scale_};

@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 #include <unordered_set>
 
+#include "engine/base/FileSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Texture.h"
@@ -182,20 +183,18 @@ std::optional<BlendFactor> toBlendFactor(double v) {
 }
 
 bool readAsset(const std::string& path, std::string& out, std::string& why) {
-    SDL_RWops* rw = path.empty() ? nullptr : Assets::open(Assets::fullPath(path));
-    if (!rw) {
+    std::unique_ptr<File> file = path.empty() ? nullptr : Assets::open(Assets::fullPath(path));
+    if (!file) {
         why = "no such file";
         return false;
     }
-    const Sint64 size = SDL_RWsize(rw);
+    const std::int64_t size = file->size();
     if (size < 0 || std::uintmax_t(size) > kMaxFileBytes) {
-        SDL_RWclose(rw);
         why = size < 0 ? "cannot tell its size" : "too big";
         return false;
     }
     out.resize(std::size_t(size));
-    const bool read = size == 0 || SDL_RWread(rw, out.data(), 1, out.size()) == out.size();
-    SDL_RWclose(rw);
+    const bool read = size == 0 || file->read(out.data(), out.size()) == out.size();
     if (!read) {
         why = "cannot be read";
         return false;

@@ -1,10 +1,10 @@
 #include "AssetManagerSource.h"
 
-#include <SDL.h>
 #include <android/asset_manager.h>
 #include <android/asset_manager_jni.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -13,62 +13,41 @@ namespace gb {
 
 namespace {
 
-// What an open asset's RWops carries besides the asset.
-struct OpenAsset {
-    AAsset* asset;
-    std::shared_ptr<void> keepAlive;
-};
+// An open asset, holding what the manager belongs to while it is open.
+class AssetFile final : public File {
+public:
+    AssetFile(AAsset* asset, std::shared_ptr<void> keepAlive)
+        : asset_(asset), keepAlive_(std::move(keepAlive)) {}
+    ~AssetFile() override { AAsset_close(asset_); }
+    AssetFile(const AssetFile&) = delete;
+    AssetFile& operator=(const AssetFile&) = delete;
 
-AAsset* assetOf(SDL_RWops* rw) { return static_cast<OpenAsset*>(rw->hidden.unknown.data1)->asset; }
-
-Sint64 assetSize(SDL_RWops* rw) { return Sint64(AAsset_getLength64(assetOf(rw))); }
-
-Sint64 assetSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    int from = SEEK_SET;
-    if (whence == RW_SEEK_CUR)
-        from = SEEK_CUR;
-    else if (whence == RW_SEEK_END)
-        from = SEEK_END;
-    else if (whence != RW_SEEK_SET)
-        return SDL_SetError("unknown seek origin %d", whence);
-    const off64_t at = AAsset_seek64(assetOf(rw), off64_t(offset), from);
-    if (at < 0) return SDL_SetError("cannot seek in the asset");
-    return Sint64(at);
-}
-
-// A packed asset that is compressed gives what it has inflated so far: read until it is all
-// there or the asset ends.
-size_t assetRead(SDL_RWops* rw, void* to, size_t size, size_t count) {
-    if (size == 0 || count == 0) return 0;
-    if (count > std::numeric_limits<size_t>::max() / size) count = std::numeric_limits<size_t>::max() / size;
-    const size_t wanted = size * count;
-    size_t got = 0;
-    while (got < wanted) {
-        const size_t ask = std::min<size_t>(wanted - got, size_t(std::numeric_limits<int>::max()));
-        const int n = AAsset_read(assetOf(rw), static_cast<char*>(to) + got, ask);
-        if (n < 0) {
-            SDL_SetError("cannot read the asset");
-            break;
+    // A packed asset that is compressed gives what it has inflated so far: read until it is
+    // all there or the asset ends.
+    std::size_t read(void* to, std::size_t bytes) override {
+        std::size_t got = 0;
+        while (got < bytes) {
+            const std::size_t ask =
+                std::min<std::size_t>(bytes - got, std::size_t(std::numeric_limits<int>::max()));
+            const int n = AAsset_read(asset_, static_cast<char*>(to) + got, ask);
+            if (n <= 0) break;
+            got += std::size_t(n);
         }
-        if (n == 0) break;
-        got += size_t(n);
+        return got;
     }
-    return got / size;
-}
 
-size_t assetWrite(SDL_RWops*, const void*, size_t, size_t) {
-    SDL_SetError("assets are read-only");
-    return 0;
-}
+    std::int64_t seek(std::int64_t offset, From from) override {
+        const int whence = from == From::Start ? SEEK_SET : from == From::Here ? SEEK_CUR : SEEK_END;
+        const off64_t at = AAsset_seek64(asset_, off64_t(offset), whence);
+        return at < 0 ? -1 : std::int64_t(at);
+    }
 
-int assetClose(SDL_RWops* rw) {
-    if (!rw) return 0;
-    auto* open = static_cast<OpenAsset*>(rw->hidden.unknown.data1);
-    AAsset_close(open->asset);
-    delete open;
-    SDL_FreeRW(rw);
-    return 0;
-}
+    std::int64_t size() override { return std::int64_t(AAsset_getLength64(asset_)); }
+
+private:
+    AAsset* asset_;
+    std::shared_ptr<void> keepAlive_;
+};
 
 }  // namespace
 
@@ -92,27 +71,14 @@ std::unique_ptr<AssetManagerSource> AssetManagerSource::fromJava(JNIEnv* env, jo
     return std::make_unique<AssetManagerSource>(manager, std::move(keepAlive));
 }
 
-SDL_RWops* AssetManagerSource::open(const std::string& fullName) const {
+std::unique_ptr<File> AssetManagerSource::open(const std::string& fullName, std::string& why) const {
     AAsset* asset =
         fullName.empty() ? nullptr : AAssetManager_open(manager_, fullName.c_str(), AASSET_MODE_RANDOM);
     if (!asset) {
-        SDL_SetError("no asset %s", fullName.c_str());
+        why = "no asset " + fullName;
         return nullptr;
     }
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        AAsset_close(asset);
-        return nullptr;
-    }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = assetSize;
-    rw->seek = assetSeek;
-    rw->read = assetRead;
-    rw->write = assetWrite;
-    rw->close = assetClose;
-    rw->hidden.unknown.data1 = new OpenAsset{asset, keepAlive_};
-    rw->hidden.unknown.data2 = nullptr;
-    return rw;
+    return std::make_unique<AssetFile>(asset, keepAlive_);
 }
 
 bool AssetManagerSource::exists(const std::string& fullName) const {

@@ -22,7 +22,7 @@ public:
     static std::unique_ptr<AssetManagerSource> fromJava(JNIEnv* env, jobject assetManager);
 
     std::string fullPath(const std::string& relative) const override { return relative; }
-    SDL_RWops* open(const std::string& fullName) const override;
+    std::unique_ptr<File> open(const std::string& fullName, std::string& why) const override;
     bool exists(const std::string& fullName) const override;
 
 private:

@@ -44,6 +44,7 @@ protected:
         Assets::resetReported();
         Assets::setRoot(oldRoot_);
         TextureCache::setMaxTextureSide(oldMaxSide_);
+        TextureCache::setDecodeOnWorkers(true);
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -360,6 +361,9 @@ TEST_F(TextureCacheTest, BrokenAndOversizedPicturesAreReportedOnceWithTheirReaso
     writeFile("huge.png", pngHeader(100000, 100000, std::string(45, 'x')));
     writeFile("many-texels.png", pngHeader(5000, 5000, std::string(45, 'x')));
     writePng("over-limit.png", 65, 8);
+    // A small header on more bytes than any picture has; sparse, so it takes no disk.
+    writeFile("bulky.png", pngHeader(20, 10, std::string(45, 'x')));
+    fs::resize_file(root_ / "bulky.png", std::uintmax_t(200) << 20);
 
     const struct {
         const char* path;
@@ -373,6 +377,7 @@ TEST_F(TextureCacheTest, BrokenAndOversizedPicturesAreReportedOnceWithTheirReaso
         {"text.png", 4096, "is broken: not a PNG file", {32, 32}},
         {"huge.png", 16384, "is 100000 x 100000, more than the 16777216 texels", {32, 32}},
         {"many-texels.png", 16384, "is 5000 x 5000, more than the 16777216 texels", {32, 32}},
+        {"bulky.png", 4096, "is 209715200 bytes, more than a picture may have", {20, 10}},
     };
     TextureCache& cache = TextureCache::instance();
     for (const auto& c : cases) {
@@ -512,6 +517,49 @@ TEST_F(TextureCacheTest, PngsAreSizedFromTheirHeaderAndDecodedAhead) {
     ASSERT_EQ(eventsOf("broken-asset").size(), 1u);
     EXPECT_EQ(eventsOf("broken-asset")[0].find("path")->asString(), "broken.png");
     EXPECT_TRUE(missingEvents().empty());
+}
+
+// Without workers (the browser), the platform decodes queued pictures between frames, oldest
+// first; a picture drawn before its turn decodes then, and one let go leaves the queue.
+TEST_F(TextureCacheTest, QueuedDecodesRunWhereTheyAreAskedForWithoutWorkers) {
+    TextureCache::setDecodeOnWorkers(false);
+    const char* names[] = {"a.png", "b.png", "c.png", "d.png"};
+    for (int i = 0; i < 4; ++i)
+        writePng(names[i], 20 + i, 10, {std::uint8_t(i), 2, 3, 255}, {4, 5, 6, std::uint8_t(100 + i)});
+    TextureCache& cache = TextureCache::instance();
+    std::vector<gb::Texture*> t;
+    for (const char* n : names) t.push_back(cache.get(n));
+    // Let go before its turn: it leaves the queue.
+    writePng("let-go.png", 8, 8);
+    gb::Texture* letGo = cache.get("let-go.png");
+    letGo->releasePixels();
+    EXPECT_FALSE(letGo->isDecoding());
+
+    EXPECT_EQ(TextureCache::decodeQueued(0), 0);
+    for (gb::Texture* each : t) EXPECT_FALSE(each->decodeFinished()) << each->path() << " waits for a turn";
+    EXPECT_EQ(TextureCache::decodeQueued(2), 2);
+    EXPECT_TRUE(t[0]->decodeFinished());
+    EXPECT_TRUE(t[1]->decodeFinished());
+    EXPECT_FALSE(t[2]->decodeFinished());
+    // Drawn first: decoded on the spot.
+    EXPECT_EQ(t[3]->pixels()[0], 3);
+    EXPECT_FALSE(t[3]->isDecoding());
+    EXPECT_EQ(TextureCache::decodeQueued(5), 1);
+    EXPECT_TRUE(t[2]->decodeFinished());
+    EXPECT_EQ(TextureCache::decodeQueued(5), 0);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::vector<std::uint8_t>& px = t[std::size_t(i)]->pixels();
+        ASSERT_EQ(px.size(), std::size_t((20 + i) * 10 * 4));
+        EXPECT_EQ(px[0], i);
+        EXPECT_EQ(px.back(), 100 + i);
+    }
+    // Let go and asked for again, it waits in the queue again.
+    t[0]->releasePixels();
+    t[0]->decodeAhead();
+    EXPECT_TRUE(t[0]->isDecoding());
+    EXPECT_EQ(TextureCache::decodeQueued(5), 1);
+    EXPECT_EQ(t[0]->pixels()[0], 0);
 }
 
 // Pictures not kept lose their pixels; the same texture decodes them again when asked for, and

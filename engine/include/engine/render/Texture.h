@@ -11,10 +11,9 @@
 
 #include "engine/base/Math.h"
 
-struct SDL_RWops;
-
 namespace gb {
 
+class File;
 class FileSource;
 
 // A decoded picture. Pixels are straight-alpha RGBA, rows from the top. The renderer uploads
@@ -131,7 +130,7 @@ private:
     }
     void takeDecoded();
     // Hands the open file to a worker; its result is taken by settle.
-    void startDecode(void* file);
+    void startDecode(std::unique_ptr<File> file);
 
     std::shared_ptr<DecodeJob> job_;
     // The first decode has been taken: its size and opacity hold from then on.
@@ -206,6 +205,13 @@ public:
     // The widest or tallest picture the GPU takes: the renderer sets it from the GPU once it
     // is up (tests may lower it). Larger pictures are drawn from tiles (see GlRenderer).
     static void setMaxTextureSide(int side);
+    // Runs up to `jobs` of the decodes waiting for a worker on the calling thread, oldest
+    // first, and says how many it ran. Where there are no workers (the browser) the platform
+    // calls it after each frame, so that pictures asked for ahead are ready when drawn.
+    static int decodeQueued(int jobs);
+    // Off: decodes wait for decodeQueued or their picture's first use, as in the browser. On
+    // (where threads exist, and the default there): workers take them.
+    static void setDecodeOnWorkers(bool on);
     static int maxTextureSide();
     // Empty when a picture of this size may be decoded, else why not ("is W x H, larger ...").
     [[nodiscard]] static std::string sizeRefusal(long long width, long long height);
@@ -240,8 +246,8 @@ public:
     // Reads from this source from now on; null goes back to the folder.
     static void setSource(std::unique_ptr<FileSource> source);
     static std::string fullPath(const std::string& relative);
-    // The file of a name that fullPath gave, or null when there is none (SDL's error says why).
-    static SDL_RWops* open(const std::string& fullName);
+    // The file of a name that fullPath gave, or null when there is none (`why` then says why).
+    static std::unique_ptr<File> open(const std::string& fullName, std::string* why = nullptr);
     static bool exists(const std::string& relative);
     static bool existsAt(const std::string& fullName);
     // Reports a missing asset once per path: trace event and a log line with the full path.
