@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -11,12 +10,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "GameApp.h"
 #include "GameHost.h"
 #include "WebAudioBackend.h"
 #include "WebHost.h"
+#include "WebOptions.h"
 #include "WebPlatform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Json.h"
@@ -36,20 +35,11 @@ constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kAssetMarker = "gearbay-assets.json";
 constexpr int kAssetVersion = 1;
 
-struct Options {
-    std::optional<std::uint64_t> seed;
-    std::optional<std::string> trace;
-    gb::Fit fit = gb::Fit::Exact;
-    bool stats = false;
-};
-
 // The page's Module may answer how the start went; a page without them just shows the canvas.
 // clang-format off
 EM_JS(void, gearbay_tell_started, (), {
     if (Module.gearbayStarted) Module.gearbayStarted();
 });
-// clang-format on
-// clang-format off
 EM_JS(void, gearbay_tell_failed, (const char* message), {
     if (Module.gearbayFailed) Module.gearbayFailed(UTF8ToString(message));
 });
@@ -59,42 +49,6 @@ EM_JS(void, gearbay_tell_failed, (const char* message), {
 void fail(const std::string& why) {
     std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
     gearbay_tell_failed(why.c_str());
-}
-
-bool parseUnsigned(std::string_view text, std::uint64_t& out) {
-    if (text.empty()) return false;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), out);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size();
-}
-
-// Empty when the options are good, else the one line that says what is wrong.
-std::string parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--stats") {
-            o.stats = true;
-        } else if (arg == "--seed" || arg == "--fit" || arg == "--trace") {
-            if (i + 1 >= argc) return arg + " needs a value";
-            const std::string value = argv[++i];
-            if (arg == "--seed") {
-                std::uint64_t s = 0;
-                if (!parseUnsigned(value, s)) return "--seed needs a whole number, not '" + value + "'";
-                o.seed = s;
-            } else if (arg == "--fit") {
-                if (value == "exact")
-                    o.fit = gb::Fit::Exact;
-                else if (value == "letterbox")
-                    o.fit = gb::Fit::Letterbox;
-                else
-                    return "--fit is exact or letterbox, not '" + value + "'";
-            } else {
-                o.trace = value;
-            }
-        } else {
-            return "unknown option '" + arg + "' (the page passes seed, fit, stats and trace)";
-        }
-    }
-    return {};
 }
 
 // Empty when the packages put an asset folder this program reads at kAssetRoot.
@@ -145,8 +99,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gearbay_run_script(const char* text)
 }
 
 int main(int argc, char** argv) {
-    Options o;
-    if (const std::string why = parseOptions(argc, argv, o); !why.empty()) {
+    WebOptions o;
+    if (const std::string why = parseWebOptions(argc, argv, o); !why.empty()) {
         fail(why);
         return 2;
     }

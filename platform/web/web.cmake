@@ -69,7 +69,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/audio-check.html ${CMAKE_BINARY_DIR}/au
 # The game itself: the page's canvas, Web Audio and the browser's host under the game, written
 # beside the page and the asset packages it loads first.
 add_executable(gearbay ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/WebPlatform.cpp
-                       ${CMAKE_CURRENT_LIST_DIR}/WebHost.cpp)
+                       ${CMAKE_CURRENT_LIST_DIR}/WebHost.cpp ${CMAKE_CURRENT_LIST_DIR}/WebOptions.cpp)
 set_target_properties(gearbay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 target_compile_options(gearbay PRIVATE ${GEARBAY_WARNINGS})
 target_link_libraries(gearbay PRIVATE gbgame gbhostui gbweb gbwebaudio)
