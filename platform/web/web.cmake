@@ -8,8 +8,7 @@
 set(GEARBAY_WEB_FLAGS -sUSE_SDL=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=1)
 
 file(GLOB_RECURSE _gb_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/src/*.cpp)
-# Files that need a library the browser does not have, and the ones whose floating-point
-# <charconv> and std::bit_cast this Emscripten's libc++ lacks.
+# Files that need a library the browser does not have.
 set(_gb_engine_not_yet
     audio/MixerAudioBackend.cpp    # SDL_mixer
     platform/GlWindow.cpp          # SDL window and GL context
@@ -17,11 +16,7 @@ set(_gb_engine_not_yet
     platform/WindowPlatform.cpp    # SDL events
     scene/ParticleSystem.cpp       # pugixml, zlib, SDL_RWops
     host/JniHostBackend.cpp        # jni.h
-    host/JniOnLoad.cpp
-    base/Json.cpp                  # floating-point to_chars
-    driver/Driver.cpp              # floating-point from_chars
-    driver/Registry.cpp
-    driver/SessionRecorder.cpp)    # both, and std::bit_cast
+    host/JniOnLoad.cpp)
 foreach(_gb_file IN LISTS _gb_engine_not_yet)
   list(REMOVE_ITEM _gb_engine_sources ${CMAKE_SOURCE_DIR}/engine/src/${_gb_file})
 endforeach()

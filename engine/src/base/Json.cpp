@@ -1,5 +1,6 @@
 #include "engine/base/Json.h"
 
+#include "engine/base/NumberText.h"
 #include "engine/base/Utf8.h"
 
 #include <charconv>
@@ -9,10 +10,11 @@
 namespace gb {
 
 Json::Json(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    *res.ptr = '\0';
-    value_ = std::strtod(buf, nullptr);
+    // Held as the double its shortest text reads as, so 0.1f dumps as 0.1.
+    char buf[kNumberTextMax];
+    double shortest = v;
+    fromChars(buf, toChars(buf, buf + sizeof buf, v).ptr, shortest);
+    value_ = shortest;
 }
 
 const Json* Json::find(const std::string& key) const {
@@ -83,8 +85,7 @@ void dumpNumber(double v, std::string& out) {
         out.append(buf, res.ptr);
         return;
     }
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+    out.append(buf, toChars(buf, buf + sizeof buf, v).ptr);
 }
 
 void dumpTo(const Json& j, std::string& out) {

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Random.h"
 #include "engine/driver/AutoPlayer.h"
 #include "engine/driver/Monkey.h"
@@ -47,7 +48,7 @@ enum class Parsed { Ok, NotANumber, TooBig };
 Parsed readNumber(const std::string& text, double& out) {
     const std::string_view t = withoutPlus(text);
     if (t.empty()) return Parsed::NotANumber;
-    const auto res = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
+    const auto res = fromChars(t.data(), t.data() + t.size(), out);
     if (res.ptr != t.data() + t.size()) return Parsed::NotANumber;
     if (res.ec == std::errc::result_out_of_range) {
         // Overflow and underflow both land here; a tiny number is just close to zero.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/base/NumberText.h"
 #include "engine/scene/Scene.h"
 
 namespace gb {
@@ -73,7 +74,7 @@ bool parseInt(const std::string& text, int& out) {
 bool parseFloat(const std::string& text, float& out) {
     const std::string_view t = withoutPlus(text);
     if (t.empty()) return false;
-    const auto res = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
+    const auto res = fromChars(t.data(), t.data() + t.size(), out);
     return res.ec == std::errc() && res.ptr == t.data() + t.size() && std::isfinite(out);
 }
 

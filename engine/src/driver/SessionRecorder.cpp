@@ -4,15 +4,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/driver/Driver.h"
 
 namespace gb {
@@ -211,14 +210,13 @@ void SessionRecorder::command(const std::vector<std::string>& words) {
 }
 
 std::string SessionRecorder::coordinate(float v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string text(buf, r.ptr);
+    std::string text = shortestText(v);
     // The driver reads a double and narrows it; where that rounds twice to another float,
     // nine digits always come back to this one.
     double back = 0;
-    std::from_chars(text.data(), text.data() + text.size(), back);
-    if (std::bit_cast<std::uint32_t>(float(back)) == std::bit_cast<std::uint32_t>(v)) return text;
+    fromChars(text.data(), text.data() + text.size(), back);
+    if (bitCast<std::uint32_t>(float(back)) == bitCast<std::uint32_t>(v)) return text;
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%.9g", double(v));
     return buf;
 }
