@@ -11,7 +11,7 @@ set -euo pipefail
 
 GEARBAY_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpugixml-dev zlib1g-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpugixml-dev zlib1g-dev libstb-dev
     libgles-dev libegl-dev libgles2-mesa-dev libegl-mesa0 libgl1-mesa-dri
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     python3 python3-cairo python3-numpy lame fonts-comfortaa

@@ -17,13 +17,15 @@ set(_gb_engine_not_yet
     platform/WindowPlatform.cpp    # SDL events
     render/GlRenderer.cpp          # SDL_image to save screenshots
     render/Texture.cpp             # SDL_image to decode PNG, SDL_RWops
-    scene/ParticleSystem.cpp       # pugixml, zlib, SDL_RWops
+    scene/ParticleSystem.cpp       # SDL_RWops, floating-point from_chars
     host/JniHostBackend.cpp        # jni.h
     host/JniOnLoad.cpp
     base/Json.cpp                  # floating-point to_chars
     driver/Driver.cpp              # floating-point from_chars
     driver/Registry.cpp
     driver/SessionRecorder.cpp)    # both, and std::bit_cast
+# The desktop's readers of particle files; the browser's own are in ParticleFileOwn.cpp.
+list(APPEND _gb_engine_not_yet scene/ParticleFileLibraries.cpp)  # pugixml, zlib
 foreach(_gb_file IN LISTS _gb_engine_not_yet)
   list(REMOVE_ITEM _gb_engine_sources ${CMAKE_SOURCE_DIR}/engine/src/${_gb_file})
 endforeach()
@@ -32,6 +34,9 @@ add_library(gbengine STATIC ${_gb_engine_sources})
 target_include_directories(gbengine PUBLIC ${CMAKE_SOURCE_DIR}/engine/include
                                     PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
 target_compile_options(gbengine PRIVATE ${GEARBAY_WARNINGS})
+# libstb-dev's headers; the toolchain's root path would hide the host's /usr/include.
+find_path(GEARBAY_STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+target_include_directories(gbengine SYSTEM PRIVATE ${GEARBAY_STB_INCLUDE_DIR})
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/Classes ${CMAKE_BINARY_DIR}/Classes)
 add_subdirectory(${CMAKE_SOURCE_DIR}/platform/common ${CMAKE_BINARY_DIR}/common)
