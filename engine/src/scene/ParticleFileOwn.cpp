@@ -137,7 +137,8 @@ private:
         return true;
     }
 
-    // Read past, with its internal subset if any; quoted strings may hold brackets.
+    // Read past, with its internal subset if any: declarations in it nest as <!...>, and
+    // quoted strings and comments may hold any of <, > and ].
     bool skipDoctype() {
         i_ += 9;
         int depth = 0;
@@ -147,15 +148,18 @@ private:
                 const std::size_t end = s_.find(c, i_ + 1);
                 if (end == std::string_view::npos) break;
                 i_ = end + 1;
-                continue;
-            }
-            ++i_;
-            if (c == '[') {
+            } else if (at("<!--")) {
+                if (!comment()) return false;
+            } else if (at("<![")) {
+                return fail("conditional section in DOCTYPE");
+            } else if (at("<!")) {
                 ++depth;
-            } else if (c == ']') {
-                if (--depth < 0) return fail("stray ] in DOCTYPE");
-            } else if (c == '>' && depth == 0) {
-                return true;
+                i_ += 2;
+            } else if (c == '<') {
+                return fail("markup a DOCTYPE does not hold");
+            } else {
+                ++i_;
+                if (c == '>' && depth-- == 0) return true;
             }
         }
         return fail("unclosed DOCTYPE");

@@ -179,7 +179,8 @@ TEST(ParticleFileReadersTest, BrokenFilesAreRefusedBothWays) {
         {"an unclosed tag", "<plist><dict"},
         {"a bad element name", plist("<1key>a</1key><real>1</real>")},
         {"a NUL byte", std::string("<plist><dict>\0</dict></plist>", 29)},
-        {"an unclosed DOCTYPE", "<!DOCTYPE plist [ <plist><dict/></plist>"},
+        {"an unclosed DOCTYPE", "<!DOCTYPE plist [ <!ENTITY x 'y'> <plist><dict/></plist>"},
+        {"markup inside the DOCTYPE", "<!DOCTYPE plist <?x?><plist><dict/></plist>"},
         {"a key without a value", plist("<key>speed</key>")},
         {"a value without a key", plist("<real>1</real>")},
     };
