@@ -279,24 +279,28 @@ private:
     }
 
     bool text() {
+        const std::size_t end = std::min(s_.find('<', i_), s_.size());
+        if (s_.substr(i_, end - i_).find_first_not_of(" \t\n\r") == std::string_view::npos) {
+            i_ = end;
+            return true;
+        }
         std::string out;
-        bool onlySpace = true;
-        while (!atEnd() && s_[i_] != '<') {
-            const char c = s_[i_];
-            if (!isSpace(c)) onlySpace = false;
-            if (c == '&') {
+        out.reserve(end - i_);
+        while (i_ < end) {
+            // Looked for up to the end of the run only: the rest of the file is not this text.
+            const std::size_t special = std::min(s_.substr(0, end).find_first_of("&\r", i_), end);
+            out.append(s_.substr(i_, special - i_));
+            i_ = special;
+            if (i_ == end) break;
+            if (s_[i_] == '&') {
                 if (!entity(out)) return false;
-                continue;
-            }
-            ++i_;
-            if (c == '\r') {
-                if (!atEnd() && s_[i_] == '\n') ++i_;
-                out += '\n';
             } else {
-                out += c;
+                ++i_;
+                if (i_ < end && s_[i_] == '\n') ++i_;
+                out += '\n';
             }
         }
-        if (!onlySpace) keepText(std::move(out));
+        keepText(std::move(out));
         return true;
     }
 
@@ -371,18 +375,32 @@ private:
 
 // --- inflate ---
 
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+// Four bytes a step through four tables: several times the speed of a byte a step.
 std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
+    using Tables = std::array<std::array<std::uint32_t, 256>, 4>;
+    static const Tables t = [] {
+        Tables tables{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            tables[0][i] = c;
         }
-        return t;
+        for (std::size_t k = 1; k < 4; ++k)
+            for (std::size_t i = 0; i < 256; ++i)
+                tables[k][i] = (tables[k - 1][i] >> 8) ^ tables[0][tables[k - 1][i] & 0xFFu];
+        return tables;
     }();
     std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFFu] ^ (c >> 8);
+    for (; n >= 4; n -= 4, p += 4) {
+        c ^= le32(p);
+        c = t[3][c & 0xFFu] ^ t[2][(c >> 8) & 0xFFu] ^ t[1][(c >> 16) & 0xFFu] ^ t[0][c >> 24];
+    }
+    for (; n > 0; --n, ++p) c = t[0][(c ^ *p) & 0xFFu] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -403,18 +421,27 @@ std::uint32_t adler32(const std::uint8_t* p, std::size_t n) {
     return b << 16 | a;
 }
 
-std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
 std::uint32_t be32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
            std::uint32_t(p[3]);
 }
 
-// The decoder is given the trailer too, so that it never runs short of bits at the very end
-// of the deflate data.
+// Deflate data from `in` into `room`, also saying where the data ended, which stb_image's
+// public calls do not tell and the checks of the trailer need: its decoder state does. False
+// when the data is damaged or holds more than `room`. The decoder is given what follows the
+// data too, so that it never runs short of bits at the very end.
+bool inflateInto(std::span<const std::uint8_t> in, bool zlibHeader, char* room, std::size_t roomSize,
+                 std::size_t& written, std::size_t& used) {
+    stbi__zbuf z;
+    z.zbuffer = const_cast<stbi_uc*>(in.data());
+    z.zbuffer_end = z.zbuffer + in.size();
+    if (!stbi__do_zlib(&z, room, int(roomSize), 0, zlibHeader ? 1 : 0)) return false;
+    written = std::size_t(z.zout - z.zout_start);
+    // Whole bytes still in the bit buffer were read ahead, not used.
+    used = std::size_t(z.zbuffer - in.data()) - std::size_t(z.num_bits / 8);
+    return true;
+}
+
 bool gunzip(std::span<const std::uint8_t> in, std::size_t limit, std::vector<std::uint8_t>& out) {
     constexpr std::uint8_t kHeaderCrc = 2, kExtra = 4, kName = 8, kComment = 16;
     // Deflate, and no flag this format does not define.
@@ -443,12 +470,13 @@ bool gunzip(std::span<const std::uint8_t> in, std::size_t limit, std::vector<std
     }
     const std::uint32_t size = le32(in.data() + trailer + 4);
     if (size > limit) return false;
-    // A buffer of exactly the stated size: more output fails in the decoder, less is caught below.
+    // Room for exactly the stated size: more output fails in the decoder, less is caught below.
     std::vector<std::uint8_t> bytes(std::max<std::size_t>(size, 1));
-    const int got = stbi_zlib_decode_noheader_buffer(reinterpret_cast<char*>(bytes.data()), int(size),
-                                                     reinterpret_cast<const char*>(in.data() + pos),
-                                                     int(in.size() - pos));
-    if (got < 0 || std::uint32_t(got) != size) return false;
+    std::size_t written = 0, used = 0;
+    if (!inflateInto(in.subspan(pos), false, reinterpret_cast<char*>(bytes.data()), size, written, used))
+        return false;
+    // The trailer follows the data at once and ends the input.
+    if (written != size || pos + used != trailer) return false;
     bytes.resize(size);
     if (crc32(bytes.data(), bytes.size()) != le32(in.data() + trailer)) return false;
     out = std::move(bytes);
@@ -463,13 +491,14 @@ bool unzlib(std::span<const std::uint8_t> in, std::size_t limit, std::vector<std
         return false;
     // The size is not stored: the decoder writes into room for the most that is allowed. The
     // room is left uninitialised, so pages never written are never touched.
-    const std::unique_ptr<std::uint8_t[]> room(new std::uint8_t[std::max<std::size_t>(limit, 1)]);
-    const int got = stbi_zlib_decode_buffer(reinterpret_cast<char*>(room.get()), int(limit),
-                                            reinterpret_cast<const char*>(in.data()), int(in.size()));
-    if (got < 0) return false;
-    const std::size_t n = std::size_t(got);
-    if (adler32(room.get(), n) != be32(in.data() + in.size() - 4)) return false;
-    out.assign(room.get(), room.get() + n);
+    const std::unique_ptr<char[]> room(new char[std::max<std::size_t>(limit, 1)]);
+    std::size_t written = 0, used = 0;
+    if (!inflateInto(in, true, room.get(), limit, written, used)) return false;
+    // The checksum follows the data at once and ends the input.
+    if (used + 4 != in.size()) return false;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(room.get());
+    if (adler32(bytes, written) != be32(in.data() + in.size() - 4)) return false;
+    out.assign(bytes, bytes + written);
     return true;
 }
 

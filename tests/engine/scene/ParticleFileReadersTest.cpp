@@ -334,6 +334,11 @@ TEST(ParticleFileReadersTest, DamagedDataIsRefusedBothWays) {
         return b;
     };
     auto fromEnd = [](const Bytes& b, std::size_t back) { return b.size() - back; };
+    // Bytes slipped in before the last `back` bytes, the trailer left as it was.
+    auto padded = [](Bytes b, std::size_t back) {
+        b.insert(b.end() - std::ptrdiff_t(back), {0x03, 0x00, 'x', 'y'});
+        return b;
+    };
     struct Case {
         const char* what;
         Bytes data;
@@ -347,6 +352,8 @@ TEST(ParticleFileReadersTest, DamagedDataIsRefusedBothWays) {
         {"gzip: a wrong CRC in the trailer", flipped(gzip, fromEnd(gzip, 8))},
         // After 10 fixed bytes, the extra field (2 + 6) and the name (8).
         {"gzip: a wrong header CRC", flipped(gzip, 26)},
+        {"gzip: bytes between the data and the trailer", padded(gzip, 8)},
+        {"zlib: bytes between the data and the checksum", padded(zlib, 4)},
         {"gzip: a reserved flag", with(gzip, 3, std::uint8_t(gzip[3] | 0x80))},
         {"gzip: not deflate", with(gzip, 2, 7)},
         {"zlib: a bad header check", with(zlib, 1, std::uint8_t(zlib[1] + 1))},
