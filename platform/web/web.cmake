@@ -1,7 +1,8 @@
 # The browser build, configured with Debian's Emscripten (`emcmake cmake`): WebGL 1 through
 # html5.h, no SDL. So far it builds the engine's files that need no desktop library, the game
-# on top of them, the canvas and the sound backend with a check program each; the engine's
-# SDL, SDL_image, pugixml and zlib parts get web counterparts next (README.md beside this file).
+# on top of them, the canvas and the sound backend with a check program each, and the particle
+# file readers that stand in for pugixml and zlib; the engine's SDL and SDL_image parts get web
+# counterparts next (README.md beside this file).
 
 # Debian's Emscripten has a frozen cache and no network: a port (-sUSE_SDL=2, -sUSE_ZLIB,
 # -sUSE_LIBPNG) would have to be downloaded and built, so none may be asked for.
