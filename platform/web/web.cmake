@@ -1,7 +1,8 @@
 # The browser build, configured with Debian's Emscripten (`emcmake cmake`): WebGL 1 through
 # html5.h, no SDL. So far it builds the engine's files that need no desktop library, the game
-# on top of them, the canvas and the sound backend with a check program each; the engine's
-# SDL, SDL_image, pugixml and zlib parts get web counterparts next (README.md beside this file).
+# on top of them, the canvas and the sound backend with a check program each, and the particle
+# file readers that stand in for pugixml and zlib; the engine's SDL and SDL_image parts get web
+# counterparts next (README.md beside this file).
 
 # Debian's Emscripten has a frozen cache and no network: a port (-sUSE_SDL=2, -sUSE_ZLIB,
 # -sUSE_LIBPNG) would have to be downloaded and built, so none may be asked for.
@@ -14,9 +15,9 @@ set(_gb_engine_not_yet
     platform/GlWindow.cpp          # SDL window and GL context
     platform/HeadlessPlatform.cpp  # an offscreen SDL window; a page always has its canvas
     platform/WindowPlatform.cpp    # SDL events
-    scene/ParticleSystem.cpp       # pugixml, zlib, SDL_RWops
     host/JniHostBackend.cpp        # jni.h
-    host/JniOnLoad.cpp)
+    host/JniOnLoad.cpp
+    scene/ParticleFileLibraries.cpp)  # pugixml and zlib: the browser's own readers are ParticleFileOwn.cpp
 foreach(_gb_file IN LISTS _gb_engine_not_yet)
   list(REMOVE_ITEM _gb_engine_sources ${CMAKE_SOURCE_DIR}/engine/src/${_gb_file})
 endforeach()
@@ -25,9 +26,9 @@ add_library(gbengine STATIC ${_gb_engine_sources})
 target_include_directories(gbengine PUBLIC ${CMAKE_SOURCE_DIR}/engine/include
                                     PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
 target_compile_options(gbengine PRIVATE ${GEARBAY_WARNINGS})
-# stb_image and stb_image_write from libstb-dev decode pictures and write screenshots: headers
-# only, and that folder holds nothing else a build could pick up by mistake.
-target_include_directories(gbengine SYSTEM PRIVATE /usr/include/stb)
+# libstb-dev's headers; the toolchain's root path would hide the host's /usr/include.
+find_path(GEARBAY_STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+target_include_directories(gbengine SYSTEM PRIVATE ${GEARBAY_STB_INCLUDE_DIR})
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/Classes ${CMAKE_BINARY_DIR}/Classes)
 add_subdirectory(${CMAKE_SOURCE_DIR}/platform/common ${CMAKE_BINARY_DIR}/common)
