@@ -33,7 +33,7 @@ target_include_directories(gbengine SYSTEM PRIVATE ${GEARBAY_STB_INCLUDE_DIR})
 add_subdirectory(${CMAKE_SOURCE_DIR}/Classes ${CMAKE_BINARY_DIR}/Classes)
 add_subdirectory(${CMAKE_SOURCE_DIR}/platform/common ${CMAKE_BINARY_DIR}/common)
 
-# The canvas and its WebGL context, as the web platform will hold them.
+# The canvas and its WebGL context, which the web platform holds.
 add_library(gbweb STATIC ${CMAKE_CURRENT_LIST_DIR}/WebCanvas.cpp)
 target_include_directories(gbweb PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_options(gbweb PRIVATE ${GEARBAY_WARNINGS})
@@ -47,6 +47,20 @@ add_executable(gearbay-canvas-check ${CMAKE_CURRENT_LIST_DIR}/CanvasCheck.cpp)
 target_compile_options(gearbay-canvas-check PRIVATE ${GEARBAY_WARNINGS})
 target_link_libraries(gearbay-canvas-check PRIVATE gbweb)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/canvas-check.html ${CMAKE_BINARY_DIR}/canvas-check.html COPYONLY)
+
+# The game itself: the page's canvas, Web Audio and the browser's host under the game, written
+# beside the page and the asset packages it loads first.
+add_executable(gearbay ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/WebPlatform.cpp
+                       ${CMAKE_CURRENT_LIST_DIR}/WebHost.cpp ${CMAKE_CURRENT_LIST_DIR}/WebOptions.cpp)
+set_target_properties(gearbay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+target_compile_options(gearbay PRIVATE ${GEARBAY_WARNINGS})
+target_link_libraries(gearbay PRIVATE gbgame gbhostui gbweb gbwebaudio)
+# The packages fill the in-memory file system before main; the game runs on after main
+# returns; the asset set and its pictures grow the heap well past its start.
+target_link_options(gearbay PRIVATE ${GEARBAY_WEB_FLAGS} -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+                    "-sEXPORTED_FUNCTIONS=['_main','_gearbay_run_script']"
+                    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']")
 
 # The web sound backend, and a program that exports its calls for audio-check.js.
 add_library(gbwebaudio STATIC ${CMAKE_CURRENT_LIST_DIR}/WebAudioBackend.cpp)
@@ -62,16 +76,3 @@ target_link_options(gearbay-audio-check PRIVATE ${GEARBAY_WEB_FLAGS} -sFORCE_FIL
                     -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/audio-check.html ${CMAKE_BINARY_DIR}/audio-check.html COPYONLY)
 
-# The game itself: the page's canvas, Web Audio and the browser's host under the game, written
-# beside the page and the asset packages it loads first.
-add_executable(gearbay ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/WebPlatform.cpp
-                       ${CMAKE_CURRENT_LIST_DIR}/WebHost.cpp ${CMAKE_CURRENT_LIST_DIR}/WebOptions.cpp)
-set_target_properties(gearbay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
-target_compile_options(gearbay PRIVATE ${GEARBAY_WARNINGS})
-target_link_libraries(gearbay PRIVATE gbgame gbhostui gbweb gbwebaudio)
-# The packages fill the in-memory file system before main; the game runs on after main
-# returns; the asset set and its pictures grow the heap well past its start.
-target_link_options(gearbay PRIVATE ${GEARBAY_WEB_FLAGS} -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
-                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-                    "-sEXPORTED_FUNCTIONS=['_main','_gearbay_run_script']"
-                    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']")
