@@ -75,4 +75,3 @@ target_link_libraries(gearbay-audio-check PRIVATE gbwebaudio)
 target_link_options(gearbay-audio-check PRIVATE ${GEARBAY_WEB_FLAGS} -sFORCE_FILESYSTEM=1
                     -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/audio-check.html ${CMAKE_BINARY_DIR}/audio-check.html COPYONLY)
-
