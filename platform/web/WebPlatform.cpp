@@ -20,6 +20,9 @@ constexpr int kMaxStepsPerFrame = 4;
 // Pictures asked for ahead are decoded after each frame, a couple at a time: there are no
 // decoding threads in the page, and one full-screen picture takes a few ms.
 constexpr int kDecodesPerFrame = 2;
+// The platform the animation frames run: the browser's loop cannot be cancelled, so a frame
+// that comes once it has gone ends the loop instead.
+WebPlatform* looping = nullptr;
 
 // The page's own touch behaviour (scrolling, zooming, a long press's menu) would fight the
 // game's: the canvas keeps every touch and never shows a context menu.
@@ -42,6 +45,7 @@ WebPlatform::WebPlatform(Application& app, WebPlatformOptions options)
 }
 
 WebPlatform::~WebPlatform() {
+    if (looping == this) looping = nullptr;
     listen(false);
     // The context goes with the canvas: its objects are deleted while it is still there.
     if (GlRenderer* r = renderer()) {
@@ -99,8 +103,8 @@ void WebPlatform::listen(bool on) {
 
 void WebPlatform::start(std::function<void()> firstFrameDrawn) {
     onFirstFrame_ = std::move(firstFrameDrawn);
-    if (looping_) return;
-    looping_ = true;
+    if (looping == this) return;
+    looping = this;
     steps_.restart();
     emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
 }
@@ -112,7 +116,8 @@ void WebPlatform::hold(bool held) {
 }
 
 EM_BOOL WebPlatform::onAnimationFrame(double time, void* self) {
-    static_cast<WebPlatform*>(self)->animationFrame(time);
+    if (self != looping) return EM_FALSE;
+    looping->animationFrame(time);
     return EM_TRUE;
 }
 

@@ -80,7 +80,6 @@ private:
     FixedStep steps_;
     double lastTime_ = -1;
     unsigned restorations_ = 0;
-    bool looping_ = false;
     bool held_ = false;
     bool mouseDown_ = false;
     bool firstFrameDrawn_ = false;
