@@ -11,20 +11,10 @@
 #include <cstring>
 #include <utility>
 
+#include "WebAddress.h"
 #include "engine/base/Log.h"
 
 extern char** environ;
-
-namespace {
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-}  // namespace
 
 UrlOpener::UrlOpener(std::string program) : program_(std::move(program)) {
     if (program_.empty()) {
@@ -35,20 +25,7 @@ UrlOpener::UrlOpener(std::string program) : program_(std::move(program)) {
 
 UrlOpener::~UrlOpener() { reap(); }
 
-bool UrlOpener::isWebAddress(std::string_view url) {
-    std::size_t rest;
-    if (startsWithNoCase(url, "https://"))
-        rest = 8;
-    else if (startsWithNoCase(url, "http://"))
-        rest = 7;
-    else
-        return false;
-    if (rest >= url.size() || url[rest] == '/') return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7f;
-    });
-}
+bool UrlOpener::isWebAddress(std::string_view url) { return ::isWebAddress(url); }
 
 UrlOpener::Result UrlOpener::open(const std::string& url) {
     reap();

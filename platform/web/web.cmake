@@ -1,7 +1,8 @@
 # The browser build, configured with Debian's Emscripten (`emcmake cmake`): WebGL 1 through
 # html5.h, no SDL. So far it builds the engine's files that need no desktop library, the game
-# on top of them, the canvas and the sound backend with a check program each; the engine's
-# SDL, SDL_image, pugixml and zlib parts get web counterparts next (README.md beside this file).
+# on top of them, the canvas and the sound backend with a check program each, and the particle
+# file readers that stand in for pugixml and zlib; the engine's SDL and SDL_image parts get web
+# counterparts next (README.md beside this file).
 
 # Debian's Emscripten has a frozen cache and no network: a port (-sUSE_SDL=2, -sUSE_ZLIB,
 # -sUSE_LIBPNG) would have to be downloaded and built, so none may be asked for.
@@ -12,10 +13,11 @@ file(GLOB_RECURSE _gb_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engin
 set(_gb_engine_not_yet
     audio/MixerAudioBackend.cpp    # SDL_mixer
     platform/GlWindow.cpp          # SDL window and GL context
+    platform/HeadlessPlatform.cpp  # an offscreen SDL window; a page always has its canvas
     platform/WindowPlatform.cpp    # SDL events
-    scene/ParticleSystem.cpp       # pugixml, zlib, SDL_RWops
     host/JniHostBackend.cpp        # jni.h
-    host/JniOnLoad.cpp)
+    host/JniOnLoad.cpp
+    scene/ParticleFileLibraries.cpp)  # pugixml and zlib: the browser's own readers are ParticleFileOwn.cpp
 foreach(_gb_file IN LISTS _gb_engine_not_yet)
   list(REMOVE_ITEM _gb_engine_sources ${CMAKE_SOURCE_DIR}/engine/src/${_gb_file})
 endforeach()
@@ -24,14 +26,14 @@ add_library(gbengine STATIC ${_gb_engine_sources})
 target_include_directories(gbengine PUBLIC ${CMAKE_SOURCE_DIR}/engine/include
                                     PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
 target_compile_options(gbengine PRIVATE ${GEARBAY_WARNINGS})
-# stb_image and stb_image_write from libstb-dev decode pictures and write screenshots: headers
-# only, and that folder holds nothing else a build could pick up by mistake.
-target_include_directories(gbengine SYSTEM PRIVATE /usr/include/stb)
+# libstb-dev's headers; the toolchain's root path would hide the host's /usr/include.
+find_path(GEARBAY_STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+target_include_directories(gbengine SYSTEM PRIVATE ${GEARBAY_STB_INCLUDE_DIR})
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/Classes ${CMAKE_BINARY_DIR}/Classes)
 add_subdirectory(${CMAKE_SOURCE_DIR}/platform/common ${CMAKE_BINARY_DIR}/common)
 
-# The canvas and its WebGL context, as the web platform will hold them.
+# The canvas and its WebGL context, which the web platform holds.
 add_library(gbweb STATIC ${CMAKE_CURRENT_LIST_DIR}/WebCanvas.cpp)
 target_include_directories(gbweb PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_options(gbweb PRIVATE ${GEARBAY_WARNINGS})
@@ -45,6 +47,20 @@ add_executable(gearbay-canvas-check ${CMAKE_CURRENT_LIST_DIR}/CanvasCheck.cpp)
 target_compile_options(gearbay-canvas-check PRIVATE ${GEARBAY_WARNINGS})
 target_link_libraries(gearbay-canvas-check PRIVATE gbweb)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/canvas-check.html ${CMAKE_BINARY_DIR}/canvas-check.html COPYONLY)
+
+# The game itself: the page's canvas, Web Audio and the browser's host under the game, written
+# beside the page and the asset packages it loads first.
+add_executable(gearbay ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/WebPlatform.cpp
+                       ${CMAKE_CURRENT_LIST_DIR}/WebHost.cpp ${CMAKE_CURRENT_LIST_DIR}/WebOptions.cpp)
+set_target_properties(gearbay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+target_compile_options(gearbay PRIVATE ${GEARBAY_WARNINGS})
+target_link_libraries(gearbay PRIVATE gbgame gbhostui gbweb gbwebaudio)
+# The packages fill the in-memory file system before main; the game runs on after main
+# returns; the asset set and its pictures grow the heap well past its start.
+target_link_options(gearbay PRIVATE ${GEARBAY_WEB_FLAGS} -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+                    "-sEXPORTED_FUNCTIONS=['_main','_gearbay_run_script']"
+                    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']")
 
 # The web sound backend, and a program that exports its calls for audio-check.js.
 add_library(gbwebaudio STATIC ${CMAKE_CURRENT_LIST_DIR}/WebAudioBackend.cpp)

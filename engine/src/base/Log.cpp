@@ -13,16 +13,19 @@
 namespace gb {
 
 namespace {
+constexpr int kInfo = 4, kError = 6;  // the system log's info and error priorities
 // A phone's standard error goes nowhere: its lines belong in the system log.
-void writeLine(int androidPriority, const std::string& line) {
+void writeLine(int priority, const std::string& line) {
 #ifdef __ANDROID__
-    __android_log_write(androidPriority, "gearbay", line.c_str());
+    __android_log_write(priority, "gearbay", line.c_str());
+#elif defined(__EMSCRIPTEN__)
+    // A page's standard error is the console's error list: only failures belong there.
+    std::fprintf(priority >= kError ? stderr : stdout, "%s\n", line.c_str());
 #else
-    (void)androidPriority;
+    (void)priority;
     std::fprintf(stderr, "%s\n", line.c_str());
 #endif
 }
-constexpr int kInfo = 4, kError = 6;  // the system log's info and error priorities
 }  // namespace
 
 void logLine(const std::string& text) {

@@ -32,16 +32,6 @@ bool WindowPlatform::open(std::string* error) {
 
 bool WindowPlatform::ensureGl(std::string* error) { return open(error); }
 
-GlRenderer::View WindowPlatform::fitView(Fit fit, Size drawable, Size design) {
-    const int w = int(drawable.width), h = int(drawable.height);
-    if (fit == Fit::Exact || design.width <= 0 || design.height <= 0) return {0, 0, w, h};
-    const float scale = std::min(drawable.width / design.width, drawable.height / design.height);
-    const int vw = std::clamp(int(std::lround(design.width * scale)), 1, std::max(1, w));
-    const int vh = std::clamp(int(std::lround(design.height * scale)), 1, std::max(1, h));
-    // Whole pixels, so that pixel-exact sprites stay on whole pixels.
-    return {(w - vw) / 2, (h - vh) / 2, vw, vh};
-}
-
 GlRenderer::View WindowPlatform::view() const {
     return fitView(options_.fit, window()->drawableSize(), SceneManager::instance().getWinSize());
 }
@@ -64,9 +54,7 @@ Vec2 WindowPlatform::windowToView(float x, float y) const {
 }
 
 Vec2 WindowPlatform::drawableToView(Vec2 px) const {
-    const GlRenderer::View v = view();
-    const float top = window()->drawableSize().height - float(v.y + v.height);
-    return {px.x - float(v.x), px.y - top};
+    return gb::drawableToView(view(), window()->drawableSize(), px);
 }
 
 void WindowPlatform::pumpEvents() {

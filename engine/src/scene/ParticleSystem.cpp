@@ -1,8 +1,5 @@
 #include "engine/scene/ParticleSystem.h"
 
-#include <SDL.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,13 +8,14 @@
 #include <limits>
 #include <numbers>
 #include <optional>
-#include <pugixml.hpp>
 #include <unordered_set>
 
 #include "engine/base/FileSource.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Random.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/ParticleFile.h"
 
 namespace gb {
 
@@ -105,25 +103,10 @@ const RealKey kRealKeys[] = {
 };
 #undef GB_REAL
 
-std::string_view nameOf(const pugi::xml_node& n) { return n.name(); }
-
-pugi::xml_node firstElement(const pugi::xml_node& parent) {
-    pugi::xml_node n = parent.first_child();
-    while (n && n.type() != pugi::node_element) n = n.next_sibling();
-    return n;
-}
-
-pugi::xml_node nextElement(const pugi::xml_node& n) {
-    pugi::xml_node s = n.next_sibling();
-    while (s && s.type() != pugi::node_element) s = s.next_sibling();
-    return s;
-}
-
 // The text of a <real>, <integer> or <string>; false for any other kind of value.
-bool scalarText(const pugi::xml_node& v, std::string_view& out) {
-    const std::string_view kind = nameOf(v);
-    if (kind != "real" && kind != "integer" && kind != "string") return false;
-    out = v.text().get();
+bool scalarText(const particlefile::DictItem& v, std::string_view& out) {
+    if (v.name != "real" && v.name != "integer" && v.name != "string") return false;
+    out = v.text;
     return true;
 }
 
@@ -134,7 +117,7 @@ bool parseNumber(std::string_view text, double& out) {
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 
@@ -236,28 +219,6 @@ bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out) {
     }
     // One digit alone in the last group carries less than a byte.
     return digits % 4 != 1;
-}
-
-bool inflateAll(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out) {
-    z_stream zs{};
-    // 15 + 32: a gzip or a zlib header, told apart by the stream itself.
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) return false;
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = uInt(in.size());
-    out.clear();
-    constexpr std::size_t kChunk = 64 * 1024;
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        if (out.size() >= ParticleSystem::kMaxImageBytes) break;
-        const std::size_t had = out.size();
-        out.resize(std::min(had + kChunk, ParticleSystem::kMaxImageBytes));
-        zs.next_out = out.data() + had;
-        zs.avail_out = uInt(out.size() - had);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.resize(out.size() - zs.avail_out);
-    }
-    inflateEnd(&zs);
-    return rc == Z_STREAM_END;
 }
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -386,25 +347,28 @@ bool ParticleSystem::parseConfig(std::string_view xml, ParticleConfig& out, std:
         if (error) *error = std::move(why);
         return false;
     };
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) return fail(std::string("not XML: ") + parsed.description());
-    pugi::xml_node dict = doc.document_element();
-    if (nameOf(dict) == "plist") dict = firstElement(dict);
-    if (!dict || nameOf(dict) != "dict") return fail("no top-level dict");
+    particlefile::Dict dict;
+    std::string why;
+    if (!particlefile::readDict(xml, dict, why)) return fail(std::move(why));
+    return configFromDict(dict, out, error);
+}
 
+bool ParticleSystem::configFromDict(const particlefile::Dict& dict, ParticleConfig& out, std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
     ParticleConfig c;
     double type = 0;
     double maxParticles = c.maxParticles;
     // Left out, a factor stays the default, like one that is not a factor.
     double blendSrc = std::numeric_limits<double>::quiet_NaN();
     double blendDst = std::numeric_limits<double>::quiet_NaN();
-    for (pugi::xml_node k = firstElement(dict); k; k = nextElement(k)) {
-        if (nameOf(k) != "key") return fail("<" + std::string(nameOf(k)) + "> where a key belongs");
-        const std::string key = k.text().get();
-        const pugi::xml_node v = nextElement(k);
-        if (!v) return fail("no value for " + key);
-        k = v;
+    for (std::size_t i = 0; i < dict.size(); ++i) {
+        if (dict[i].name != "key") return fail("<" + dict[i].name + "> where a key belongs");
+        const std::string& key = dict[i].text;
+        if (++i == dict.size()) return fail("no value for " + key);
+        const particlefile::DictItem& v = dict[i];
 
         double* integer = key == "emitterType"            ? &type
                           : key == "maxParticles"         ? &maxParticles
@@ -446,7 +410,7 @@ bool ParticleSystem::unpackImageData(std::string_view base64, std::vector<std::u
         png = std::move(raw);
         return true;
     }
-    return inflateAll(raw, png);
+    return particlefile::inflate(raw, kMaxImageBytes, png);
 }
 
 void ParticleSystem::applyConfig(const ParticleConfig& c) {

@@ -25,12 +25,14 @@ public:
     [[nodiscard]] static std::unique_ptr<GlWindow> create(const GlWindowOptions& options, std::string* error);
     // Whether a window can be shown here (a display is named in the environment).
     static bool displayAvailable();
-    ~GlWindow();
+    // Virtual, as the two calls PlatformBase makes are: it holds a window, and so links only
+    // through these where no SDL window is built (a page's canvas).
+    virtual ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
     // Drawable size in pixels (larger than the window on high-density displays).
-    Size drawableSize() const;
+    virtual Size drawableSize() const;
     // Window size in the units of mouse coordinates.
     Size windowSize() const;
     bool isOffscreen() const { return offscreen_; }
@@ -43,7 +45,7 @@ public:
     void toggleFullscreen();
     bool isFullscreen() const;
     // Drops the GL context and makes a new one, as when the system takes it away.
-    [[nodiscard]] bool recreateContext(std::string* error);
+    [[nodiscard]] virtual bool recreateContext(std::string* error);
 
 private:
     GlWindow() = default;

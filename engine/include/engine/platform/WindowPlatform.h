@@ -6,13 +6,10 @@
 #include <unordered_map>
 
 #include "engine/base/Math.h"
+#include "engine/platform/Fit.h"
 #include "engine/platform/PlatformBase.h"
 
 namespace gb {
-
-// How the design area fills a window of another shape: stretched over all of it, or as large
-// as it goes at its own shape, with bars.
-enum class Fit { Exact, Letterbox };
 
 struct WindowPlatformOptions {
     Size window{960, 640};
@@ -41,7 +38,9 @@ public:
     std::uint64_t touchesBegun() const { return touchesBegun_; }
 
     // The design area's place in a drawable of this size (pixels, from the bottom-left).
-    static GlRenderer::View fitView(Fit fit, Size drawable, Size design);
+    static GlRenderer::View fitView(Fit fit, Size drawable, Size design) {
+        return gb::fitView(fit, drawable, design);
+    }
 
 protected:
     [[nodiscard]] bool ensureGl(std::string* error) override;

@@ -55,6 +55,8 @@ struct ParticleConfig {
     // Brings every value into range: non-finite values take the default, variances are made
     // non-negative, counts and rates are capped, unknown blend factors fall back to the default.
     void sanitize();
+
+    bool operator==(const ParticleConfig&) const = default;
 };
 
 }  // namespace gb

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleConfig.h"
+#include "engine/scene/ParticleFile.h"
 
 namespace gb {
 
@@ -31,6 +32,9 @@ public:
     // Reads a description file's text; false with a reason when it is not one. On success
     // `out` holds the file's settings, sanitized, with the emission rate of the file.
     [[nodiscard]] static bool parseConfig(std::string_view xml, ParticleConfig& out, std::string* error);
+    // The same from the file's dict, however it was read.
+    [[nodiscard]] static bool configFromDict(const particlefile::Dict& dict, ParticleConfig& out,
+                                             std::string* error);
     // textureImageData to PNG bytes: base64, then gzip or zlib (plain PNG bytes pass through).
     // Output is capped, so no input can exhaust memory.
     [[nodiscard]] static bool unpackImageData(std::string_view base64, std::vector<std::uint8_t>& png);
