@@ -92,7 +92,6 @@ const cases = {
       await started(r, '?seed=7&fit=letterbox&stats&colour=red');
       const look = await r.page.evaluate(() => ({
         canvas: getComputedStyle(Module.canvas).visibility,
-        loader: getComputedStyle(document.getElementById('loader')).opacity,
         scrolls: document.documentElement.scrollWidth > innerWidth ||
                  document.documentElement.scrollHeight > innerHeight,
       }));
