@@ -19,12 +19,12 @@
 
 #include <SDL.h>
 
+#include "AssetMarker.h"
 #include "DesktopHost.h"
 #include "GameApp.h"
 #include "GameHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
-#include "engine/base/Json.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/driver/AutoPlayer.h"
@@ -196,10 +196,6 @@ std::string defaultAssetFolder() {
     return (dir / GEARBAY_INSTALLED_ASSETS).lexically_normal().string();
 }
 
-// The asset generator writes this at the root of every folder it fills.
-constexpr const char* kAssetMarker = "gearbay-assets.json";
-constexpr int kAssetVersion = 1;
-
 // Empty when `dir` is an asset folder this program can read; else one line saying why, so
 // that a wrong --assets is not a missing-asset report for every picture.
 std::string checkAssetFolder(const std::string& dir) {
@@ -209,21 +205,18 @@ std::string checkAssetFolder(const std::string& dir) {
     const fs::file_status status = fs::status(dir, ec);
     if (!fs::exists(status)) return named + " does not exist";
     if (!fs::is_directory(status)) return named + " is not a folder";
-    const std::string marker = (fs::path(dir) / kAssetMarker).string();
-    std::FILE* f = std::fopen(marker.c_str(), "rb");
-    if (!f) return named + " is not the game's: it has no " + kAssetMarker + " (made by tools/assets)";
-    std::string text;
-    char buf[1024];
-    // The marker is a line; anything much longer is not one.
-    for (std::size_t n = 0; text.size() < 65536 && (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, n);
-    std::fclose(f);
-    const std::optional<gb::Json> json = gb::Json::parse(text);
-    const gb::Json* version = json && json->isObject() ? json->find("version") : nullptr;
-    if (!version || !version->isNumber()) return named + " has a damaged " + kAssetMarker;
-    if (version->asNumber() != kAssetVersion)
-        return named + " was made for another version of the game (asset version " + version->dump() +
-               ", this game reads " + std::to_string(kAssetVersion) + ")";
+    const gb::AssetMarker marker = gb::readAssetMarker(dir);
+    switch (marker.state) {
+        case gb::AssetMarker::State::Missing:
+            return named + " is not the game's: it has no " + gb::kAssetMarker + " (made by tools/assets)";
+        case gb::AssetMarker::State::Damaged:
+            return named + " has a damaged " + gb::kAssetMarker;
+        case gb::AssetMarker::State::OtherVersion:
+            return named + " was made for another version of the game (asset version " + marker.version +
+                   ", this game reads " + std::to_string(gb::kAssetVersion) + ")";
+        case gb::AssetMarker::State::Ours:
+            break;
+    }
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "AssetMarker.h"
 #include "GameApp.h"
 #include "GameHost.h"
 #include "WebAudioBackend.h"
@@ -18,7 +19,6 @@
 #include "WebOptions.h"
 #include "WebPlatform.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Json.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/driver/Driver.h"
@@ -31,9 +31,6 @@ namespace {
 constexpr const char* kProgram = "gearbay";
 // Where the page's packages mount the asset folder.
 constexpr const char* kAssetRoot = "/assets";
-// The asset generator writes this at the root of every folder it fills.
-constexpr const char* kAssetMarker = "gearbay-assets.json";
-constexpr int kAssetVersion = 1;
 
 // The page's Module may answer how the start went; a page without them just shows the canvas.
 // clang-format off
@@ -53,20 +50,19 @@ void fail(const std::string& why) {
 
 // Empty when the packages put an asset folder this program reads at kAssetRoot.
 std::string checkAssets() {
-    const std::string marker = std::string(kAssetRoot) + "/" + kAssetMarker;
-    std::FILE* f = std::fopen(marker.c_str(), "rb");
-    if (!f) return std::string("the game's assets are missing: no ") + marker;
-    std::string text;
-    char buf[1024];
-    for (std::size_t n = 0; text.size() < 65536 && (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, n);
-    std::fclose(f);
-    const std::optional<gb::Json> json = gb::Json::parse(text);
-    const gb::Json* version = json && json->isObject() ? json->find("version") : nullptr;
-    if (!version || !version->isNumber()) return std::string("the game's assets are damaged: ") + marker;
-    if (version->asNumber() != kAssetVersion)
-        return "the game's assets are of another version (" + version->dump() + ", this game reads " +
-               std::to_string(kAssetVersion) + ")";
+    const gb::AssetMarker marker = gb::readAssetMarker(kAssetRoot);
+    const std::string path = std::string(kAssetRoot) + "/" + gb::kAssetMarker;
+    switch (marker.state) {
+        case gb::AssetMarker::State::Missing:
+            return "the game's assets are missing: no " + path;
+        case gb::AssetMarker::State::Damaged:
+            return "the game's assets are damaged: " + path;
+        case gb::AssetMarker::State::OtherVersion:
+            return "the game's assets are of another version (" + marker.version + ", this game reads " +
+                   std::to_string(gb::kAssetVersion) + ")";
+        case gb::AssetMarker::State::Ours:
+            break;
+    }
     return {};
 }
 
