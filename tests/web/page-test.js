@@ -212,9 +212,8 @@ const cases = {
 
   // The bar follows the downloaded bytes alone while the program is held back: part of the
   // way with the 1x pictures still to come, nearly all of it once they are in; then the game
-  // starts (where the web build has its program).
+  // starts.
   'progress-bar': {
-    needsProgram: false,
     async run({ browser, url, options }) {
       const hold = () => {
         let release;
@@ -247,17 +246,14 @@ const cases = {
       const most = await bar();
       if (most.state !== 'loading') throw new Error(`every byte in, the program held back: ${most.state}`);
       program.release();
-      if (options.program) {
-        const state = await settle(r.page);
-        if (state !== 'started') throw new Error(`after the program arrived: ${state}`);
-      }
+      const state = await settle(r.page);
+      if (state !== 'started') throw new Error(`after the program arrived: ${state}`);
       expectClean(r, 'a slow download');
     },
   },
 
   // A plain message, and no canvas, whenever the game cannot start.
   'cannot-start': {
-    needsProgram: false,
     async run({ url }) {
       const table = [
         { what: 'no WebGL', args: ['--disable-webgl', '--disable-3d-apis'], reason: /WebGL/, program: false },

@@ -139,22 +139,17 @@ async function main(cases) {
       process.exit(2);
     }
   }
-  // Skipped (77, as CTest is told) while the web build makes no program.
-  const program = fs.existsSync(path.join(options.site, 'gearbay.js'));
-  if (!program && chosen.every((name) => cases[name].needsProgram !== false)) {
-    console.log(`no gearbay.js in ${options.site}: the web build makes no program yet`);
-    process.exit(77);
+  // A site without its program is a broken build, never a skip.
+  if (!fs.existsSync(path.join(options.site, 'gearbay.js'))) {
+    console.error(`no gearbay.js in ${options.site}: the web build made no program`);
+    process.exit(1);
   }
   const server = await serve(options.site);
   let failed = false;
   for (const name of chosen) {
-    if (!program && cases[name].needsProgram !== false) {
-      console.log(`skip ${name}: no gearbay.js`);
-      continue;
-    }
     const browser = await launch(cases[name].browserArgs);
     try {
-      await cases[name].run({ browser, url: server.url, options: { ...options, program } });
+      await cases[name].run({ browser, url: server.url, options });
       console.log(`ok   ${name}`);
     } catch (e) {
       failed = true;
