@@ -29,14 +29,17 @@ add_custom_command(
   COMMENT "Packing the assets for the page"
   VERBATIM)
 
-# The title lettering at both densities and the icon, shown while the packages download.
+# The title lettering at both densities, the menu's van that rides the progress bar and the
+# icon, shown while the packages download.
 set(_gb_page_files ${GEARBAY_WEB_SITE}/index.html ${GEARBAY_WEB_SITE}/title.png
-                   ${GEARBAY_WEB_SITE}/title@2x.png ${GEARBAY_WEB_SITE}/icon.png)
+                   ${GEARBAY_WEB_SITE}/title@2x.png ${GEARBAY_WEB_SITE}/rider.png
+                   ${GEARBAY_WEB_SITE}/icon.png)
 add_custom_command(
   OUTPUT ${_gb_page_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${GEARBAY_WEB_SITE}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy "${GEARBAY_ASSET_DIR}/main page/text.png" ${GEARBAY_WEB_SITE}/title.png
   COMMAND ${CMAKE_COMMAND} -E copy "${GEARBAY_ASSET_DIR}/@2x/main page/text.png" ${GEARBAY_WEB_SITE}/title@2x.png
+  COMMAND ${CMAKE_COMMAND} -E copy "${GEARBAY_ASSET_DIR}/main page/car.png" ${GEARBAY_WEB_SITE}/rider.png
   COMMAND ${CMAKE_COMMAND} -E copy ${GEARBAY_ICON_DIR}/hicolor/64x64/apps/com.quillfern.Gearbay.png
           ${GEARBAY_WEB_SITE}/icon.png
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html ${_gb_asset_stamps} ${CMAKE_BINARY_DIR}/tools/assets/icons.stamp
