@@ -1,6 +1,6 @@
 // The game's page in the system Chromium: it starts cleanly, draws what the desktop draws,
-// takes real touches, plays a car through, fetches the picture set its screen needs and says
-// plainly when it cannot start.
+// takes real touches, plays a car through, follows Escape, a hidden tab and a lost context,
+// fetches the picture set its screen needs and says plainly when it cannot start.
 //   node page-test.js [CASE...] --site=build/web/site --desktop=build/default/gearbay --out=DIR
 const fs = require('fs');
 const os = require('os');
@@ -180,6 +180,71 @@ const cases = {
         if (!entered.has(scene)) throw new Error(`the trace never enters ${scene}`);
       }
       expectClean(r, 'a play-through');
+    },
+  },
+
+  // What the browser does to a running game reaches it: Escape is the back key, a hidden tab
+  // is the background (the music pauses and no frame runs) and a visible one the foreground,
+  // and a WebGL context taken away and given back is drawn again as before.
+  'lifecycle': {
+    async run({ browser, url }) {
+      const r = await openPage(browser, url);
+      await started(r, '?seed=7&trace=/trace.jsonl');
+      const events = async () => (await readFile(r.page, '/trace.jsonl')).split('\n').filter(Boolean)
+        .map((l) => JSON.parse(l).ev);
+      const frame = async () => {
+        const f = await r.page.evaluate(() => {
+          const error = Module.ccall('gearbay_run_script', 'string', ['string'], ['frames 1\n']);
+          return { error, png: Module.canvas.toDataURL('image/png') };
+        });
+        if (f.error) throw new Error(`script: ${f.error}`);
+        return Buffer.from(f.png.split(',')[1], 'base64');
+      };
+      const frames = async () => (await dump(r.page)).frame;
+
+      await r.page.keyboard.press('Escape');
+      await r.page.waitForTimeout(300);
+      if (!(await events()).includes('back')) throw new Error('Escape gave no back key');
+
+      const hide = (hidden) => r.page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible',
+                                                            configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await hide(true);
+      const hiddenAt = await frames();
+      await r.page.waitForTimeout(1000);
+      const hiddenAfter = await frames();
+      if (hiddenAfter !== hiddenAt) throw new Error(`${hiddenAfter - hiddenAt} frames ran in a hidden tab`);
+      if (!(await events()).includes('music-pause')) throw new Error('a hidden tab left the music playing');
+      await hide(false);
+      await r.page.waitForTimeout(500);
+      if (!(await events()).includes('music-resume')) throw new Error('a visible tab left the music paused');
+      if ((await frames()) === hiddenAfter) throw new Error('no frame runs once the tab is visible again');
+
+      const before = await frame();
+      const lost = await r.page.evaluate(() => new Promise((resolve) => {
+        const gl = Module.canvas.getContext('webgl');
+        const lose = gl && gl.getExtension('WEBGL_lose_context');
+        if (!lose) return resolve('no WEBGL_lose_context');
+        Module.canvas.addEventListener('webglcontextrestored', () => resolve(''), { once: true });
+        lose.loseContext();
+        setTimeout(() => lose.restoreContext(), 300);
+      }));
+      if (lost) throw new Error(lost);
+      await r.page.waitForTimeout(500);
+      const after = await frame();
+      // The menu moves on meanwhile (the sun, the robot, the beacon); a frame that is not drawn
+      // again, or drawn without its pictures, is far further off.
+      const d = await comparePictures(browser, before, after);
+      if (d.size || d.translucent || d.mean > 6 || d.far > 0.1) {
+        throw new Error(`after a lost context: ${d.size || `mean ${d.mean.toFixed(2)}, ` +
+                        `${(100 * d.far).toFixed(2)}% far, ${d.translucent} not opaque`}`);
+      }
+      console.log(`menu before and after a lost context: mean ${d.mean.toFixed(2)} levels, ` +
+                  `${(100 * d.far).toFixed(2)}% of pixels over ${FAR_LEVELS}`);
+      expectClean(r, 'the browser\'s lifecycle');
     },
   },
 
