@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/driver/Driver.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Menu.h"
@@ -72,7 +73,7 @@ void GamePlayer::install() {
     AutoPlayer::setFactory([](const Options& o) { return std::make_unique<GamePlayer>(o); });
 }
 
-int GamePlayer::pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+int GamePlayer::pick(int lo, int hi) { return uniformInt(random_, lo, hi); }
 
 void GamePlayer::pause() { wait_ = pick(20, 50); }
 

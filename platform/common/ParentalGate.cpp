@@ -10,6 +10,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SceneManager.h"
@@ -155,8 +156,8 @@ GateLayer* shownGate() {
 ParentalGate::Question ParentalGate::questionFor(std::uint64_t seed) {
     // Its own generator: the game's random source runs on as if no gate had been asked.
     std::mt19937_64 random(seed);
-    const int a = std::uniform_int_distribution<int>(2, 9)(random);
-    const int b = std::uniform_int_distribution<int>(std::max(2, 10 - a), 9)(random);
+    const int a = gb::uniformInt(random, 2, 9);
+    const int b = gb::uniformInt(random, std::max(2, 10 - a), 9);
     return {a, b};
 }
 

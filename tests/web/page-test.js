@@ -161,17 +161,22 @@ const cases = {
   },
 
   // The game's own player takes car 2 through every station back to the menu, drawing every
-  // frame, and the trace shows every picture, sound and particle file was found.
+  // frame; the trace shows every picture, sound and particle file was found, and is event for
+  // event the desktop program's trace of the same frames at the same seed: the browser plays
+  // the very same game. (The desktop host also logs its banner calls; the web host has none.)
   'autoplay-car-2': {
-    async run({ browser, url }) {
+    async run({ browser, url, options }) {
+      if (!options.desktop) throw new Error('needs --desktop=PATH of the desktop program');
       const r = await openPage(browser, url);
       await started(r, '?seed=7&trace=/trace.jsonl');
       const refused = await runScript(r.page, 'frames 1\nexpect-scene EndScene\n');
       if (!/^line 2: /.test(refused)) throw new Error(`a failed expectation gave "${refused}"`);
-      const error = await runScript(r.page, 'autoplay 2\nexpect-scene MainScene\n');
+      const ranBefore = (await dump(r.page)).frame;
+      const play = 'goto MainScene\nautoplay 2\nexpect-scene MainScene\n';
+      const error = await runScript(r.page, play);
       if (error) throw new Error(`autoplay: ${error}`);
-      const trace = await readFile(r.page, '/trace.jsonl');
-      const events = trace.split('\n').filter(Boolean).map((l) => JSON.parse(l));
+      const parse = (text) => text.split('\n').filter(Boolean).map((l) => JSON.parse(l));
+      const events = parse(await readFile(r.page, '/trace.jsonl'));
       const missing = events.filter((e) => e.ev === 'missing-asset').map((e) => e.path);
       if (missing.length) throw new Error(`missing assets: ${missing.join(', ')}`);
       const entered = new Set(events.filter((e) => e.ev === 'scene-entered').map((e) => e.name));
@@ -179,6 +184,24 @@ const cases = {
                            'ColorScene', 'EndScene', 'MainScene']) {
         if (!entered.has(scene)) throw new Error(`the trace never enters ${scene}`);
       }
+
+      const out = outDir(options);
+      const script = path.join(out, 'autoplay.txt');
+      const desktopTrace = path.join(out, 'desktop-trace.jsonl');
+      fs.writeFileSync(script, `frames ${ranBefore}\n${play}`);
+      execFileSync(options.desktop, ['--headless', '--host', 'desktop', '--seed', '7', '--script', script,
+                                     '--trace', desktopTrace], { stdio: 'ignore' });
+      fs.writeFileSync(path.join(out, 'web-trace.jsonl'), events.map((e) => JSON.stringify(e)).join('\n'));
+      const comparable = (list) => list.filter((e) => !(e.ev === 'log' && e.text.startsWith('host: ')))
+        .map(({ t, ...rest }) => JSON.stringify(rest));
+      const web = comparable(events), desktop = comparable(parse(fs.readFileSync(desktopTrace, 'utf8')));
+      const at = web.findIndex((e, i) => e !== desktop[i]);
+      if (at >= 0 || web.length !== desktop.length) {
+        const i = at >= 0 ? at : Math.min(web.length, desktop.length);
+        throw new Error(`the trace leaves the desktop's at event ${i} of ${web.length} (desktop ` +
+                        `${desktop.length}):\n  web     ${web[i]}\n  desktop ${desktop[i]}\n  (traces in ${out})`);
+      }
+      console.log(`play-through: ${web.length} events, the same as the desktop's`);
       expectClean(r, 'a play-through');
     },
   },

@@ -22,11 +22,7 @@ std::uint64_t Random::lastSeed() { return lastSeed_; }
 
 int Random::next() { return int(engine()() >> 33); }  // top 31 bits
 
-int Random::range(int lo, int hi) {
-    if (hi <= lo) return lo;
-    std::uniform_int_distribution<int> dist(lo, hi);
-    return dist(engine());
-}
+int Random::range(int lo, int hi) { return uniformInt(engine(), lo, hi); }
 
 double Random::unit() { return double(engine()() >> 11) * 0x1.0p-53; }
 
