@@ -1,5 +1,6 @@
 #include "WebPlatform.h"
 
+#include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -154,6 +155,13 @@ void WebPlatform::runFrame() {
 void WebPlatform::finishFrame(Clock::time_point start, Clock::time_point updated) {
     drawFrame();
     const auto drawn = Clock::now();
+    // WebGL calls return once they are queued for the browser's GPU process, so a frame's cost
+    // shows only by waiting for it, where the desktop waits in its swap: with stats only. The
+    // browser may take glFinish for a flush; reading a pixel back always waits.
+    if (stats()) {
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
     ageBadge();
     countFrame(start, updated, drawn);
     releaseUnusedTextures();

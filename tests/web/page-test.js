@@ -171,9 +171,16 @@ const cases = {
       await started(r, '?seed=7&trace=/trace.jsonl');
       const refused = await runScript(r.page, 'frames 1\nexpect-scene EndScene\n');
       if (!/^line 2: /.test(refused)) throw new Error(`a failed expectation gave "${refused}"`);
-      const ranBefore = (await dump(r.page)).frame;
       const play = 'goto MainScene\nautoplay 2\nexpect-scene MainScene\n';
-      const error = await runScript(r.page, play);
+      // The frames run so far, and the play-through, in one task: the page's own loop could
+      // run a frame between two.
+      const { ranBefore, error } = await r.page.evaluate((p) => {
+        const run = (text) => Module.ccall('gearbay_run_script', 'string', ['string'], [text]);
+        const dumped = run('dump /before.json\n');
+        if (dumped) return { error: `dump: ${dumped}` };
+        const before = JSON.parse(new TextDecoder().decode(Module.FS.readFile('/before.json'))).frame;
+        return { ranBefore: before, error: run(p) };
+      }, play);
       if (error) throw new Error(`autoplay: ${error}`);
       const parse = (text) => text.split('\n').filter(Boolean).map((l) => JSON.parse(l));
       const events = parse(await readFile(r.page, '/trace.jsonl'));

@@ -38,6 +38,7 @@ public:
     // Prints a FrameStats line to standard output once a second of wall time, for the frames
     // that were drawn.
     void setStats(bool on) { stats_ = on; }
+    bool stats() const { return stats_; }
 
     // Shows a picture in the middle of the top of the view, over everything, for a moment:
     // how a person's choice such as muting is answered. A second one replaces the first.
