@@ -147,12 +147,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                 if (!parseUnsigned(text, s)) return bad("--seed needs a whole number, not '" + text + "'");
                 o.seed = s;
             } else if (arg == "--fit") {
-                if (text == "exact")
-                    o.fit = gb::Fit::Exact;
-                else if (text == "letterbox")
-                    o.fit = gb::Fit::Letterbox;
-                else
-                    return bad("--fit is exact or letterbox, not '" + text + "'");
+                const std::optional<gb::Fit> fit = gb::fitNamed(text);
+                if (!fit) return bad("--fit is exact or letterbox, not '" + text + "'");
+                o.fit = *fit;
             } else if (arg == "--host") {
                 if (text == "desktop")
                     o.host = HostKind::Desktop;

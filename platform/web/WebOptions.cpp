@@ -1,6 +1,7 @@
 #include "WebOptions.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -27,12 +28,9 @@ std::string parseWebOptions(int argc, const char* const* argv, WebOptions& o) {
                 if (!parseUnsigned(value, s)) return "--seed needs a whole number, not '" + value + "'";
                 o.seed = s;
             } else if (arg == "--fit") {
-                if (value == "exact")
-                    o.fit = gb::Fit::Exact;
-                else if (value == "letterbox")
-                    o.fit = gb::Fit::Letterbox;
-                else
-                    return "--fit is exact or letterbox, not '" + value + "'";
+                const std::optional<gb::Fit> fit = gb::fitNamed(value);
+                if (!fit) return "--fit is exact or letterbox, not '" + value + "'";
+                o.fit = *fit;
             } else {
                 o.trace = value;
             }

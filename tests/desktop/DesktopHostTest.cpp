@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "GameHost.h"
+#include "GateKeys.h"
 #include "TestSupport.h"
 #include "engine/host/HostBridge.h"
-#include "platform/linux/DesktopHost.h"
 #include "platform/common/ParentalGate.h"
+#include "platform/linux/DesktopHost.h"
 
 namespace {
 
@@ -159,14 +160,7 @@ TEST_F(Opener, DesktopHostOpensThroughTheBridge) {
     ASSERT_TRUE(ParentalGate::isShown());
     EXPECT_EQ(raw->urlOpener().running(), 0u);
     const ParentalGate::Question q = ParentalGate::shownQuestion();
-    for (int digit : {(q.a + q.b) / 10, (q.a + q.b) % 10}) {
-        const gb::Rect r =
-            sm().getOverlay()->findByName("key " + std::to_string(digit))->getWorldBoundingBox();
-        const gb::Vec2 at{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-        sm().input().queueTouch(gb::TouchPhase::Began, 0, at);
-        sm().input().queueTouch(gb::TouchPhase::Ended, 0, at);
-        frames(1);
-    }
+    for (int digit : {(q.a + q.b) / 10, (q.a + q.b) % 10}) gbtest::pressGateKey(digit);
     ASSERT_TRUE(waitFor(raw->urlOpener()));
     EXPECT_EQ(argvWritten(), std::vector<std::string>{url});
 }

@@ -10,13 +10,14 @@
 #include <thread>
 
 #include "GameHost.h"
+#include "GateKeys.h"
 #include "TestSupport.h"
 #include "engine/host/HostBridge.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "platform/linux/DesktopHost.h"
 #include "platform/common/ParentalGate.h"
+#include "platform/linux/DesktopHost.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ public:
         const gb::Rect r = sm().getOverlay()->findByName(name)->getWorldBoundingBox();
         return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
     }
-    void key(int digit) { tap(middleOf("key " + std::to_string(digit))); }
+    static void key(int digit) { gbtest::pressGateKey(digit); }
     int rightAnswer() const {
         const ParentalGate::Question q = ParentalGate::shownQuestion();
         return q.a + q.b;

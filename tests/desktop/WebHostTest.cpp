@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameHost.h"
+#include "GateKeys.h"
 #include "TestSupport.h"
 #include "engine/host/HostBridge.h"
 #include "engine/render/Texture.h"
@@ -35,15 +36,6 @@ protected:
         gb::Assets::setRoot(oldRoot_);
     }
 
-    void key(int digit) {
-        const gb::Rect r =
-            sm().getOverlay()->findByName("key " + std::to_string(digit))->getWorldBoundingBox();
-        const gb::Vec2 at{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-        sm().input().queueTouch(gb::TouchPhase::Began, 0, at);
-        sm().input().queueTouch(gb::TouchPhase::Ended, 0, at);
-        frames(1);
-    }
-
     std::vector<std::string> tabs;
 
 private:
@@ -57,9 +49,9 @@ TEST_F(WebHostTest, ALinkOpensInATabOnlyOnceAGrownUpHasAnswered) {
     ASSERT_TRUE(ParentalGate::isShown());
     EXPECT_TRUE(tabs.empty());
     const ParentalGate::Question q = ParentalGate::shownQuestion();
-    key((q.a + q.b) / 10);
+    gbtest::pressGateKey((q.a + q.b) / 10);
     EXPECT_TRUE(tabs.empty());
-    key((q.a + q.b) % 10);
+    gbtest::pressGateKey((q.a + q.b) % 10);
     EXPECT_FALSE(ParentalGate::isShown());
     EXPECT_EQ(tabs, std::vector<std::string>{url});
 }

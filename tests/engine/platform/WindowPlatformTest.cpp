@@ -156,7 +156,7 @@ TEST(WindowFit, LetterboxKeepsTheShapeOnWholePixelsAndExactFillsTheWindow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
-        const gb::GlRenderer::View v = gb::WindowPlatform::fitView(c.fit, {c.w, c.h}, {960, 640});
+        const gb::GlRenderer::View v = gb::fitView(c.fit, {c.w, c.h}, {960, 640});
         EXPECT_EQ(v.x, c.x);
         EXPECT_EQ(v.y, c.y);
         EXPECT_EQ(v.width, c.vw);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "engine/base/Math.h"
 #include "engine/render/GlRenderer.h"
 
@@ -8,6 +11,13 @@ namespace gb {
 // How the design area fills a drawable of another shape: stretched over all of it, or as large
 // as it goes at its own shape, with bars.
 enum class Fit { Exact, Letterbox };
+
+// The fit a program option names ("exact" or "letterbox"), or nothing for another word.
+[[nodiscard]] inline std::optional<Fit> fitNamed(std::string_view name) {
+    if (name == "exact") return Fit::Exact;
+    if (name == "letterbox") return Fit::Letterbox;
+    return std::nullopt;
+}
 
 // The design area's place in a drawable of this size (pixels, from the bottom-left).
 [[nodiscard]] GlRenderer::View fitView(Fit fit, Size drawable, Size design);

@@ -37,11 +37,6 @@ public:
     // Fingers (and mouse presses) a person has put down on the window so far.
     std::uint64_t touchesBegun() const { return touchesBegun_; }
 
-    // The design area's place in a drawable of this size (pixels, from the bottom-left).
-    static GlRenderer::View fitView(Fit fit, Size drawable, Size design) {
-        return gb::fitView(fit, drawable, design);
-    }
-
 protected:
     [[nodiscard]] bool ensureGl(std::string* error) override;
     GlRenderer::View view() const override;
